@@ -1,0 +1,84 @@
+#include "app/environment.h"
+
+#include "app/global_context.h"
+#include "app/log.h"
+#include "platform/platform.h"
+
+TGlobalContext gGlobalContext;
+
+namespace {
+TAppEnvironment* gEnvironment = nullptr;
+}
+
+TAppEnvironment::TAppEnvironment() { gGlobalContext.environment = this; }
+
+TAppEnvironment::~TAppEnvironment() {
+    if (gGlobalContext.environment == this) gGlobalContext.environment = nullptr;
+}
+
+void TAppEnvironment::SetExeDirCurrent() {
+    mProgramFolder = PlatformProgramFolder();
+    PlatformSetCurrentDirectory(mProgramFolder);
+}
+
+std::string GetAppDataFolder() { return PlatformAppDataFolder(); }
+
+std::string GetLanguageCode() { return {}; }
+
+std::string TAppEnvironment::GetCompanyFolder() const {
+    const std::string appData = GetAppDataFolder();
+    if (appData.empty()) return {};
+    return appData + "/" + mCompanyFolder;
+}
+
+std::string TAppEnvironment::GetUserFolder() const {
+    const std::string company = GetCompanyFolder();
+    if (company.empty()) return {};
+    return company + "/" + mGameFolder;
+}
+
+void TAppEnvironment::CreateUserFolders() {
+    const std::string appData = GetAppDataFolder();
+    if (appData.empty()) {
+        LogPrintf(GetLog(), "no application-data folder: nothing will be saved");
+        return;
+    }
+    // XDG_DATA_HOME may name a folder that does not exist yet (a fresh ~/.local/share).
+    std::string partial;
+    for (size_t i = 0; i <= appData.size(); ++i) {
+        if (i == appData.size() || (appData[i] == '/' && i > 0)) {
+            partial = appData.substr(0, i);
+            if (!PlatformIsDirectory(partial)) PlatformMakeDirectory(partial);
+        }
+    }
+    PlatformMakeDirectory(GetCompanyFolder());
+    PlatformMakeDirectory(GetUserFolder());
+    // Lines logged before the save folder existed are waiting for the file.
+    if (gGlobalContext.logger != nullptr) gGlobalContext.logger->OpenFile();
+}
+
+void TAppEnvironment::CreateUserSubFolder(const std::string& name) {
+    if (GetAppDataFolder().empty()) return;
+    PlatformMakeDirectory(GetCompanyFolder());
+    PlatformMakeDirectory(GetUserFolder());
+    PlatformMakeDirectory(GetUserFolder() + "/" + name);
+}
+
+TAppEnvironment* GetAppEnvironment() {
+    if (gEnvironment == nullptr) gEnvironment = new TAppEnvironment();
+    return gEnvironment;
+}
+
+void DestroyAppEnvironment() {
+    delete gEnvironment;
+    gEnvironment = nullptr;
+}
+
+bool IsSafeFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The program folder, the save-folder names and the SDL window.
+
+#include <string>
+
+struct SDL_Window;
+
+class TAppEnvironment {
+public:
+    TAppEnvironment();
+    ~TAppEnvironment();
+    TAppEnvironment(const TAppEnvironment&) = delete;
+    TAppEnvironment& operator=(const TAppEnvironment&) = delete;
+
+    // The program's folder becomes the current directory.
+    void SetExeDirCurrent();
+    const std::string& GetProgramFolder() const { return mProgramFolder; }
+
+    void SetGameFolderName(const std::string& name) { mGameFolder = name; }
+    const std::string& GetGameFolderName() const { return mGameFolder; }
+    void SetCompanyFolderName(const std::string& name) { mCompanyFolder = name; }
+    const std::string& GetCompanyFolderName() const { return mCompanyFolder; }
+
+    // Application-data folder + "/" + company folder. Empty when there is no
+    // application-data folder: nothing is ever written under the file-system root.
+    std::string GetCompanyFolder() const;
+    // Company folder + "/" + game folder: the save folder that "user:" names. Empty when
+    // there is no application-data folder.
+    std::string GetUserFolder() const;
+    void CreateUserFolders();
+    void CreateUserSubFolder(const std::string& name);
+
+    // Switches the window between full screen and a window of the given size.
+    void SetDisplayMode(int width, int height, bool fullscreen);
+
+    SDL_Window* GetWindow() const { return mWindow; }
+    void SetWindow(SDL_Window* window) { mWindow = window; }
+
+private:
+    std::string mProgramFolder;
+    std::string mGameFolder;
+    std::string mCompanyFolder;
+    SDL_Window* mWindow = nullptr;
+};
+
+TAppEnvironment* GetAppEnvironment();
+void DestroyAppEnvironment();
+
+// The user's application-data folder; empty when the platform has none.
+std::string GetAppDataFolder();
+// The program has no language setting: always empty.
+std::string GetLanguageCode();
+
+// A folder name taken from data (the terminology's "gamenamepath") is usable only when it
+// cannot climb or leave the application-data folder.
+bool IsSafeFolderName(const std::string& name);

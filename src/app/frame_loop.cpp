@@ -1,0 +1,108 @@
+#include "app/frame_loop.h"
+
+#include <SDL.h>
+
+#include "app/display.h"
+#include "app/event_translation.h"
+#include "app/game_app.h"
+#include "app/log.h"
+#include "app/message_bus.h"
+#include "app/renderer.h"
+#include "app/settings.h"
+#include "app/startup_services.h"
+#include "audio/sound_manager.h"
+#include "gfx/cursors.h"
+#include "platform/platform.h"
+#include "ui/window_manager.h"
+
+void RunFrame() {
+    const Uint32 passStart = SDL_GetTicks();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) gAppState.quit = true;
+        TAppMessage message;
+        if (TranslateSdlEvent(event, message) && !DispatchAppMessage(message)) {
+            gAppState.quit = true;
+            return;
+        }
+    }
+    if (gAppState.quit) return;
+
+    const Uint32 now = SDL_GetTicks();
+    if (now != gAppState.lastTick) {
+        UpdateFrame(static_cast<float>(static_cast<Uint32>(now - gAppState.lastTick)) / 1000.0f);
+    }
+    gAppState.lastTick = now;
+
+    TRenderer* renderer = GetRenderer();
+    if (renderer != nullptr && renderer->IsValid()) {
+        SDL_RenderClear(renderer->GetRenderer());
+        DrawFrame();
+        SDL_RenderPresent(renderer->GetRenderer());
+    }
+    // Without vsync a present does not wait; an idle game must not spin a core.
+    if ((renderer == nullptr || !renderer->HasVsync()) && SDL_GetTicks() - passStart < 1) SDL_Delay(1);
+}
+
+bool DispatchAppMessage(const TAppMessage& original) {
+    TAppMessage message = original;
+    if (GetGameApp() != nullptr) ConvertToLogical(message);
+
+    switch (message.type) {
+        case kMsgPointerLeft:
+            GetGameCursors()->SetInside(false);
+            break;
+        case kMsgQuit: {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return false;
+        }
+        case kMsgMotion:
+            GetGameCursors()->SetInside(true);
+            GetGameCursors()->SetPosition(message.x, message.y);
+            break;
+        case kMsgFocus:
+            gAppState.active = message.param != 0;
+            LogPrintf(GetLog(), gAppState.active ? "Got Focus" : "Lost Focus");
+            GetSoundManager()->SetPaused(!gAppState.active);
+            if (!gAppState.active) {
+                GetWindowManager()->SetPaused(true);
+                OpenPauseWindow();
+            } else {
+                ClosePauseWindow();
+                GetWindowManager()->SetPaused(false);
+            }
+            break;
+        case kMsgLeftDown:
+        case kMsgLeftUp:
+            if (!GetGameCursors()->IsDrawnMode()) GetGameCursors()->SetPosition(message.x, message.y);
+            break;
+        default:
+            break;
+    }
+    GetWindowManager()->DispatchEvent(message);
+    return true;
+}
+
+void UpdateFrame(float dt) {
+    GetSoundManager()->Update(dt);
+    GetGameCursors()->Update(dt);
+    if (MessageBusExists()) GetMessageBus()->Dispatch(dt);
+    GetWindowManager();
+    if (GetGameApp() != nullptr) GetGameApp()->Tick();
+    KeepDisplayAwake();
+}
+
+void DrawFrame() {
+    TRenderer* renderer = GetRenderer();
+    if (renderer == nullptr || !renderer->IsValid()) return;
+    SDL_RenderSetScale(renderer->GetRenderer(), gDisplay.scaleX, gDisplay.scaleY);
+    GetWindowManager()->Draw();
+    DrawGameCursor();
+}
+
+void KeepDisplayAwake() {
+    TMySettings* settings = GetSettings();
+    PlatformKeepAwake(settings != nullptr && settings->IsFullscreen() && gAppState.active);
+}

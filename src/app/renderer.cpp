@@ -1,0 +1,65 @@
+#include "app/renderer.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "app/global_context.h"
+#include "app/log.h"
+
+TRenderer::TRenderer(SDL_Window* window) {
+    if (window == nullptr) return;
+    mRenderer = SDL_CreateRenderer(window, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (mRenderer == nullptr) {
+        LogPrintf(GetLog(), "accelerated renderer unavailable: %s", SDL_GetError());
+        mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (mRenderer == nullptr) {
+        LogPrintf(GetLog(), "no renderer: %s", SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(mRenderer, &info) == 0) {
+        LogPrintf(GetLog(), "renderer driver %s", info.name ? info.name : "");
+        mDirect3D = (info.name != nullptr && std::strcmp(info.name, "direct3d") == 0) ? 1 : 0;
+        mVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+}
+
+TRenderer::~TRenderer() {
+    if (mRenderer != nullptr) SDL_DestroyRenderer(mRenderer);
+    if (gGlobalContext.renderer == this) gGlobalContext.renderer = nullptr;
+}
+
+void TRenderer::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, const float color[4]) {
+    if (mRenderer == nullptr) return;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(mRenderer, &r, &g, &b, &a);
+    const auto component = [](float v) { return static_cast<Uint8>(static_cast<int>(v * 255.0f) & 0xFF); };
+    SDL_SetRenderDrawColor(mRenderer, component(color[0]), component(color[1]), component(color[2]),
+                           component(color[3]));
+    const SDL_Rect rect{x, y, w, h};
+    SDL_RenderFillRect(mRenderer, &rect);
+    SDL_SetRenderDrawColor(mRenderer, r, g, b, a);
+}
+
+TRenderer* RecreateRenderer(SDL_Window* window) {
+    DestroyRenderer();
+    gGlobalContext.renderer = new TRenderer(window);
+    return gGlobalContext.renderer;
+}
+
+TRenderer* GetRenderer() { return gGlobalContext.renderer; }
+
+void DestroyRenderer() { delete gGlobalContext.renderer; }
+
+void DrawRectOutline(int32_t x, int32_t y, int32_t w, int32_t h, const float color[4]) {
+    TRenderer* renderer = GetRenderer();
+    if (renderer == nullptr) return;
+    renderer->FillRect(x, y, w, 1, color);
+    renderer->FillRect(x, y + h - 1, w, 1, color);
+    renderer->FillRect(x, y, 1, h, color);
+    renderer->FillRect(x + w - 1, y, 1, h, color);
+}

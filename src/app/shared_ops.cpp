@@ -1,0 +1,25 @@
+#include "app/shared_ops.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "app/file_layer.h"
+#include "audio/sound_manager.h"
+#include "platform/platform.h"
+
+bool OpenWithShell(const std::string& url) { return PlatformOpenUrl(url); }
+
+void LoadCustomCursor(const std::string& fileName, int hotX, int hotY) {
+    std::string path = "assets/" + fileName;
+    if (path.find('.') == std::string::npos) path += ".png";
+    SDL_Surface* image = FileExists(path) ? IMG_Load(path.c_str()) : nullptr;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(image, hotX, hotY);
+    if (cursor != nullptr) SDL_SetCursor(cursor);
+    if (image != nullptr) SDL_FreeSurface(image);
+}
+
+void PlaySoundByName(const std::string& id) { GetSoundManager()->PlaySound(id); }
+
+void PlaySoundIfNamed(const std::string& id) {
+    if (!id.empty()) PlaySoundByName(id);
+}

@@ -1,0 +1,167 @@
+#include "app/startup.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "app/display.h"
+#include "app/environment.h"
+#include "app/file_layer.h"
+#include "app/frame_loop.h"
+#include "app/game_app.h"
+#include "app/global_context.h"
+#include "app/log.h"
+#include "app/message_bus.h"
+#include "app/renderer.h"
+#include "app/settings.h"
+#include "app/startup_services.h"
+#include "app/terminology.h"
+#include "audio/sound_manager.h"
+#include "gfx/cursors.h"
+#include "platform/platform.h"
+#include "platform/utf.h"
+#include "ui/window_manager.h"
+
+namespace {
+void* gInstance = nullptr;
+SDL_Window* gWindow = nullptr;
+constexpr const char* kFallbackGameFolder = "Lumovex1";
+constexpr const char* kCompanyFolder = "Quorvane";
+}  // namespace
+
+std::string ChooseGameFolderName(const std::string& text) {
+    if (text.empty()) return kFallbackGameFolder;
+    if (!IsSafeFolderName(text)) {
+        LogPrintf(GetLog(), "unusable game folder name \"%s\", using %s", text.c_str(), kFallbackGameFolder);
+        return kFallbackGameFolder;
+    }
+    return text;
+}
+
+int WinMain(void* instance, void*, char*, int) {
+    gInstance = instance;
+    TAppEnvironment* env = GetAppEnvironment();
+    env->SetExeDirCurrent();
+    GetTerminology()->Load("termins.xml");
+
+    // Folder names and the title reach the file system and SDL as UTF-8.
+    env->SetGameFolderName(ChooseGameFolderName(Utf16ToUtf8(GetTerminology()->GetTextW("gamenamepath"))));
+    env->SetCompanyFolderName(kCompanyFolder);
+    env->CreateUserFolders();
+
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) return 1;
+    // SDL_Init turns the screensaver off; the keep-awake rule alone decides.
+    SDL_EnableScreenSaver();
+    PlatformResetKeepAwake();
+
+    SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "2");
+    SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "1");
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+
+    CreateGameApp();
+    gAppState.active = true;
+
+    SetBaseSize(1366, 768);
+    InitScreenSize();
+
+    gGlobalContext.cheats = FileExists("cheats.txt");
+
+    TMySettings* settings = CreateSettings("mysettings");
+    settings->ApplyDisplay(false, false);
+    LogPrintf(GetLog(), "mRealResolutionWidth =  %d  mRealResolutionHeight = %d", gDisplay.realWidth,
+              gDisplay.realHeight);
+
+    gDisplay.scaleX = static_cast<float>(gDisplay.realWidth) / static_cast<float>(GetBaseWidth());
+    gDisplay.scaleY = static_cast<float>(gDisplay.realHeight) / static_cast<float>(GetBaseHeight());
+
+    const std::string title = Utf16ToUtf8(GetTerminology()->GetTextW("GameName"));
+    gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gDisplay.realWidth,
+                               gDisplay.realHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_MAXIMIZED);
+    LogPrintf(GetLog(), "create window mRealResolutionWidth =  %d  mRealResolutionHeight = %d", GetScreenWidth(),
+              GetScreenHeight());
+    if (gWindow == nullptr) return 1;
+
+    if (!RecreateRenderer(gWindow)->IsValid()) {
+        LogPrintf(GetLog(), "cannot create a renderer, exiting");
+        return 1;
+    }
+    env->SetWindow(gWindow);
+
+    InitGame();
+
+    gAppState.lastTick = SDL_GetTicks();
+    while (!gAppState.quit) RunFrame();
+
+    ShutdownGame();
+    return 0;
+}
+
+bool InitGame() {
+    TLog* log = GetLog();
+    LogPrintf(log, "int start");
+    LoadUiDescriptions();
+    LogPrintf(log, "load ui/interface.xml complete");
+    AddShadowFader();
+    LoadDifficultySettings();
+    LogPrintf(log, "load settings complete");
+    LoadStarsAndStages();
+    LogPrintf(log, "load stages complete");
+    LoadFontRegistry();
+    LogPrintf(log, "load fonts complete");
+    LoadTrajectories();
+    CreateSceneFactories();
+    GetSoundManager()->Load("sounds.xml");
+    LogPrintf(log, "load sounds complete");
+    TMySettings* settings = GetSettings();
+    settings->LoadFile("user:settings.dat");
+    LogPrintf(log, "load settings complete");
+    settings->LoadProfile();
+    LogPrintf(log, "load userinfo complete");
+    settings->Apply();
+    LogPrintf(log, "InitGameToSettings complete");
+    LoadCursorSet();
+    LoadPreloadList();
+    LoadRewardList();
+    LogPrintf(log, "load rewards complete");
+    LoadTileSetList();
+    LogPrintf(log, "load tilesets complete");
+    SelectFirstTileSet();
+    LogPrintf(log, "LayoutsInit complete");
+    ResetBoardCounters();
+    LogPrintf(log, "int complete");
+
+    const bool splash = FileExists("branding/splash1.jpg") || FileExists("branding/splash1.png");
+    LogPrintf(log, splash ? "run logos window" : "run mainmenu window");
+    ShowFirstWindow(splash);
+    return true;
+}
+
+void ReleaseGlobals() {
+    if (TMySettings* settings = GetSettings()) {
+        settings->SaveFile("user:settings.dat");
+        DestroySettings();
+    }
+    DestroyMessageBus();
+    ReleasePreloadList();
+    DestroyGameCursors();
+    DestroyTerminology();
+    ReleaseRewards();
+    ReleaseBoard();
+    DestroySceneFactories();
+    ReleaseDifficultySettings();
+    ReleaseFontRegistry();
+    DestroyWindowManager();
+    PlatformKeepAwake(false);
+    DestroyGameApp();
+    DestroySoundManager();
+    DestroyAppEnvironment();
+    DestroyLog();
+}
+
+void ShutdownGame() {
+    ReleaseGlobals();
+    DestroyRenderer();
+    if (gWindow != nullptr) SDL_DestroyWindow(gWindow);
+    gWindow = nullptr;
+    IMG_Quit();
+    SDL_Quit();
+}

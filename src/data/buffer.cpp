@@ -1,0 +1,255 @@
+#include "data/buffer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "app/file_layer.h"
+
+namespace {
+
+constexpr uint32_t kCrcPolynomial = 0x04C11DB7u;
+
+const std::array<uint32_t, 256>& CrcTable() {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit) {
+                r = (r & 0x80000000u) != 0 ? (r << 1) ^ kCrcPolynomial : r << 1;
+            }
+            t[i] = r;
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool WriteAll(FILE* stream, const void* data, size_t size) {
+    return size == 0 || std::fwrite(data, 1, size, stream) == size;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced changes nothing else.
+void SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+uint32_t ComputeCrc32(const uint8_t* data, size_t size, uint32_t seed) {
+    const std::array<uint32_t, 256>& table = CrcTable();
+    uint32_t r = seed;
+    for (size_t i = 0; i < size; ++i) r = (r << 8) ^ table[((r >> 24) ^ data[i]) & 0xFF];
+    return r;
+}
+
+bool TBaseBuffer::Save(const std::string&, bool, uint32_t) { return false; }
+
+bool TBaseBuffer::Load(const std::string&, bool, uint32_t) { return false; }
+
+void TBaseBuffer::WriteTag(const char*) {}
+
+void TBaseBuffer::ReadTag(const char*) {}
+
+void TBaseBuffer::TagHook() {}
+
+void TBaseBuffer::Clear() {
+    mBytes.clear();
+    mSizeInBits = 0;
+    mReadPosition = 0;
+    mWritePosition = 0;
+}
+
+void TBaseBuffer::WriteByte(int32_t value) {
+    if (mBytes.size() >= kMaxBytes) return;
+    mBytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    mWritePosition += 8;
+    if (mWritePosition > mSizeInBits) mSizeInBits = mWritePosition;
+}
+
+uint8_t TBaseBuffer::ReadByte() {
+    const size_t index = static_cast<size_t>(mReadPosition + 7) / 8;
+    if (index >= mBytes.size()) return 0;
+    const uint8_t value = mBytes[static_cast<size_t>(mReadPosition) / 8];
+    mReadPosition += 8;
+    return value;
+}
+
+size_t TBaseBuffer::RemainingBytes() const {
+    const size_t index = static_cast<size_t>(mReadPosition + 7) / 8;
+    return index >= mBytes.size() ? 0 : mBytes.size() - index;
+}
+
+uint32_t TBaseBuffer::Crc(uint32_t seed) const {
+    if (mBytes.empty()) return 0;
+    return ComputeCrc32(mBytes.data(), mBytes.size(), seed);
+}
+
+void TBaseBuffer::WriteString(const std::string& text) {
+    // Longer texts are outside the format: the length field is read as signed 16-bit.
+    const size_t length = text.size() > 0x7FFF ? 0x7FFF : text.size();
+    WriteU16(static_cast<uint32_t>(length));
+    for (size_t i = 0; i < length; ++i) WriteByte(static_cast<unsigned char>(text[i]));
+}
+
+std::string TBaseBuffer::ReadString() {
+    const int16_t stored = static_cast<int16_t>(ReadU16());
+    if (stored <= 0) return {};
+    size_t length = static_cast<size_t>(stored);
+    if (length > RemainingBytes()) length = RemainingBytes();
+    std::string text(length, '\0');
+    for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(ReadByte());
+    return text;
+}
+
+void TBaseBuffer::WriteBytes(const std::vector<uint8_t>& bytes) {
+    WriteU32(static_cast<uint32_t>(bytes.size()));
+    for (uint8_t b : bytes) WriteByte(b);
+}
+
+void TBaseBuffer::ReadBytes(std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    size_t length = ReadU32();
+    if (length > RemainingBytes()) length = RemainingBytes();
+    bytes.resize(length);
+    for (size_t i = 0; i < length; ++i) bytes[i] = ReadByte();
+}
+
+void TBaseBuffer::WriteSubBuffer(const TBaseBuffer& other) {
+    WriteBytes(other.mBytes);
+    WriteU32(other.Crc(0));
+}
+
+void TBaseBuffer::ReadSubBuffer(TBaseBuffer& other) {
+    ReadBytes(other.mBytes);
+    ReadU32();
+}
+
+void TBaseBuffer::WriteU16(uint32_t value) {
+    WriteByte(static_cast<int32_t>(value & 0xFF));
+    WriteByte(static_cast<int32_t>((value >> 8) & 0xFF));
+}
+
+void TBaseBuffer::WriteU32(uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) WriteByte(static_cast<int32_t>((value >> shift) & 0xFF));
+}
+
+void TBaseBuffer::WriteFloat(float value) {
+    // Single precision on purpose: 0.7f * 1000.0f is 700, where a double product would
+    // give 699.99998 and store 699.
+    const float scaled = value * 1000.0f;
+    int32_t stored = 0;
+    if (std::isnan(scaled)) {
+        stored = 0;
+    } else if (scaled >= 2147483648.0f) {
+        stored = INT32_MAX;
+    } else if (scaled <= -2147483648.0f) {
+        stored = INT32_MIN;
+    } else {
+        stored = static_cast<int32_t>(scaled);
+    }
+    WriteU32(static_cast<uint32_t>(stored));
+}
+
+uint16_t TBaseBuffer::ReadU16() {
+    const uint32_t low = ReadByte();
+    const uint32_t high = ReadByte();
+    return static_cast<uint16_t>(low | (high << 8));
+}
+
+uint32_t TBaseBuffer::ReadU32() {
+    uint32_t value = 0;
+    for (int shift = 0; shift < 32; shift += 8) value |= static_cast<uint32_t>(ReadByte()) << shift;
+    return value;
+}
+
+float TBaseBuffer::ReadFloat() {
+    return static_cast<float>(static_cast<int32_t>(ReadU32())) / 1000.0f;
+}
+
+bool TBufferBin::Save(const std::string& name, bool withCrc, uint32_t seed) {
+    const std::string path = ResolvePath(name);
+    if (path.empty()) return false;
+    const std::string temporary = path + ".tmp";
+
+    TFileHandle file;
+    if (!file.OpenResolved(temporary, true)) return false;
+    FILE* stream = file.GetStream();
+
+    bool ok = true;
+    if (withCrc) {
+        const uint32_t crc = Crc(seed);
+        const uint8_t bytes[4] = {static_cast<uint8_t>(crc), static_cast<uint8_t>(crc >> 8),
+                                  static_cast<uint8_t>(crc >> 16), static_cast<uint8_t>(crc >> 24)};
+        ok = WriteAll(stream, bytes, sizeof bytes);
+    }
+    size_t count = (static_cast<size_t>(mSizeInBits) + 7) / 8;
+    if (count > mBytes.size()) count = mBytes.size();
+    ok = ok && WriteAll(stream, mBytes.data(), count);
+    ok = ok && std::fflush(stream) == 0;
+    ok = ok && ::fsync(::fileno(stream)) == 0;
+    // Close in every case; it reports data that could not be written.
+    const bool closed = file.Close();
+    ok = ok && closed;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+bool TBufferBin::Load(const std::string& name, bool withCrc, uint32_t seed) {
+    Clear();
+    TFileHandle file;
+    if (!file.Open(name, false)) return false;
+    int64_t n = file.GetSize();
+    if (n < 0) return false;
+
+    uint32_t stored = 0;
+    if (withCrc) {
+        n -= 4;
+        if (n < 0) {
+            file.Close();
+            mCorrupt = 1;
+            return false;
+        }
+        uint8_t bytes[4] = {0, 0, 0, 0};
+        if (file.Read(bytes, sizeof bytes) != 1) {
+            file.Close();
+            mCorrupt = 1;
+            return false;
+        }
+        stored = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                 (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    }
+    // No record of this program comes near the limit of the bit positions.
+    if (static_cast<uint64_t>(n) > kMaxBytes) return false;
+
+    std::vector<uint8_t> data(static_cast<size_t>(n));
+    const bool complete = file.Read(data.data(), data.size()) == 1;
+    file.Close();
+    if (!complete) {
+        // The file shrank under us: what it promised is not there.
+        mCorrupt = 1;
+        return false;
+    }
+    for (uint8_t b : data) WriteByte(b);
+
+    if (withCrc && Crc(seed) != stored) {
+        Clear();
+        mCorrupt = 1;
+        return false;
+    }
+    mCorrupt = 0;
+    return true;
+}

@@ -1,0 +1,302 @@
+#include "data/xml.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/file_layer.h"
+#include "app/global_context.h"
+#include "app/log.h"
+#include "data/string_utils.h"
+
+namespace {
+
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The attribute's text, or the empty text when it is missing.
+std::string AttributeText(const TiXmlElement* element, const std::string& name) {
+    if (element == nullptr) return {};
+    const char* value = element->Attribute(name.c_str());
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// The text under the name, or under the alternative when the first is missing or empty.
+std::string ChooseText(const TiXmlElement* element, const std::string& name,
+                       const std::string& alternative) {
+    std::string text = AttributeText(element, name);
+    if (text.empty() && !alternative.empty()) text = AttributeText(element, alternative);
+    return text;
+}
+
+// One decimal integer the way scanf's "%d" reads it: white space, a sign, at least one
+// digit. Values outside the 32-bit range saturate.
+bool ScanInt(const char*& p, int32_t& out) {
+    const char* q = p;
+    while (IsCSpace(*q)) ++q;
+    if (*q == '+' || *q == '-') ++q;
+    if (*q < '0' || *q > '9') return false;
+    while (*q >= '0' && *q <= '9') ++q;
+    out = ParseLeadingInt(p);
+    p = q;
+    return true;
+}
+
+// Literal separator text; a blank in it matches any run of white space, as in scanf.
+bool ScanSeparator(const char*& p, const std::string& separator) {
+    const char* q = p;
+    for (char c : separator) {
+        if (IsCSpace(c)) {
+            while (IsCSpace(*q)) ++q;
+            continue;
+        }
+        if (*q != c) return false;
+        ++q;
+    }
+    p = q;
+    return true;
+}
+
+template <typename T, typename Eval>
+void ReadPairList(const TiXmlElement* element, const std::string& name, std::vector<T>& list,
+                  Eval eval) {
+    std::vector<std::string> items;
+    SplitString(AttributeText(element, name), ';', items);
+    std::vector<std::string> parts;
+    for (const std::string& item : items) {
+        if (SplitString(item, ',', parts) < 2) continue;
+        T value;
+        value.x = eval(parts[0]);
+        value.y = eval(parts[1]);
+        list.push_back(value);
+    }
+}
+
+}  // namespace
+
+bool LoadXmlDocument(TiXmlDocument& document, const std::string& name) {
+    document.Clear();
+    document.ClearError();
+    document.SetValue(name);
+
+    TFileHandle file(name, "rb");
+    if (!file.IsOpen()) {
+        document.SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    FILE* stream = file.GetStream();
+    long length = -1;
+    if (std::fseek(stream, 0, SEEK_END) == 0) length = std::ftell(stream);
+    if (length < 0 || std::fseek(stream, 0, SEEK_SET) != 0) {
+        document.SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    if (length == 0) {
+        document.SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+
+    std::string raw(static_cast<size_t>(length), '\0');
+    if (file.Read(raw.data(), raw.size()) != 1) {
+        document.SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    file.Close();
+
+    // Line ends of every platform read alike: CR LF and a lone CR both become LF.
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r') {
+            text.push_back('\n');
+            if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+        } else {
+            text.push_back(raw[i]);
+        }
+    }
+
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !document.Error();
+}
+
+TiXmlElement* LoadXmlRoot(const std::string& name, TiXmlDocument*& slot) {
+    slot = new TiXmlDocument();
+    if (LoadXmlDocument(*slot, name)) return slot->FirstChildElement();
+    LogPrintf(GetLog(), "File not found %s error=%s line = %d", name.c_str(), slot->ErrorDesc(),
+              slot->ErrorRow());
+    LogPrintf(GetLog(), "File not found %s ", name.c_str());
+    delete slot;
+    slot = nullptr;
+    return nullptr;
+}
+
+TiXmlElement* LoadXmlFile(const std::string& name) {
+    delete gGlobalContext.currentDocument;
+    gGlobalContext.currentDocument = nullptr;
+    return LoadXmlRoot(name, gGlobalContext.currentDocument);
+}
+
+std::string XmlAttrString(const TiXmlElement* element, const std::string& name,
+                          const std::string& def) {
+    if (element == nullptr) return def;
+    const char* value = element->Attribute(name.c_str());
+    return value != nullptr ? std::string(value) : def;
+}
+
+void XmlAttrStringRef(const TiXmlElement* element, const std::string& name,
+                      const std::string& def, std::string& out) {
+    out = XmlAttrString(element, name, def);
+}
+
+bool XmlAttrBool(const TiXmlElement* element, const std::string& name, bool def,
+                 const std::string& alternative) {
+    const std::string text = ChooseText(element, name, alternative);
+    if (text.empty()) return def;
+    return text == "1" || text == "true";
+}
+
+int32_t XmlAttrInt(const TiXmlElement* element, const std::string& name, int32_t def,
+                   const std::string& alternative) {
+    const std::string text = ChooseText(element, name, alternative);
+    if (text.empty()) return def;
+    return EvalIntExpr(text);
+}
+
+uint32_t XmlAttrUnsigned(const TiXmlElement* element, const std::string& name, uint32_t def,
+                         const std::string& alternative) {
+    return static_cast<uint32_t>(XmlAttrInt(element, name, static_cast<int32_t>(def), alternative));
+}
+
+float XmlAttrFloat(const TiXmlElement* element, const std::string& name, float def,
+                   const std::string& alternative) {
+    const std::string text = ChooseText(element, name, alternative);
+    if (text.empty()) return def;
+    return EvalFloatExpr(text);
+}
+
+int32_t XmlAttrIntOrFraction(const TiXmlElement* element, const std::string& name, int32_t total,
+                             int32_t def, const std::string& alternative) {
+    const float f = XmlAttrFloat(element, name, static_cast<float>(def), alternative);
+    double whole = 0.0;
+    const double fraction = std::modf(static_cast<double>(f), &whole);
+    if (fraction != 0.0 && std::isfinite(fraction)) {
+        const double scaled = std::round(static_cast<double>(total) * fraction);
+        if (scaled >= 2147483647.0) return INT32_MAX;
+        if (scaled <= -2147483648.0) return INT32_MIN;
+        return static_cast<int32_t>(scaled);
+    }
+    return XmlAttrInt(element, name, def, alternative);
+}
+
+TColor4f XmlAttrColor(const TiXmlElement* element, const std::string& name, const TColor4f& def) {
+    const std::string text = XmlAttrString(element, name, std::string());
+    if (text.empty()) return def;
+    int32_t parts[4] = {0, 0, 0, 0};
+    TColor4f color;
+    if (XmlAttrInt4(parts, ".", element, name)) {
+        color.r = static_cast<float>(static_cast<uint32_t>(parts[0]) / 255.0);
+        color.g = static_cast<float>(static_cast<uint32_t>(parts[1]) / 255.0);
+        color.b = static_cast<float>(static_cast<uint32_t>(parts[2]) / 255.0);
+        color.a = static_cast<float>(static_cast<uint32_t>(parts[3]) / 255.0);
+        return color;
+    }
+    uint32_t value = 0;
+    if (!ParseLeadingHex(text.c_str(), value)) return def;
+    color.r = static_cast<float>(((value >> 16) & 0xFF) / 255.0);
+    color.g = static_cast<float>(((value >> 8) & 0xFF) / 255.0);
+    color.b = static_cast<float>((value & 0xFF) / 255.0);
+    const uint32_t alpha = (value >> 24) & 0xFF;
+    // Six-digit RRGGBB values carry no alpha byte and mean opaque.
+    color.a = alpha == 0 ? 1.0f : static_cast<float>(alpha / 255.0);
+    return color;
+}
+
+bool XmlAttrInt4(int32_t (&out)[4], const std::string& separator, const TiXmlElement* element,
+                 const std::string& name) {
+    const std::string text = XmlAttrString(element, name, std::string());
+    if (text.empty()) return false;
+    const char* p = text.c_str();
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && !ScanSeparator(p, separator)) return false;
+        if (!ScanInt(p, out[i])) return false;
+    }
+    return true;
+}
+
+int32_t XmlAttrSplit(const TiXmlElement* element, const std::string& name, char delimiter,
+                     std::vector<std::string>& list) {
+    return SplitString(AttributeText(element, name), delimiter, list);
+}
+
+void XmlPointList(const TiXmlElement* element, const std::string& name, std::vector<TPoint>& list) {
+    ReadPairList(element, name, list, [](const std::string& s) { return EvalIntExpr(s); });
+}
+
+void XmlFloatPairList(const TiXmlElement* element, const std::string& name,
+                      std::vector<TFloatPair>& list) {
+    ReadPairList(element, name, list, [](const std::string& s) { return EvalFloatExpr(s); });
+}
+
+void XmlFloatList(const TiXmlElement* element, const std::string& name, std::vector<float>& list) {
+    std::vector<std::string> items;
+    SplitString(AttributeText(element, name), ';', items);
+    for (const std::string& item : items) {
+        list.push_back(static_cast<float>(ParseLeadingDouble(item.c_str())));
+    }
+}
+
+void XmlChildElements(const TiXmlElement* element, const std::string& childName,
+                      std::vector<const TiXmlElement*>& list) {
+    if (element == nullptr) return;
+    for (const TiXmlElement* child = element->FirstChildElement(childName.c_str()); child != nullptr;
+         child = child->NextSiblingElement(childName.c_str())) {
+        list.push_back(child);
+    }
+}
+
+void XmlChildElements(TiXmlElement* element, const std::string& childName,
+                      std::vector<TiXmlElement*>& list) {
+    if (element == nullptr) return;
+    for (TiXmlElement* child = element->FirstChildElement(childName.c_str()); child != nullptr;
+         child = child->NextSiblingElement(childName.c_str())) {
+        list.push_back(child);
+    }
+}
+
+std::string XmlElementText(const TiXmlElement* element) {
+    if (element == nullptr) return {};
+    const TiXmlNode* first = element->FirstChild();
+    if (first == nullptr) return {};
+    const TiXmlText* text = first->ToText();
+    return text != nullptr ? std::string(text->Value()) : std::string();
+}
+
+int32_t EvalIntExpr(const std::string& text) {
+    // Unsigned arithmetic: two saturated values wrap instead of overflowing.
+    const auto value = [](const std::string& part) {
+        return static_cast<uint32_t>(ParseLeadingInt(part.c_str()));
+    };
+    const size_t plus = text.rfind('+');
+    if (plus != std::string::npos) {
+        return static_cast<int32_t>(value(text.substr(0, plus)) + value(text.substr(plus + 1)));
+    }
+    const size_t minus = text.rfind('-');
+    if (minus != std::string::npos && minus > 0) {
+        return static_cast<int32_t>(value(text.substr(0, minus)) - value(text.substr(minus + 1)));
+    }
+    return static_cast<int32_t>(value(text));
+}
+
+float EvalFloatExpr(const std::string& text) {
+    const auto value = [](const std::string& part) { return ParseLeadingDouble(part.c_str()); };
+    const size_t plus = text.rfind('+');
+    if (plus != std::string::npos) {
+        return static_cast<float>(value(text.substr(0, plus)) + value(text.substr(plus + 1)));
+    }
+    const size_t minus = text.rfind('-');
+    if (minus != std::string::npos && minus > 0) {
+        return static_cast<float>(value(text.substr(0, minus)) - value(text.substr(minus + 1)));
+    }
+    return static_cast<float>(value(text));
+}

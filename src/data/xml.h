@@ -1,0 +1,95 @@
+#pragma once
+// Reading the XML descriptions: loaders that open a document through the file layer,
+// attribute getters with defaults (and optional alternative names), readers of compact
+// attribute lists, and child-element iteration. Nothing here fails loudly: a missing file
+// is logged and yields null, a missing attribute yields the caller's default.
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A colour as four floats from 0 to 1.
+struct TColor4f {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+};
+
+struct TPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+struct TFloatPair {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Loads a file into the document: the name goes through the file layer, CR LF and lone
+// CR become LF, then the text is parsed. Errors are the document's own: "Failed to open
+// file" (missing file or short read) and "Error document empty." (empty file).
+bool LoadXmlDocument(TiXmlDocument& document, const std::string& name);
+
+// A new document in the slot, loaded from the file; answers its first element (null when
+// it has none). On failure logs, deletes the document, nulls the slot and answers null.
+TiXmlElement* LoadXmlRoot(const std::string& name, TiXmlDocument*& slot);
+// Like LoadXmlRoot with the one shared document slot: the element returned stays valid
+// until the next call.
+TiXmlElement* LoadXmlFile(const std::string& name);
+
+// The attribute's text when it exists (even when empty), else the default.
+std::string XmlAttrString(const TiXmlElement* element, const std::string& name,
+                          const std::string& def);
+void XmlAttrStringRef(const TiXmlElement* element, const std::string& name,
+                      const std::string& def, std::string& out);
+
+// The getters below take the text under `name`, or under `alternative` when the first is
+// missing or empty; no text at all gives the default.
+// True exactly for "1" and "true".
+bool XmlAttrBool(const TiXmlElement* element, const std::string& name, bool def,
+                 const std::string& alternative = std::string());
+int32_t XmlAttrInt(const TiXmlElement* element, const std::string& name, int32_t def,
+                   const std::string& alternative = std::string());
+uint32_t XmlAttrUnsigned(const TiXmlElement* element, const std::string& name, uint32_t def,
+                         const std::string& alternative = std::string());
+float XmlAttrFloat(const TiXmlElement* element, const std::string& name, float def,
+                   const std::string& alternative = std::string());
+// A whole number, or, when the value has a fractional part, that fraction of the total
+// (rounded half away from zero; the whole part is ignored).
+int32_t XmlAttrIntOrFraction(const TiXmlElement* element, const std::string& name, int32_t total,
+                             int32_t def, const std::string& alternative = std::string());
+// "r.g.b.a" as integers 0-255, or one hexadecimal AARRGGBB number whose alpha byte 0
+// means opaque. A text that is neither gives the default.
+TColor4f XmlAttrColor(const TiXmlElement* element, const std::string& name, const TColor4f& def);
+// Four decimal integers joined by the separator; true when all four were read (those read
+// before a mismatch are stored all the same). A missing or empty attribute leaves `out`
+// untouched.
+bool XmlAttrInt4(int32_t (&out)[4], const std::string& separator, const TiXmlElement* element,
+                 const std::string& name);
+// SplitString of the attribute's text (empty when missing).
+int32_t XmlAttrSplit(const TiXmlElement* element, const std::string& name, char delimiter,
+                     std::vector<std::string>& list);
+
+// "x,y; x,y; ..." appended to the list; each number may be an expression. Items with fewer
+// than two comma-separated parts are skipped.
+void XmlPointList(const TiXmlElement* element, const std::string& name, std::vector<TPoint>& list);
+void XmlFloatPairList(const TiXmlElement* element, const std::string& name,
+                      std::vector<TFloatPair>& list);
+// "a; b; ..." of plain decimal numbers appended to the list.
+void XmlFloatList(const TiXmlElement* element, const std::string& name, std::vector<float>& list);
+
+// Appends the child elements of that name, in document order.
+void XmlChildElements(const TiXmlElement* element, const std::string& childName,
+                      std::vector<const TiXmlElement*>& list);
+void XmlChildElements(TiXmlElement* element, const std::string& childName,
+                      std::vector<TiXmlElement*>& list);
+// The text of the element's first child when that is a text node, else empty.
+std::string XmlElementText(const TiXmlElement* element);
+
+// A number with at most one operator: the sum around the last "+", else the difference
+// around the last "-" that is not the first character, else the number itself.
+int32_t EvalIntExpr(const std::string& text);
+float EvalFloatExpr(const std::string& text);

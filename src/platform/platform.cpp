@@ -1,0 +1,122 @@
+#include "platform/platform.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <thread>
+
+#include "app/log.h"
+
+extern char** environ;
+
+std::string PlatformAppDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules ignore a relative value.
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share";
+    return {};
+}
+
+std::string PlatformProgramFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0) return {};
+    std::string path(buffer, static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return path.substr(0, slash + 1);
+}
+
+bool PlatformSetCurrentDirectory(const std::string& path) {
+    return !path.empty() && chdir(path.c_str()) == 0;
+}
+
+bool PlatformMakeDirectory(const std::string& path) {
+    if (path.empty()) return false;
+    if (mkdir(path.c_str(), 0755) == 0) return true;
+    return errno == EEXIST && PlatformIsDirectory(path);
+}
+
+bool PlatformIsDirectory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PlatformIsRegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PlatformDesktopSize(int& width, int& height) {
+    width = 0;
+    height = 0;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+namespace {
+// -1 unknown, 0 sleep allowed, 1 kept awake.
+int gKeepAwakeState = -1;
+}  // namespace
+
+void PlatformKeepAwake(bool awake) {
+    const int wanted = awake ? 1 : 0;
+    if (wanted == gKeepAwakeState) return;
+    gKeepAwakeState = wanted;
+    if (awake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void PlatformResetKeepAwake() { gKeepAwakeState = -1; }
+
+bool PlatformIsOpenableUrl(const std::string& url) {
+    size_t rest = 0;
+    if (url.rfind("http://", 0) == 0) {
+        rest = 7;
+    } else if (url.rfind("https://", 0) == 0) {
+        rest = 8;
+    } else {
+        return false;
+    }
+    if (url.size() <= rest) return false;  // no host
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+bool PlatformOpenUrl(const std::string& url) {
+    if (!PlatformIsOpenableUrl(url)) {
+        LogPrintf(GetLog(), "OpenWithShell refused: %s", url.c_str());
+        return false;
+    }
+    // xdg-open runs as a child of its own; the reaper thread collects it so the game
+    // never waits and never leaves a zombie.
+    char arg0[] = "xdg-open";
+    std::string address = url;
+    char* argv[] = {arg0, address.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        LogPrintf(GetLog(), "OpenWithShell: xdg-open could not be started");
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The few operating-system services the engine needs, in one place.
+
+#include <string>
+
+struct SDL_Window;
+
+// The user's application-data folder: $XDG_DATA_HOME, else $HOME/.local/share.
+// Empty when neither is set.
+std::string PlatformAppDataFolder();
+
+// The folder of the running executable with a trailing "/", from /proc/self/exe.
+std::string PlatformProgramFolder();
+
+bool PlatformSetCurrentDirectory(const std::string& path);
+// Creates one folder; answers true when it exists afterwards.
+bool PlatformMakeDirectory(const std::string& path);
+bool PlatformIsDirectory(const std::string& path);
+bool PlatformIsRegularFile(const std::string& path);
+
+// Size of the primary desktop; false (and 0, 0) when SDL video cannot tell.
+bool PlatformDesktopSize(int& width, int& height);
+
+// Keeps the display and the machine awake while `awake` is true. Talks to SDL only when
+// the requested state differs from the last one.
+void PlatformKeepAwake(bool awake);
+// Forgets the remembered keep-awake state (SDL re-initialisation, tests).
+void PlatformResetKeepAwake();
+
+// Opens an absolute http:// or https:// address in the user's browser without blocking.
+// Anything else (other schemes, spaces, control characters) is refused with a log line.
+bool PlatformOpenUrl(const std::string& url);
+// The address test on its own.
+bool PlatformIsOpenableUrl(const std::string& url);
+
+// Windows builds draw through Direct3D and must reload textures after a device reset;
+// this build never does.
+constexpr bool kPlatformDirect3D = false;
