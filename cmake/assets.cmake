@@ -13,3 +13,9 @@ foreach(rel ${LUMOVEX_ASSET_SOURCES})
 endforeach()
 add_custom_target(stage_assets ALL DEPENDS ${LUMOVEX_STAGED_ASSETS})
 add_dependencies(lumovex stage_assets)
+
+# Generated binary assets.
+get_property(asset_targets GLOBAL PROPERTY LUMOVEX_ASSET_TARGETS)
+foreach(t ${asset_targets})
+  add_dependencies(stage_assets ${t})
+endforeach()
