@@ -154,6 +154,8 @@ void ReleaseGlobals() {
     DestroyGameApp();
     DestroySoundManager();
     DestroyAppEnvironment();
+    delete gGlobalContext.currentDocument;
+    gGlobalContext.currentDocument = nullptr;
     DestroyLog();
 }
 

@@ -58,6 +58,10 @@ bool ScanSeparator(const char*& p, const std::string& separator) {
     return true;
 }
 
+void SetLoadError(TiXmlDocument& document, int id) {
+    document.SetError(id, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+}
+
 template <typename T, typename Eval>
 void ReadPairList(const TiXmlElement* element, const std::string& name, std::vector<T>& list,
                   Eval eval) {
@@ -82,24 +86,24 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& name) {
 
     TFileHandle file(name, "rb");
     if (!file.IsOpen()) {
-        document.SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        SetLoadError(document, TiXmlBase::TIXML_ERROR_OPENING_FILE);
         return false;
     }
     FILE* stream = file.GetStream();
     long length = -1;
     if (std::fseek(stream, 0, SEEK_END) == 0) length = std::ftell(stream);
     if (length < 0 || std::fseek(stream, 0, SEEK_SET) != 0) {
-        document.SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        SetLoadError(document, TiXmlBase::TIXML_ERROR_OPENING_FILE);
         return false;
     }
     if (length == 0) {
-        document.SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        SetLoadError(document, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
         return false;
     }
 
     std::string raw(static_cast<size_t>(length), '\0');
     if (file.Read(raw.data(), raw.size()) != 1) {
-        document.SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        SetLoadError(document, TiXmlBase::TIXML_ERROR_OPENING_FILE);
         return false;
     }
     file.Close();

@@ -1,0 +1,24 @@
+#pragma once
+// The one textured draw of the engine. Older engine code calls it SDL_RenderCopyExFloat;
+// the SDL_ prefix belongs to SDL, so ours is RenderCopyExFloat.
+//
+// The source rectangle (texture pixels, floats) is copied with its top-left corner at the
+// destination point, scaleX times as wide and scaleY times as high, rotated clockwise by
+// `angle` RADIANS about destination + (centreX * scaleX, centreY * scaleY), and mirrored
+// by the flip bits (1 horizontal, 2 vertical) inside its own rectangle. The angle is turned
+// into degrees here and nowhere else.
+//
+// A source rectangle of whole numbers goes through SDL_RenderCopyExF; a fractional one
+// through SDL_RenderGeometry, whose vertex colours then carry the texture's colour and
+// alpha modulation (geometry ignores them otherwise). Answers SDL's result (0 on success).
+
+#include <SDL.h>
+
+int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY, float srcW,
+                      float srcH, float dstX, float dstY, float scaleX, float scaleY, double angle,
+                      float centreX, float centreY, int flip);
+
+// The geometry path on its own, for any source rectangle (the fractional case above).
+int RenderCopyExFloatGeometry(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY,
+                              float srcW, float srcH, float dstX, float dstY, float scaleX, float scaleY,
+                              double angle, float centreX, float centreY, int flip);

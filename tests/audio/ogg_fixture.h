@@ -1,0 +1,106 @@
+#pragma once
+// Small Ogg Vorbis files made on the spot for the sound tests: a steady sine tone of a
+// given length, so that every stretch of a play is audible and its end is exact.
+
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace audiotest {
+
+// `seconds` of a sine tone, as an Ogg Vorbis file in memory; empty on encoder failure.
+inline std::string EncodeOggTone(int channels, long rate, double seconds, double frequency = 440.0,
+                                 float amplitude = 0.5f) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, rate, 0.1f) != 0) {
+        vorbis_info_clear(&info);
+        return std::string();
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 12345);
+
+    std::string out;
+    auto writePage = [&out](const ogg_page& page) {
+        out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+        out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+    };
+
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0) writePage(page);
+
+    const long total = static_cast<long>(std::lround(seconds * static_cast<double>(rate)));
+    const long chunk = 1024;
+    long done = 0;
+    bool eos = false;
+    while (!eos) {
+        const long count = total - done < chunk ? total - done : chunk;
+        if (count > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (long i = 0; i < count; ++i) {
+                const double t = static_cast<double>(done + i) / static_cast<double>(rate);
+                const float sample = amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * t));
+                for (int c = 0; c < channels; ++c) buffer[c][i] = sample;
+            }
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+            done += count;
+        } else {
+            vorbis_analysis_wrote(&dsp, 0);
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    writePage(page);
+                    if (ogg_page_eos(&page)) eos = true;
+                }
+            }
+        }
+        if (count <= 0 && !eos) {
+            while (ogg_stream_flush(&stream, &page) != 0) {
+                writePage(page);
+                if (ogg_page_eos(&page)) eos = true;
+            }
+            eos = true;
+        }
+    }
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+// Bytes of 16-bit PCM a tone of that length decodes to.
+inline long PcmBytes(int channels, long rate, double seconds) {
+    return std::lround(seconds * static_cast<double>(rate)) * channels * 2;
+}
+
+// The largest absolute sample value in interleaved 16-bit frames.
+inline int32_t Peak(const std::vector<int16_t>& samples) {
+    int32_t peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int32_t>(s)));
+    return peak;
+}
+
+}  // namespace audiotest
