@@ -2,13 +2,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "app/display.h"
 #include "app/environment.h"
+#include "app/file_layer.h"
 #include "app/global_context.h"
 #include "app/log.h"
+#include "app/user_info.h"
+#include "audio/sound_manager.h"
+#include "data/buffer.h"
+#include "data/string_utils.h"
 
 namespace {
 TMySettings* gSettings = nullptr;
+
+constexpr int32_t kFormatWord = 1000;
+// Smallest stored player entry: the id and the name's length.
+constexpr size_t kMinPlayerBytes = 4;
+
+std::string ProfileFileName(int32_t id) { return FormatString("user:user%d", id); }
 
 bool WindowIsFullscreenNow() {
     SDL_Window* window = GetAppEnvironment()->GetWindow();
@@ -16,7 +29,10 @@ bool WindowIsFullscreenNow() {
 }
 }  // namespace
 
-void TMySettings::Apply() { ApplyDisplay(IsFullscreen(), true); }
+void TMySettings::Apply() {
+    ApplyDisplay(IsFullscreen(), true);
+    ApplyVolumes();
+}
 
 void TMySettings::StoreFullscreenState() { mFullscreen = WindowIsFullscreenNow() ? 1 : 0; }
 
@@ -71,9 +87,170 @@ void TMySettings::ApplyDisplay(bool fullscreen, bool apply) {
     if (apply) StoreFullscreenState();
 }
 
-bool TMySettings::LoadFile(const std::string&) { return false; }
-bool TMySettings::SaveFile(const std::string&) { return false; }
-bool TMySettings::LoadProfile() { return false; }
+void TSettings::ResetProfile() {
+    mReservedValue = 3;
+    GetUserInfo()->Reset();
+}
+
+void TSettings::ResetUserInfo() { GetUserInfo()->Reset(); }
+
+void TMySettings::AddUser(const std::string& name) {
+    ClearUserInfo();
+    mCurrentUser = GetUserCount();
+    ++mLastId;
+    mPlayers.push_back({mLastId, name});
+    GetAppEnvironment()->CreateUserSubFolder(FormatString("%d", mLastId));
+    SaveFile(kSettingsFileName);
+    ResetProfile();
+}
+
+void TMySettings::ResetProfile() {
+    mReservedValue = 3;
+    GetUserInfo()->Reset();
+    SaveProfile();
+}
+
+void TMySettings::RenameUser(const std::string& name) {
+    if (!IsValidIndex(mCurrentUser)) return;
+    mPlayers[static_cast<size_t>(mCurrentUser)].name = name;
+    SaveFile(kSettingsFileName);
+}
+
+std::string TMySettings::GetUserIdText() const {
+    if (!IsValidIndex(mCurrentUser)) return {};
+    return FormatString("%d", mPlayers[static_cast<size_t>(mCurrentUser)].id);
+}
+
+std::string TMySettings::GetUserName() const { return GetUserNameAt(mCurrentUser); }
+
+std::string TMySettings::GetUserNameAt(int32_t index) const {
+    if (!IsValidIndex(index)) return {};
+    return mPlayers[static_cast<size_t>(index)].name;
+}
+
+void TMySettings::SelectUser(int32_t index) {
+    if (!IsValidIndex(index)) return;
+    ClearUserInfo();
+    mCurrentUser = index;
+    LoadProfileAt(index);
+    ApplyVolumes();
+    SaveFile(kSettingsFileName);
+}
+
+void TMySettings::DeleteUser(int32_t index) {
+    if (!IsValidIndex(index)) return;
+    if (mCurrentUser == index) {
+        mCurrentUser = -1;
+    } else if (mCurrentUser > index) {
+        --mCurrentUser;
+    }
+    const std::string file = ProfileFileName(mPlayers[static_cast<size_t>(index)].id);
+    RemoveFile(file);
+    RemoveFile(file + "_main");
+    RemoveFile(file + "_bonus");
+    mPlayers.erase(mPlayers.begin() + index);
+    SaveFile(kSettingsFileName);
+}
+
+bool TMySettings::HasUser(const std::string& name) const {
+    const std::string wanted = ToLowerCopy(name);
+    for (const TPlayerEntry& player : mPlayers) {
+        if (ToLowerCopy(player.name) == wanted) return true;
+    }
+    return false;
+}
+
+void TMySettings::ClearUserInfo() { GetUserInfo()->Reset(); }
+
+bool TMySettings::ApplyBaseWindow() {
+    GetAppEnvironment()->SetDisplayMode(GetBaseWidth(), GetBaseHeight(), WindowIsFullscreenNow());
+    mNarrowScreen = 0;
+    return true;
+}
+
+bool TMySettings::LoadProfile() { return LoadProfileAt(mCurrentUser); }
+
+bool TMySettings::SaveProfile() { return SaveProfileAt(mCurrentUser); }
+
+void TMySettings::SaveProfileNow() { SaveProfile(); }
+
+bool TMySettings::LoadProfileAt(int32_t index) {
+    if (!IsValidIndex(index)) return false;
+    return GetUserInfo()->LoadFile(ProfileFileName(mPlayers[static_cast<size_t>(index)].id));
+}
+
+bool TMySettings::SaveProfileAt(int32_t index) {
+    if (!IsValidIndex(index)) return false;
+    return GetUserInfo()->SaveFile(ProfileFileName(mPlayers[static_cast<size_t>(index)].id));
+}
+
+bool TMySettings::SaveFile(const std::string& name) {
+    TBufferBin buffer;
+    buffer.WriteU32(kFormatWord);
+    buffer.WriteByte(mReservedA != 0 ? 1 : 0);
+    buffer.WriteByte(mReservedB != 0 ? 1 : 0);
+    buffer.WriteU32(static_cast<uint32_t>(mReservedValue));
+    buffer.WriteByte(mFullscreen != 0 ? 1 : 0);
+    buffer.WriteByte(mNarrowScreen != 0 ? 1 : 0);
+    buffer.WriteByte(mCustomCursor != 0 ? 1 : 0);
+    buffer.WriteU16(static_cast<uint32_t>(mCurrentUser));
+    buffer.WriteU16(static_cast<uint32_t>(mLastId));
+    buffer.WriteTag("userslist");
+    // The count is read back as signed 16 bits: more players than that cannot be stored.
+    const size_t count = std::min(mPlayers.size(), static_cast<size_t>(0x7FFF));
+    buffer.WriteU16(static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        buffer.WriteU16(static_cast<uint32_t>(mPlayers[i].id));
+        buffer.WriteString(mPlayers[i].name);
+    }
+    if (!buffer.Save(name, true, 0)) {
+        LogPrintf(GetLog(), "Cannot save file %s", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool TMySettings::LoadFile(const std::string& name) {
+    TBufferBin buffer;
+    if (!buffer.Load(name, true, 0) || buffer.Bytes().empty()) return false;
+    buffer.ReadU32();  // format word
+    mReservedA = buffer.ReadByte() != 0 ? 1 : 0;
+    mReservedB = buffer.ReadByte() != 0 ? 1 : 0;
+    mReservedValue = static_cast<int32_t>(buffer.ReadU32());
+    mFullscreen = buffer.ReadByte() != 0 ? 1 : 0;
+    mNarrowScreen = buffer.ReadByte() != 0 ? 1 : 0;
+    mCustomCursor = buffer.ReadByte() != 0 ? 1 : 0;
+    const int32_t current = static_cast<int16_t>(buffer.ReadU16());
+    mLastId = static_cast<int16_t>(buffer.ReadU16());
+    buffer.ReadTag("userslist");
+    const int32_t stored = static_cast<int16_t>(buffer.ReadU16());
+    if (stored > 0) {
+        // A damaged count must not size the list beyond what the file holds.
+        const size_t count = std::min(static_cast<size_t>(stored), buffer.RemainingBytes() / kMinPlayerBytes);
+        mPlayers.reserve(mPlayers.size() + count);
+        for (size_t i = 0; i < count; ++i) {
+            TPlayerEntry player;
+            player.id = static_cast<int16_t>(buffer.ReadU16());
+            player.name = buffer.ReadString();
+            mPlayers.push_back(std::move(player));
+        }
+    }
+    // A stale last id would hand a new player the id, and so the files, of another one.
+    for (const TPlayerEntry& player : mPlayers) mLastId = std::max(mLastId, player.id);
+    mCurrentUser = IsValidIndex(current) ? current : -1;
+    return true;
+}
+
+void ApplyVolumes() {
+    // The settings never open the audio device themselves; start-up creates the manager
+    // before the settings are applied.
+    if (!SoundManagerExists()) return;
+    TUserInfo* profile = GetUserInfo();
+    TSoundManager* manager = GetSoundManager();
+    manager->SetMusicVolume(profile->GetMusicVolume());
+    manager->SetSoundVolume(profile->GetSoundVolume(), false);
+    manager->SetSoundVolume(profile->GetVoiceVolume(), true);
+}
 
 TMySettings* CreateSettings(const std::string& key) {
     if (gSettings == nullptr) gSettings = new TMySettings(key);

@@ -1,19 +1,64 @@
 #pragma once
-// The installation's settings: display flags, the custom-cursor flag and (with the
-// profiles) the player list, stored in "user:settings.dat".
-// The player list, its file and the profiles come with the settings service; until then
-// the object keeps its defaults and only decides the display.
+// The installation's settings: display flags, the custom-cursor flag and the list of
+// players with the current one, stored in "user:settings.dat". The settings object is
+// also the door to the current player's profile: selecting, adding or resetting a player
+// goes through it, and a player's profile file is named after the player's id
+// ("user:user<id>").
+//
+// "settings.dat" (after the 4-byte CRC-32 of seed 0; integers little-endian):
+//    0  4  format word 1000
+//    4  1  reserved flag A          5  1  reserved flag B
+//    6  4  reserved value
+//   10  1  fullscreen flag         11  1  narrow-screen flag     12  1  custom-cursor flag
+//   13  2  current player index (FF FF: none)
+//   15  2  last id
+//   17  2  number of players, then per player: id (16 bits), name (16-bit length, bytes)
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+inline constexpr const char* kSettingsFileName = "user:settings.dat";
+
+struct TPlayerEntry {
+    int32_t id = 0;  // unique, never reused
+    std::string name;
+};
 
 class TSettings {
 public:
     virtual ~TSettings() = default;
     virtual void Apply() {}
+    virtual void AddUser(const std::string&) {}
+    // Reserved value 3 and the profile reset.
+    virtual void ResetProfile();
+    // The profile reset.
+    virtual void ResetUserInfo();
+    virtual void RenameUser(const std::string&) {}
+    virtual std::string GetUserIdText() const { return {}; }
+    virtual std::string GetUserName() const { return {}; }
+    virtual std::string GetUserNameAt(int32_t) const { return {}; }
+    virtual void SelectUser(int32_t) {}
+    virtual int32_t GetCurrentUser() const { return 0; }
+    virtual int32_t GetUserCount() const { return 0; }
+    virtual void DeleteUser(int32_t) {}
+    virtual bool HasUser(const std::string&) const { return false; }
+    virtual void ClearUserInfo() {}
     virtual bool IsFullscreen() const { return true; }
     virtual void StoreFullscreenState() {}
     virtual bool ToggleFullscreen() { return true; }
+    virtual bool IsNarrowScreen() const { return true; }
+    virtual bool ApplyBaseWindow() { return true; }
+    virtual bool GetCustomCursor() const { return true; }
+    virtual void SetCustomCursor(bool) {}
+    virtual bool LoadProfile() { return true; }
+    virtual bool LoadFile(const std::string&) { return true; }
+    virtual bool SaveProfile() { return true; }
+    virtual bool SaveFile(const std::string&) { return true; }
+    virtual void SaveProfileNow() {}
+    virtual void ApplyDisplay(bool, bool) {}
+
+    int32_t GetReservedValue() const { return mReservedValue; }
 
 protected:
     uint8_t mReservedA = 0;
@@ -25,27 +70,74 @@ class TMySettings : public TSettings {
 public:
     explicit TMySettings(const std::string& key) : mKey(key) {}
 
+    // The display mode of the fullscreen flag, then the profile's volumes.
     void Apply() override;
+    // A new player with the next id becomes current, gets a folder in the save folder and
+    // a profile file with the defaults; the list is saved.
+    void AddUser(const std::string& name) override;
+    void ResetProfile() override;
+    // The current player's new name; the list is saved.
+    void RenameUser(const std::string& name) override;
+    // The current player's id in decimal; empty when none is current.
+    std::string GetUserIdText() const override;
+    std::string GetUserName() const override;
+    // Empty for an index out of range.
+    std::string GetUserNameAt(int32_t index) const override;
+    // Nothing for an index out of range; else the player's profile is loaded (a missing
+    // file leaves the defaults), its volumes applied and the list saved.
+    void SelectUser(int32_t index) override;
+    int32_t GetCurrentUser() const override { return mCurrentUser; }
+    int32_t GetUserCount() const override { return static_cast<int32_t>(mPlayers.size()); }
+    // Nothing for an index out of range; else the player's profile files are removed
+    // (its folder stays), later players move up and the list is saved.
+    void DeleteUser(int32_t index) override;
+    // Names compared with A-Z lower-cased.
+    bool HasUser(const std::string& name) const override;
+    void ClearUserInfo() override;
     bool IsFullscreen() const override { return mFullscreen != 0; }
     void StoreFullscreenState() override;
     bool ToggleFullscreen() override;
-    bool GetCustomCursor() const { return mCustomCursor != 0; }
-
+    bool IsNarrowScreen() const override { return mNarrowScreen != 0; }
+    bool ApplyBaseWindow() override;
+    bool GetCustomCursor() const override { return mCustomCursor != 0; }
+    void SetCustomCursor(bool flag) override { mCustomCursor = flag ? 1 : 0; }
+    bool LoadProfile() override;
+    // False, with nothing changed, when the file is missing, damaged or empty. Entries
+    // are appended to the player list.
+    bool LoadFile(const std::string& name) override;
+    bool SaveProfile() override;
+    // Written atomically; false (and logged) when the file could not be written.
+    bool SaveFile(const std::string& name) override;
+    void SaveProfileNow() override;
     // Computes the real size from the desktop size; with apply set also the scale
     // factors and the display mode.
-    void ApplyDisplay(bool fullscreen, bool apply);
+    void ApplyDisplay(bool fullscreen, bool apply) override;
 
-    bool LoadFile(const std::string& name);
-    bool SaveFile(const std::string& name);
-    bool LoadProfile();
+    // False for an index out of range; else what the profile's load or save answers.
+    bool LoadProfileAt(int32_t index);
+    bool SaveProfileAt(int32_t index);
+
+    const std::vector<TPlayerEntry>& GetPlayers() const { return mPlayers; }
+    int32_t GetLastId() const { return mLastId; }
+    const std::string& GetKey() const { return mKey; }
 
 private:
+    bool IsValidIndex(int32_t index) const { return index >= 0 && index < GetUserCount(); }
+
     std::string mKey;
+    std::vector<TPlayerEntry> mPlayers;
     uint8_t mFullscreen = 1;
     uint8_t mNarrowScreen = 0;
     uint8_t mCustomCursor = 1;
+    int32_t mCurrentUser = -1;
+    int32_t mLastId = 0;
 };
 
+// "mysettings" (the only kind the program asks for) makes a TMySettings. Called once at
+// start-up, when no settings object exists.
 TMySettings* CreateSettings(const std::string& key);
 TMySettings* GetSettings();
 void DestroySettings();
+
+// The profile's music, sound and voice volumes to the sound manager, when it exists.
+void ApplyVolumes();

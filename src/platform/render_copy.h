@@ -11,6 +11,10 @@
 // A source rectangle of whole numbers goes through SDL_RenderCopyExF; a fractional one
 // through SDL_RenderGeometry, whose vertex colours then carry the texture's colour and
 // alpha modulation (geometry ignores them otherwise). Answers SDL's result (0 on success).
+//
+// SDL's software renderer turns an axis-aligned two-triangle quad back into an integer
+// copy: there the fraction of the source is dropped and quarter turns of such a quad come
+// out wrong. GPU renderers sample the fraction.
 
 #include <SDL.h>
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,36 @@ inline std::string EncodeOggTone(int channels, long rate, double seconds, double
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
+    return out;
+}
+
+// The file with `count` empty pages put after its header pages. Their sequence numbers
+// break the stream's order, so the decoder reports one hole for each of them.
+inline std::string InsertBrokenPages(const std::string& file, int count) {
+    std::vector<size_t> pages;
+    for (size_t i = 0; i + 27 <= file.size(); ++i) {
+        if (file.compare(i, 4, "OggS") == 0) pages.push_back(i);
+    }
+    if (pages.size() < 3) return std::string();
+    // Page 0 holds the identification header, page 1 the comment and codebooks.
+    std::string out = file.substr(0, pages[2]);
+    unsigned char serial[4];
+    std::memcpy(serial, file.data() + pages[0] + 14, 4);
+    for (int i = 0; i < count; ++i) {
+        unsigned char header[27] = {'O', 'g', 'g', 'S'};
+        std::memset(header + 6, 0xFF, 8);  // no packet ends here
+        std::memcpy(header + 14, serial, 4);
+        const uint32_t sequence = 1000u + static_cast<uint32_t>(i % 2) * 5u;
+        std::memcpy(header + 18, &sequence, 4);
+        ogg_page page;
+        page.header = header;
+        page.header_len = 27;
+        page.body = header + 27;
+        page.body_len = 0;
+        ogg_page_checksum_set(&page);
+        out.append(reinterpret_cast<const char*>(header), 27);
+    }
+    out += file.substr(pages[2]);
     return out;
 }
 

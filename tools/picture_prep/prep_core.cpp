@@ -656,16 +656,15 @@ TPrepImage MakeStrokeImage(const TPrepImage& indexImage) {
     const int w = indexImage.width;
     const int h = indexImage.height;
     TPrepImage out(w, h);
-    auto inRegion = [&](int x, int y) { return IsPictureRegionPixel(indexImage.At(x, y)); };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (!inRegion(x, y)) {
+            if (!IsPictureRegionPixel(indexImage.At(x, y))) {
                 continue;
             }
             const uint32_t v = indexImage.At(x, y);
             const bool edge = (x + 1 < w && indexImage.At(x + 1, y) != v) ||
                               (y + 1 < h && indexImage.At(x, y + 1) != v) ||
-                              (x > 0 && !inRegion(x - 1, y)) || (y > 0 && !inRegion(x, y - 1));
+                              (x > 0 && indexImage.At(x - 1, y) != v) || (y > 0 && indexImage.At(x, y - 1) != v);
             if (edge) {
                 out.At(x, y) = 0xFF000000u;
             }

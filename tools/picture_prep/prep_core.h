@@ -139,9 +139,10 @@ TPrepImage MakeFinishedImage(const TRegionMap& map, const TPicturePlan& plan,
                              const TPrepImage& source, bool fromSource);
 // Every value scrambled for storage (see src/game/picture_format.h).
 TPrepImage ScrambleFinishedImage(const TPrepImage& finished);
-// Region outlines from an index map: opaque black where a region pixel's right or lower
-// neighbour has another key, or its left or upper neighbour is outside every region;
-// transparent elsewhere.
+// Region outlines from an index map: opaque black on every region pixel that has a
+// 4-neighbour with another value (another region, or outside every region), transparent
+// elsewhere. Both sides of a border carry the line, so it stays whole beside an unfilled
+// region when its neighbour is filled.
 TPrepImage MakeStrokeImage(const TPrepImage& indexImage);
 
 // Fills every region's preview rectangle from a preview index map (the bounding box of

@@ -1,0 +1,175 @@
+// The engine's one textured draw, checked against pixels read back from an ARGB8888 render
+// target on the software renderer.
+#include "platform/render_copy.h"
+
+#include <cmath>
+#include <string>
+
+#include "gfx/video_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Source pixels of the 4 x 2 test texture: every pixel its own opaque colour.
+uint32_t SourceColour(int x, int y) {
+    return 0xFF000000u | (static_cast<uint32_t>(40 + x * 60) << 16) | (static_cast<uint32_t>(50 + y * 100) << 8) |
+           static_cast<uint32_t>(16 * (1 + x + 4 * y));
+}
+
+struct CopyCase {
+    const char* name;
+    float sx, sy, sw, sh;
+    float dx, dy, scaleX, scaleY;
+    double angle;
+    float cx, cy;
+    int flip;
+    // SDL's software renderer turns a two-triangle rectangle into an integer copy and
+    // loses quarter turns on the way; only the copy path is checked for those.
+    bool geometryToo = true;
+};
+
+// What the copy must show: each target pixel centre mapped back through the rotation about
+// destination + centre x scale, the scale and the mirroring into the source rectangle.
+std::vector<uint32_t> Expected(const CopyCase& c, int w, int h) {
+    std::vector<uint32_t> out(static_cast<size_t>(w * h), 0);
+    const double pcx = c.cx * c.scaleX;
+    const double pcy = c.cy * c.scaleY;
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            const double qx = px + 0.5 - (c.dx + pcx);
+            const double qy = py + 0.5 - (c.dy + pcy);
+            const double lx = qx * std::cos(c.angle) + qy * std::sin(c.angle) + pcx;
+            const double ly = -qx * std::sin(c.angle) + qy * std::cos(c.angle) + pcy;
+            double u = lx / c.scaleX;
+            double v = ly / c.scaleY;
+            if (u < 0 || v < 0 || u >= c.sw || v >= c.sh) continue;
+            if ((c.flip & 1) != 0) u = c.sw - u;
+            if ((c.flip & 2) != 0) v = c.sh - v;
+            out[static_cast<size_t>(py * w + px)] =
+                SourceColour(static_cast<int>(std::floor(c.sx + u)), static_cast<int>(std::floor(c.sy + v)));
+        }
+    }
+    return out;
+}
+
+std::string Picture(const std::vector<uint32_t>& pixels, int w, int h) {
+    std::string text;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y * w + x)];
+            text += p == 0 ? '.' : static_cast<char>('a' + ((p & 0xFF) / 16 - 1) % 26);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+class RenderCopyTest : public VideoTest {
+protected:
+    void SetUp() override {
+        VideoTest::SetUp();
+        SDL_Surface* s = MakeSurface(4, 2, SourceColour);
+        mTexture = SDL_CreateTextureFromSurface(Sdl(), s);
+        SDL_FreeSurface(s);
+        ASSERT_NE(mTexture, nullptr);
+        SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_NONE);
+    }
+    void TearDown() override {
+        if (mTexture != nullptr) SDL_DestroyTexture(mTexture);
+        VideoTest::TearDown();
+    }
+    std::vector<uint32_t> Draw(const CopyCase& c, bool geometry) {
+        BeginTarget(16, 16);
+        const auto fn = geometry ? RenderCopyExFloatGeometry : RenderCopyExFloat;
+        EXPECT_EQ(fn(Sdl(), mTexture, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, c.scaleX, c.scaleY, c.angle, c.cx, c.cy,
+                     c.flip),
+                  0)
+            << SDL_GetError();
+        return ReadTarget();
+    }
+
+    SDL_Texture* mTexture = nullptr;
+};
+
+}  // namespace
+
+// Whole-number source rectangles: the SDL_RenderCopyExF path and the geometry path must
+// both show exactly the expected picture.
+TEST_F(RenderCopyTest, WholeRectanglesAgreeOnBothPathsAndMatchTheGeometry) {
+    const CopyCase cases[] = {
+        {"plain", 0, 0, 4, 2, 3, 2, 1, 1, 0.0, 0, 0, 0},
+        {"scaled 2 x 3", 0, 0, 4, 2, 1, 1, 2, 3, 0.0, 0, 0, 0},
+        {"part of the source", 1, 1, 2, 1, 5, 6, 2, 2, 0.0, 0, 0, 0},
+        {"quarter turn about the top-left corner", 0, 0, 4, 2, 8, 4, 1, 1, kPi / 2, 0, 0, 0, false},
+        {"half turn about the middle", 0, 0, 4, 2, 6, 6, 1, 1, kPi, 2, 1, 0},
+        {"quarter turn about a scaled centre", 0, 0, 4, 2, 4, 4, 2, 2, kPi / 2, 1, 1, 0, false},
+        {"flip horizontally", 0, 0, 4, 2, 2, 2, 1, 1, 0.0, 0, 0, 1},
+        {"flip vertically", 0, 0, 4, 2, 2, 2, 2, 1, 0.0, 0, 0, 2},
+        {"flip both", 0, 0, 4, 2, 2, 2, 1, 2, 0.0, 0, 0, 3},
+        {"flip then quarter turn", 0, 0, 4, 2, 8, 4, 1, 1, kPi / 2, 0, 0, 1, false},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> expected = Expected(c, 16, 16);
+        const std::vector<uint32_t> copied = Draw(c, false);
+        EXPECT_EQ(Picture(copied, 16, 16), Picture(expected, 16, 16));
+        EXPECT_EQ(copied, expected);
+        if (!c.geometryToo) continue;
+        const std::vector<uint32_t> geometry = Draw(c, true);
+        EXPECT_EQ(geometry, copied);
+    }
+}
+
+// The fractional path covers the destination rectangle of source size x scale, and
+// every pixel shows a source pixel of the rectangle's columns.
+TEST_F(RenderCopyTest, FractionalSourceFillsItsDestinationRectangle) {
+    const CopyCase c{"fractional", 0.5f, 0, 2, 2, 3, 4, 2, 1, 0.0, 0, 0, 0};
+    const std::vector<uint32_t> drawn = Draw(c, false);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t p = drawn[static_cast<size_t>(y * 16 + x)];
+            const bool inside = x >= 3 && x < 7 && y >= 4 && y < 6;
+            if (!inside) {
+                EXPECT_EQ(p, 0u) << x << "," << y;
+                continue;
+            }
+            bool fromSource = false;
+            for (int sx = 0; sx <= 2; ++sx) fromSource = fromSource || p == SourceColour(sx, y - 4);
+            EXPECT_TRUE(fromSource) << x << "," << y << " " << std::hex << p;
+        }
+    }
+}
+
+// Geometry ignores the texture's modulation unless the vertex colours carry it: a
+// fractional source over a flat texture must blend exactly like the whole-number copy.
+TEST_F(RenderCopyTest, FractionalPathKeepsColourAndAlphaModulation) {
+    SDL_Surface* s = MakeSurface(4, 4, [](int, int) { return 0xFFFFFFFFu; });
+    SDL_Texture* white = SDL_CreateTextureFromSurface(Sdl(), s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(white, nullptr);
+    SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(white, 255, 128, 0);
+    SDL_SetTextureAlphaMod(white, 128);
+
+    BeginTarget(8, 8, 0xFF000000);
+    ASSERT_EQ(RenderCopyExFloat(Sdl(), white, 1, 1, 2, 2, 0, 0, 2, 2, 0.0, 0, 0, 0), 0);
+    const std::vector<uint32_t> whole = ReadTarget();
+    BeginTarget(8, 8, 0xFF000000);
+    ASSERT_EQ(RenderCopyExFloat(Sdl(), white, 0.5f, 0.5f, 2, 2, 0, 0, 2, 2, 0.0, 0, 0, 0), 0);
+    const std::vector<uint32_t> fractional = ReadTarget();
+    SDL_DestroyTexture(white);
+
+    const uint32_t p = whole[0];
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 128, 2);  // 255 x 128/255 over black
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 64, 2);
+    EXPECT_EQ(p & 0xFF, 0u);
+    for (size_t i = 0; i < whole.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            EXPECT_NEAR(static_cast<int>((fractional[i] >> shift) & 0xFF), static_cast<int>((whole[i] >> shift) & 0xFF),
+                        1)
+                << "pixel " << i;
+        }
+    }
+    EXPECT_EQ(whole[4 * 8 + 4], 0xFF000000u);  // outside the 4 x 4 destination
+}
