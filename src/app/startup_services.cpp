@@ -4,7 +4,9 @@
 
 #include "app/global_context.h"
 #include "data/xml.h"
+#include "game/difficulty.h"
 #include "gfx/cursors.h"
+#include "gfx/trajectory_library.h"
 
 namespace {
 // Reads a start-up description so that a missing or damaged file is logged, until its
@@ -21,10 +23,10 @@ void LoadUiDescriptions() {
     ProbeXml("buy.xml");
 }
 void AddShadowFader() {}
-void LoadDifficultySettings() { ProbeXml("settings.xml"); }
+void LoadDifficultySettings() { LoadDifficultyTables("settings.xml"); }
 void LoadStarsAndStages() {}
 void LoadFontRegistry() { ProbeXml("fonts.xml"); }
-void LoadTrajectories() {}
+void LoadTrajectories() { GetTrajectoryLibrary().Load("trajectories.dat"); }
 void CreateSceneFactories() {}
 void LoadCursorSet() {}
 void LoadPreloadList() {}
@@ -44,5 +46,5 @@ void ReleasePreloadList() {}
 void ReleaseRewards() {}
 void ReleaseBoard() {}
 void DestroySceneFactories() {}
-void ReleaseDifficultySettings() {}
+void ReleaseDifficultySettings() { DestroyDifficultyTables(); }
 void ReleaseFontRegistry() {}

@@ -4,6 +4,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -55,7 +56,8 @@ inline std::string EncodeOggTone(int channels, long rate, double seconds, double
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
             for (long i = 0; i < count; ++i) {
                 const double t = static_cast<double>(done + i) / static_cast<double>(rate);
-                const float sample = amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * t));
+                const double phase = 2.0 * 3.14159265358979323846 * frequency * t;
+                const float sample = amplitude * static_cast<float>(std::sin(phase));
                 for (int c = 0; c < channels; ++c) buffer[c][i] = sample;
             }
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));

@@ -91,7 +91,8 @@ TEST_F(SoundInfoTest, ALoopCountPlaysThatManyTimesAndTellsTheOwnerOnce) {
     WriteTone("tick", 0.2);
     for (int32_t loop : {1, 0, 3}) {
         SCOPED_TRACE(loop);
-        SharedPtr<TAlSoundInfo> entry = Make("<sound id='t' name='tick' loop='" + std::to_string(loop) + "'/>");
+        const std::string loopText = std::to_string(loop);
+        SharedPtr<TAlSoundInfo> entry = Make("<sound id='t' name='tick' loop='" + loopText + "'/>");
         TFinishCounter owner;
         entry->SetOwner(&owner);
         entry->Play();
@@ -101,7 +102,9 @@ TEST_F(SoundInfoTest, ALoopCountPlaysThatManyTimesAndTellsTheOwnerOnce) {
         for (int frame = 0; frame < 40; ++frame) {
             if (Render(0.05) > kAudible) ++audibleFrames;
             System().UpdateStreams();
-            if (System().GetStreamState(entry->GetStreamKey()) == kStreamStopped && entry->GetSource() != 0) ++ends;
+            // A play has ended when the pass stopped the stream the entry still plays on.
+            const bool stopped = System().GetStreamState(entry->GetStreamKey()) == kStreamStopped;
+            if (stopped && entry->GetSource() != 0) ++ends;
             entry->Update(0.05f);
         }
         EXPECT_EQ(ends, expectedPlays);

@@ -1,0 +1,29 @@
+#include "gfx/frame_sheet.h"
+
+#include <gtest/gtest.h>
+
+TEST(FrameSheet, FramesRunLeftToRightThenDownInAtLeastOneColumn) {
+    const struct {
+        int32_t index, cellW, cellH, sheetW;
+        TFrameRect rect;
+    } cases[] = {
+        {5, 64, 64, 256, {64, 64, 64, 64}},
+        {3, 64, 64, 256, {192, 0, 64, 64}},
+        {2, 64, 32, 100, {0, 64, 64, 32}},   // one whole cell fits: one column
+        {2, 128, 32, 100, {0, 64, 128, 32}},  // the cell is wider than the sheet
+        {2, 16, 16, 0, {0, 32, 16, 16}},      // sheet width unknown
+        {4, 0, 16, 256, {0, 0, 0, 16}},
+        {4, 16, 0, 256, {0, 0, 16, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " " << c.cellW << "x" << c.cellH << " on " << c.sheetW);
+        const TFrameRect r = FrameSheetRect(c.index, c.cellW, c.cellH, c.sheetW);
+        EXPECT_EQ(r.x, c.rect.x);
+        EXPECT_EQ(r.y, c.rect.y);
+        EXPECT_EQ(r.w, c.rect.w);
+        EXPECT_EQ(r.h, c.rect.h);
+    }
+    EXPECT_EQ(FrameSheetColumns(256, 64), 4);
+    EXPECT_EQ(FrameSheetColumns(10, 64), 1);
+    EXPECT_EQ(FrameSheetColumns(10, 0), 1);
+}
