@@ -188,7 +188,8 @@ private:
 };
 
 // A drifting sprite that fades out over ten updates (its life falls by 0.1 per update)
-// and can flip through the frames of a sprite sheet row.
+// and can flip through the frames of a sprite sheet row. Its position and angle are the
+// DrawObject's (the angle is drawn negated).
 class Particle : public DrawObject {
 public:
     Particle(float x, float y, float velocityY, const std::string& imageName, int32_t sheetX, int32_t sheetY,
@@ -212,12 +213,11 @@ public:
         mFrameInterval = interval;
     }
     void SetPositionIsCentre(bool centre) { mPositionIsCentre = centre; }
-    void SetParticleAngle(float radians) { mParticleAngle = radians; }
 
     float GetLife() const { return mLife; }
     int32_t GetFrame() const { return mFrame; }
-    float GetParticleX() const { return mParticleX; }
-    float GetParticleY() const { return mParticleY; }
+    float GetStartX() const { return mStartX; }
+    float GetStartY() const { return mStartY; }
     StaticImage& GetImage() { return mImage; }
 
 private:
@@ -225,9 +225,6 @@ private:
     float mStartY;
     float mVelocityY;
     float mVelocityX = 0.0f;
-    float mParticleX;
-    float mParticleY;
-    float mParticleAngle = 0.0f;
     float mLifeDecay = 0.1f;
     int32_t mFrame = 0;
     float mLife = 1.0f;

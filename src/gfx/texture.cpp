@@ -130,10 +130,7 @@ void TTextureHandle::Reset() {
     if (last) delete texture;
 }
 
-void TTextureHandle::CreateEmpty() {
-    TTextureHandle fresh(new TTexture());
-    *this = fresh;
-}
+void TTextureHandle::CreateEmpty() { Reset(new TTexture()); }
 
 // ---- TTexture -------------------------------------------------------------------------
 

@@ -33,6 +33,11 @@ public:
 
     // Drops this handle's use; the last use deletes the texture. The handle is empty after.
     void Reset();
+    // As TCountedHandle: Release is Reset; Reset(texture) holds a new texture instead.
+    void Release() { Reset(); }
+    void Reset(TTexture* texture) {
+        if (texture != mTexture) *this = TTextureHandle(texture);
+    }
     // Replaces the held texture with a new one that has no SDL texture.
     void CreateEmpty();
 

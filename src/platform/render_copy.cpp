@@ -8,11 +8,12 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// A value SDL_Rect can hold exactly.
+// A whole number that an SDL_Rect field holds exactly, with room left for SDL to add a
+// position and a size without overflowing.
 bool IsWholeInt(float v) {
     if (!std::isfinite(v) || v != std::floor(v)) return false;
-    return v >= static_cast<float>(std::numeric_limits<int>::min()) &&
-           v <= static_cast<float>(std::numeric_limits<int>::max() / 2);
+    constexpr float kLimit = static_cast<float>(std::numeric_limits<int>::max() / 2);
+    return v >= -kLimit && v <= kLimit;
 }
 
 SDL_RendererFlip ToSdlFlip(int flip) {

@@ -85,6 +85,7 @@ TEST_F(TextureTest, CacheHoldsOneTextureWhileAliveAndReloadsAfterTheLastRelease)
 }
 
 TEST_F(TextureTest, FailedLoadIsNotCached) {
+    EXPECT_FALSE(GetTexture("c/late"));
     const size_t before = GetTextureCache().Size();
     EXPECT_FALSE(GetTexture("c/late"));
     EXPECT_FALSE(GetMaskedTexture("c/late", "c/late", true));

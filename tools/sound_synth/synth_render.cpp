@@ -25,10 +25,35 @@ double PolyBlep(double t, double dt) {
   return 0.0;
 }
 
+// One turn of a sine, read with linear interpolation: far cheaper than std::sin and
+// well below the encoder's noise.
+class TSineTable {
+ public:
+  static constexpr int kSize = 4096;
+  TSineTable() {
+    for (int i = 0; i <= kSize; ++i) table_[i] = std::sin(2.0 * kPi * i / kSize);
+  }
+  double operator()(double phase) const {
+    double x = phase * kSize;
+    int i = static_cast<int>(x);
+    if (i >= kSize) i = kSize - 1;
+    double frac = x - i;
+    return table_[i] + (table_[i + 1] - table_[i]) * frac;
+  }
+
+ private:
+  double table_[kSize + 1];
+};
+
+const TSineTable& Sine() {
+  static const TSineTable table;
+  return table;
+}
+
 double WaveSample(TSynthWave wave, double phase, double dt, double width) {
   switch (wave) {
     case TSynthWave::Sine:
-      return std::sin(2.0 * kPi * phase);
+      return Sine()(phase);
     case TSynthWave::Triangle:
       return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
     case TSynthWave::Saw:
@@ -141,18 +166,36 @@ void RenderNote(const TSynthNote& note, const TSynthInstrument& ins, double seco
   uint32_t noise = seed * 2654435761u + 12345u;
   const double amp = note.velocity * ins.gain;
 
+  // Pitch, partial levels and filter settings move slowly: they are worked out once
+  // every kControl samples.
+  constexpr size_t kControl = 16;
+  std::vector<double> step(partials * halves, 0.0), level(partials * halves, 0.0);
   for (size_t i = 0; i < length; ++i) {
     const double t = double(i) / kSynthRate;
     const double e = env.At(t) * amp;
-    const double heldFrac = held > 0.0 ? std::min(t / held, 1.0) : 1.0;
-    if (ins.filter != TSynthFilter::None && (i % 16) == 0) {
-      double cutoff = sweep ? ins.cutoff * std::pow(ins.cutoffEnd / ins.cutoff, heldFrac)
-                            : ins.cutoff;
-      for (int h = 0; h < halves; ++h) filters[h].Set(cutoff, ins.q);
+    if (i % kControl == 0) {
+      const double heldFrac = held > 0.0 ? std::min(t / held, 1.0) : 1.0;
+      if (ins.filter != TSynthFilter::None) {
+        double cutoff = sweep ? ins.cutoff * std::pow(ins.cutoffEnd / ins.cutoff, heldFrac)
+                              : ins.cutoff;
+        for (int h = 0; h < halves; ++h) filters[h].Set(cutoff, ins.q);
+      }
+      double semis = ins.bend * heldFrac;
+      if (ins.vibratoCents > 0.0)
+        semis += ins.vibratoCents / 100.0 * std::sin(2.0 * kPi * ins.vibratoRate * t);
+      for (int h = 0; h < halves && ins.wave != TSynthWave::Noise; ++h) {
+        const double hz = baseHz * std::pow(2.0, (semis + halfDetune[h]) / 12.0);
+        for (size_t p = 0; p < partials; ++p) {
+          const TSynthPartial& part = ins.partials[p];
+          const double f = hz * part.ratio;
+          double a = f < 0.45 * kSynthRate ? part.amp : 0.0;
+          if (a > 0.0 && ins.damping > 0.0 && part.ratio > 1.0)
+            a *= std::exp(-ins.damping * (part.ratio - 1.0) * t);
+          step[h * partials + p] = f / kSynthRate;
+          level[h * partials + p] = a;
+        }
+      }
     }
-    double semis = ins.bend * heldFrac;
-    if (ins.vibratoCents > 0.0)
-      semis += ins.vibratoCents / 100.0 * std::sin(2.0 * kPi * ins.vibratoRate * t);
 
     double left = 0.0, right = 0.0;
     for (int h = 0; h < halves; ++h) {
@@ -162,20 +205,12 @@ void RenderNote(const TSynthNote& note, const TSynthInstrument& ins, double seco
         v = (double(noise >> 8) / double(1u << 24)) * 2.0 - 1.0;
         v *= ins.partials[0].amp;
       } else {
-        const double hz = baseHz * std::pow(2.0, (semis + halfDetune[h]) / 12.0);
         for (size_t p = 0; p < partials; ++p) {
-          const TSynthPartial& part = ins.partials[p];
-          const double f = hz * part.ratio;
-          const double dt = f / kSynthRate;
-          double& ph = phase[h * partials + p];
-          if (f < 0.45 * kSynthRate) {
-            double a = part.amp;
-            if (ins.damping > 0.0 && part.ratio > 1.0)
-              a *= std::exp(-ins.damping * (part.ratio - 1.0) * t);
-            v += a * WaveSample(ins.wave, ph, dt, ins.width);
-          }
-          ph += dt;
-          ph -= std::floor(ph);
+          const size_t k = h * partials + p;
+          double& ph = phase[k];
+          if (level[k] > 0.0) v += level[k] * WaveSample(ins.wave, ph, step[k], ins.width);
+          ph += step[k];
+          if (ph >= 1.0) ph -= 1.0;
         }
       }
       if (ins.filter != TSynthFilter::None) v = filters[h].Run(v, ins.filter);
