@@ -185,14 +185,17 @@ TEST(PlanPicture, KeysAreDistinctOpaqueAndNeverBlackOrWhite) {
 TEST(PrepKeyColor, EveryPositionGetsItsOwnKey) {
     // All positions a 24-bit key can number: none black or white, none twice.
     constexpr int kPositions = 0xFFFFFF - 2;
-    std::vector<bool> used(1u << 24, false);
-    for (int p = 0; p < kPositions; ++p) {
+    std::vector<uint8_t> used(1u << 24, 0);
+    int firstBad = -1;
+    for (int p = 0; p < kPositions && firstBad < 0; ++p) {
         const uint32_t key = PrepKeyColor(p);
-        ASSERT_TRUE(IsPictureRegionPixel(key)) << p;
         const uint32_t rgb = key & kPictureColorMask;
-        ASSERT_FALSE(used[rgb]) << p;
-        used[rgb] = true;
+        if (!IsPictureRegionPixel(key) || used[rgb]) {
+            firstBad = p;
+        }
+        used[rgb] = 1;
     }
+    EXPECT_EQ(firstBad, -1);
 }
 
 TEST(PlanPicture, NumberRectLiesInsideItsRegionWhereItIsWidest) {

@@ -1,5 +1,7 @@
 #include "prep_tool.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +219,24 @@ TEST_F(PicturePrepRun, SourceFinishKeepsTheImagesOwnPixels) {
     // The merged speck keeps its own colour in the finished picture.
     EXPECT_EQ(UnscramblePictureResultPixel(result.At(10, 10)), PackPrepColor(120, 70, 40));
     EXPECT_EQ(UnscramblePictureResultPixel(result.At(118, 2)), 0u);
+}
+
+TEST_F(PicturePrepRun, TakesAJpegWithItsCompressionNoise) {
+    const TPrepImage drawing = SampleDrawing();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(drawing.pixels.data()),
+                                                              drawing.width, drawing.height, 32, drawing.width * 4,
+                                                              SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(surface, nullptr);
+    const std::string jpeg = mFolder.File("drawing.jpg");
+    ASSERT_EQ(IMG_SaveJPG(surface, jpeg.c_str(), 80), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    const std::vector<std::string> args = {"--quiet", "--colors", "5", "--min-region", "20", "--root", Root(),
+                                           "--name", "assets/pics/j/j", jpeg, mFolder.File("j.xml")};
+    ASSERT_EQ(RunPicturePrep(args), 0);
+    const TXmlPicture xml = ReadPictureXml(mFolder.File("j.xml"));
+    CheckPreparedPicture(Root(), mFolder.File("j.xml"), xml);
+    EXPECT_GE(xml.regions.size(), 4u);
+    EXPECT_LE(xml.regions.size(), 8u);
 }
 
 TEST_F(PicturePrepRun, AStaleFinishedJpegIsRemoved) {
