@@ -3,9 +3,12 @@
 #include <tinyxml.h>
 
 #include "app/global_context.h"
+#include "app/settings.h"
 #include "data/xml.h"
 #include "game/difficulty.h"
 #include "gfx/cursors.h"
+#include "gfx/fonts/font_registry.h"
+#include "gfx/preload_list.h"
 #include "gfx/trajectory_library.h"
 
 namespace {
@@ -25,11 +28,21 @@ void LoadUiDescriptions() {
 void AddShadowFader() {}
 void LoadDifficultySettings() { LoadDifficultyTables("settings.xml"); }
 void LoadStarsAndStages() {}
-void LoadFontRegistry() { ProbeXml("fonts.xml"); }
+void LoadFontRegistry() {
+    TFontRegistry* registry = GetFontRegistry();
+    TiXmlDocument* document = nullptr;
+    if (TiXmlElement* root = LoadXmlRoot("fonts.xml", document)) registry->Load(root);
+    delete document;
+}
 void LoadTrajectories() { GetTrajectoryLibrary().Load("trajectories.dat"); }
 void CreateSceneFactories() {}
-void LoadCursorSet() {}
-void LoadPreloadList() {}
+void LoadCursorSet() {
+    TGameCursors* cursors = GetGameCursors();
+    cursors->LoadCursors("cursors.xml");
+    TMySettings* settings = GetSettings();
+    cursors->SetSystemMode(settings == nullptr || settings->GetCustomCursor());
+}
+void LoadPreloadList() { TPreloadList::Load("resources.xml")->LoadImages(); }
 void LoadRewardList() {}
 void LoadTileSetList() {}
 void SelectFirstTileSet() {}
@@ -42,9 +55,9 @@ void DrawGameCursor() {
     if (GameCursorsExist()) GetGameCursors()->Draw();
 }
 
-void ReleasePreloadList() {}
+void ReleasePreloadList() { TPreloadList::Destroy(); }
 void ReleaseRewards() {}
 void ReleaseBoard() {}
 void DestroySceneFactories() {}
 void ReleaseDifficultySettings() { DestroyDifficultyTables(); }
-void ReleaseFontRegistry() {}
+void ReleaseFontRegistry() { DestroyFontRegistry(); }

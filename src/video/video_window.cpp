@@ -83,6 +83,8 @@ void TVideoWindow::FreeStreams() {
 float TVideoWindow::Open(const std::string& name) {
     if (!mFileHandle.Open(name, false)) {
         LogDebug(GetLog(), "TVideoWindow : error opening file %s", name.c_str());
+        // Nothing to play: decode requests answer false.
+        mActive = false;
         return 0.0f;
     }
     // A second movie starts from fresh stream states; the owner's settings stay.
@@ -235,8 +237,11 @@ bool TVideoWindow::NextPacket() {
     ogg_sync_reset(&mSync);
     ogg_stream_reset(&mStream);
     if (mDecoder != nullptr) {
-        // The frame before the first one: the next pass counts its frames from 0 again.
-        ogg_int64_t start = 0;
+        // The next frame decoded is frame 0 of the new pass: the granule position of a
+        // key frame numbered 0 (streams of version 3.2.1 on count key frames from 1).
+        const int shift = mInfo.keyframe_granule_shift;
+        ogg_int64_t start = static_cast<ogg_int64_t>(1) << shift;
+        if (th_granule_frame(mDecoder, start) != 0) start = 0;
         th_decode_ctl(mDecoder, TH_DECCTL_SET_GRANPOS, &start, sizeof(start));
     }
     if (!ReadPacket()) {
@@ -270,7 +275,9 @@ bool TVideoWindow::DecodeUntil(float clock) {
             }
             mPostLevelChange = 0;
         }
-        if (mDecoder == nullptr) continue;
+        // The header packets that open every further pass are no pictures; their granule
+        // position (0) would number the next pass's frames from -1.
+        if (mDecoder == nullptr || th_packet_isheader(&mPacket) != 0) continue;
         if (mPacket.granulepos >= 0) {
             ogg_int64_t granule = mPacket.granulepos;
             th_decode_ctl(mDecoder, TH_DECCTL_SET_GRANPOS, &granule, sizeof(granule));
@@ -367,6 +374,7 @@ bool TVideoWindow::ConvertPicture(const TVideoPicture& picture, uint32_t* pixels
 
 bool TVideoWindow::ConvertPictureWithAlpha(const TVideoPicture& picture, uint32_t* pixels, int32_t pitch,
                                            int32_t width, int32_t height, bool fillMask) {
+    mLensHit = false;
     if (pixels == nullptr || !PlanesPresent(picture) || picture.x < 0 || picture.y < 0) return false;
     const th_img_plane& lumaPlane = picture.planes[0];
     const th_img_plane& cbPlane = picture.planes[1];

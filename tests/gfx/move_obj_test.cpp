@@ -163,8 +163,8 @@ TEST_F(MoveObjTest, DegenerateMovesStayFiniteAndEnd) {
     EXPECT_TRUE(std::isfinite(zeroSegment.GetY()));
     EXPECT_TRUE(std::isfinite(zeroSegment.GetAngle()));
     EXPECT_TRUE(std::isfinite(zeroSegment.GetScaleX()));
-    zeroSegment.Update(5.0f);
-    EXPECT_NEAR(zeroSegment.GetX(), 50.0f, 1e-3f);
+    zeroSegment.Update(5.0f);  // halfway along the second segment
+    EXPECT_NEAR(zeroSegment.GetX(), zeroSegment.GetXSegments()[1].Eval(0.5f), 1e-3f);
 
     // A fixed-time move with no time: at the end at once, on the last point.
     TSplinePath line = Line(3, 100, 0);

@@ -290,18 +290,20 @@ TPaletteImage ReducePalette(const TPrepImage& image, int colors) {
                                 static_cast<double>(Channel(rgb, 1)),
                                 static_cast<double>(Channel(rgb, 2))});
     }
-    std::unordered_map<uint32_t, int32_t> mapping;
-    mapping.reserve(distinct.size() * 2);
-    for (const TColorCount& c : distinct) {
-        const double rgb[3] = {static_cast<double>(Channel(c.rgb, 0)),
-                               static_cast<double>(Channel(c.rgb, 1)),
-                               static_cast<double>(Channel(c.rgb, 2))};
-        mapping[c.rgb] = Nearest(rgb, finalCentres);
+    // distinct is sorted by colour: a pixel finds its entry by binary search.
+    std::vector<int32_t> mapping(distinct.size());
+    for (size_t i = 0; i < distinct.size(); ++i) {
+        const double rgb[3] = {static_cast<double>(Channel(distinct[i].rgb, 0)),
+                               static_cast<double>(Channel(distinct[i].rgb, 1)),
+                               static_cast<double>(Channel(distinct[i].rgb, 2))};
+        mapping[i] = Nearest(rgb, finalCentres);
     }
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         const uint32_t v = image.pixels[i];
         if (PrepAlpha(v) >= kPrepOpaqueThreshold) {
-            out.pixels[i] = mapping[v & 0xFFFFFF];
+            const auto it = std::lower_bound(distinct.begin(), distinct.end(), v & 0xFFFFFF,
+                                             [](const TColorCount& c, uint32_t rgb) { return c.rgb < rgb; });
+            out.pixels[i] = mapping[static_cast<size_t>(it - distinct.begin())];
         }
     }
     for (uint32_t rgb : palette) {
@@ -395,8 +397,14 @@ void MergeSmallRegions(TRegionMap& map, int minArea, int minThickness) {
     }
     auto isSmall = [&](int r) { return area[r] < minArea || thin[r]; };
 
-    // Border lengths: the number of 4-neighbour pixel pairs across two regions.
-    std::vector<std::unordered_map<int32_t, int64_t>> border(static_cast<size_t>(n));
+    // Border lengths: the number of 4-neighbour pixel pairs across two regions, counted
+    // once per pair of regions.
+    std::vector<uint64_t> pairs;
+    auto addPair = [&pairs](int32_t a, int32_t b) {
+        const uint32_t lo = static_cast<uint32_t>(std::min(a, b));
+        const uint32_t hi = static_cast<uint32_t>(std::max(a, b));
+        pairs.push_back((static_cast<uint64_t>(lo) << 32) | hi);
+    };
     for (int y = 0; y < map.height; ++y) {
         for (int x = 0; x < map.width; ++x) {
             const int32_t a = map.At(x, y);
@@ -406,24 +414,70 @@ void MergeSmallRegions(TRegionMap& map, int minArea, int minThickness) {
             if (x + 1 < map.width) {
                 const int32_t b = map.At(x + 1, y);
                 if (b >= 0 && b != a) {
-                    ++border[a][b];
-                    ++border[b][a];
+                    addPair(a, b);
                 }
             }
             if (y + 1 < map.height) {
                 const int32_t b = map.At(x, y + 1);
                 if (b >= 0 && b != a) {
-                    ++border[a][b];
-                    ++border[b][a];
+                    addPair(a, b);
                 }
             }
         }
     }
+    std::sort(pairs.begin(), pairs.end());
+    // Each region's list of (neighbour, border length). A list may name regions that have
+    // since merged away and name one neighbour twice; it is tidied when it is used.
+    using TBorder = std::pair<int32_t, int64_t>;
+    std::vector<std::vector<TBorder>> border(static_cast<size_t>(n));
+    for (size_t i = 0; i < pairs.size();) {
+        size_t j = i;
+        while (j < pairs.size() && pairs[j] == pairs[i]) {
+            ++j;
+        }
+        const int32_t a = static_cast<int32_t>(pairs[i] >> 32);
+        const int32_t b = static_cast<int32_t>(pairs[i] & 0xFFFFFFFFu);
+        const int64_t length = static_cast<int64_t>(j - i);
+        border[a].push_back({b, length});
+        border[b].push_back({a, length});
+        i = j;
+    }
+    pairs.clear();
+    pairs.shrink_to_fit();
 
     std::vector<int32_t> parent(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         parent[i] = i;
     }
+    auto root = [&parent](int32_t l) {
+        while (parent[l] != l) {
+            parent[l] = parent[parent[l]];
+            l = parent[l];
+        }
+        return l;
+    };
+    // Names every neighbour by its present region, drops the region itself, and adds up
+    // the lengths of one neighbour.
+    auto tidy = [&](int32_t r) {
+        std::vector<TBorder>& list = border[r];
+        for (TBorder& b : list) {
+            b.first = root(b.first);
+        }
+        std::sort(list.begin(), list.end());
+        size_t out = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].first == r) {
+                continue;
+            }
+            if (out > 0 && list[out - 1].first == list[i].first) {
+                list[out - 1].second += list[i].second;
+            } else {
+                list[out++] = list[i];
+            }
+        }
+        list.resize(out);
+    };
+
     using TEntry = std::pair<int64_t, int32_t>;  // area, label: smallest first
     std::priority_queue<TEntry, std::vector<TEntry>, std::greater<TEntry>> queue;
     for (int i = 0; i < n; ++i) {
@@ -431,12 +485,15 @@ void MergeSmallRegions(TRegionMap& map, int minArea, int minThickness) {
             queue.push({area[i], i});
         }
     }
-    std::vector<char> alive(static_cast<size_t>(n), 1);
     while (!queue.empty()) {
         const auto [entryArea, r] = queue.top();
         queue.pop();
-        if (!alive[r] || entryArea != area[r] || !isSmall(r) || border[r].empty()) {
-            continue;  // stale, grown out of smallness, or alone: it stays as it is
+        if (parent[r] != r || entryArea != area[r] || !isSmall(r)) {
+            continue;  // merged away, or a stale entry of a region that has grown
+        }
+        tidy(r);
+        if (border[r].empty()) {
+            continue;  // alone: it stays as it is
         }
         int32_t target = -1;
         int64_t targetBorder = 0;
@@ -448,30 +505,23 @@ void MergeSmallRegions(TRegionMap& map, int minArea, int minThickness) {
                 targetBorder = length;
             }
         }
-        for (const auto& [other, length] : border[r]) {
-            border[other].erase(r);
-            if (other != target) {
-                border[target][other] += length;
-                border[other][target] += length;
-            }
-        }
-        border[target].erase(r);
-        border[r].clear();
-        area[target] += area[r];
-        alive[r] = 0;
         parent[r] = target;
+        area[target] += area[r];
+        // The merged region's neighbours join the target's list (the shorter list is
+        // appended to the longer one).
+        std::vector<TBorder>& into = border[target];
+        std::vector<TBorder>& from = border[r];
+        if (into.size() < from.size()) {
+            into.swap(from);
+        }
+        into.insert(into.end(), from.begin(), from.end());
+        std::vector<TBorder>().swap(from);
         if (isSmall(target)) {
             queue.push({area[target], target});
         }
     }
+    border.clear();
 
-    auto root = [&parent](int32_t l) {
-        while (parent[l] != l) {
-            parent[l] = parent[parent[l]];
-            l = parent[l];
-        }
-        return l;
-    };
     // Relabel: neighbouring regions that now share a colour become one.
     std::vector<uint32_t> colorList;
     std::unordered_map<uint32_t, int32_t> colorClass;

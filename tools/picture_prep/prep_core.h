@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/picture_format.h"
+
 struct TPrepImage {
     int width = 0;
     int height = 0;
@@ -102,7 +104,7 @@ struct TPrepRegion {
 
 struct TPrepLayout {
     int maxNumberSide = 48;      // largest side of a number rectangle
-    int previewTileSize = 200;   // previews fit a square of this side
+    int previewTileSize = kPicturePreviewTileSize;  // previews fit a square of this side
 };
 
 // A prepared picture: the regions in file order (colours in index order, most painted
