@@ -86,8 +86,8 @@ void TCadrImage2::Reset() {
 
 void TCadrImage2::DrawItem(Frame& frame, float alpha) {
     frame.image.SetAngle(frame.angle);
-    frame.image.SetPosition(static_cast<float>(frame.positionX + frame.x), static_cast<float>(frame.positionY + frame.y),
-                            frame.positionIsCentre);
+    frame.image.SetPosition(static_cast<float>(frame.positionX + frame.x),
+                            static_cast<float>(frame.positionY + frame.y), frame.positionIsCentre);
     frame.image.Draw(alpha);
 }
 

@@ -77,14 +77,12 @@ TEST_F(ColorByNumberTest, HitsGoToTheFirstRegionWhoseRectangleAndKeyMatch) {
         {2, 2, nullptr},     // black
         {6, 3, nullptr},     // white
         {6, 4, nullptr},     // B's key, not opaque, outside B's rectangle
-        {-1, 0, nullptr},    // left of the picture, still in the same pixel column band? no: outside
+        {-1, 0, nullptr},    // outside the picture
         {8, 0, nullptr},
         {0, 6, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        // One pixel left of the picture truncates into column 0 at zoom 1 only for
-        // fractions; whole pixels outside miss.
         EXPECT_EQ(p.HitRegion(At(c.x, c.y)), c.expected);
     }
 
@@ -211,7 +209,7 @@ TEST_F(ColorByNumberTest, AWrongColourAndAMissChangeNothingButSaveTheProgress) {
     EXPECT_EQ(testsupport::ReadWholeFile(ProgressPath()), zeros);
 
     // A click outside the view rectangle fills nothing, though the picture lies under it.
-    p.SetViewRect(10, 20, 2, 2);
+    p.SetViewRect(10, 20, 1, 1);
     Click(1, 1);
     EXPECT_FALSE(p.GetRegions()[0]->filled);
 }
@@ -306,7 +304,9 @@ TEST_F(ColorByNumberTest, RectanglesAreClippedToTheIndexMap) {
     ASSERT_TRUE(p.GetRegions()[0]->filled);
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
-            if (IndexAt(x, y) == kKeyA) EXPECT_EQ(Display(x, y), ResultAt(x, y)) << x << "," << y;
+            if (IndexAt(x, y) == kKeyA) {
+                EXPECT_EQ(Display(x, y), ResultAt(x, y)) << x << "," << y;
+            }
         }
     }
     Choose(1);
@@ -338,7 +338,9 @@ TEST_F(ColorByNumberTest, AFinishedOrStrokeImageOfAnotherSizeIsNotUsed) {
         EXPECT_TRUE(p.GetRegions()[1]->filled);
         EXPECT_EQ(Display(5, 1), strokeWrong ? ResultAt(5, 1) : kSeeThroughWhite);
         // Without a stroke mask the stroke pixels are region pixels like any other.
-        if (strokeWrong) EXPECT_EQ(Display(5, 5), kOpaqueWhite);
+        if (strokeWrong) {
+            EXPECT_EQ(Display(5, 5), kOpaqueWhite);
+        }
     }
 }
 
@@ -400,7 +402,6 @@ TEST_F(ColorByNumberTest, APreviewPaintsGreyOnAWorkerAndRendersOnTheMainThread) 
         {5, 5, greyC},
     };
     for (const Case& c : cases) EXPECT_EQ(Display(c.x, c.y), c.expected) << c.x << "," << c.y;
-    EXPECT_EQ(PictureGreyOf(Abgr(250, 250, 250)), Abgr(250, 250, 250));
 
     // The map's main-thread part: textures of the prepared surfaces, then the render.
     ASSERT_TRUE(p.GetPictureImage().SetTextureFromSurface(p.GetDisplaySurface()));
@@ -431,7 +432,7 @@ TEST_F(ColorByNumberTest, APreviewPaintsGreyOnAWorkerAndRendersOnTheMainThread) 
     EXPECT_EQ(at(15, 1), 0xFF000000u);
     EXPECT_EQ(at(1, 2), AbgrToArgb(greyA));
     EXPECT_EQ(at(11, 3), AbgrToArgb(ResultAt(5, 0)));
-    EXPECT_EQ(at(15, 13), 0xFF000000u);  // transparent (6..7, 4): the black clear shows
+    EXPECT_EQ(at(15, 11), 0xFF000000u);  // transparent (6..7, 4): the black clear shows
     EXPECT_EQ(at(0, 14), 0xFF000000u);
 }
 

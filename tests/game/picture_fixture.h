@@ -152,7 +152,7 @@ protected:
 
     // The player folder progress files go to.
     void MakePlayerFolder(const std::string& folder = "1") { Box().WriteFile("Quorvane/Lumovex1/" + folder + "/.keep", ""); }
-    std::string ProgressPath(const std::string& folder = "1") const {
+    std::string ProgressPath(const std::string& folder = "1") {
         return Box().SaveFolder() + "/" + folder + "/test.dat";
     }
 

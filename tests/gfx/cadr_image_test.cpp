@@ -64,7 +64,8 @@ TEST(CadrImage, XmlLaysOutCellsLeftToRightThenDown) {
     EXPECT_FALSE(image.IsPlaying());
 
     // A cell wider than the sheet (and no sheet width at all) stacks the frames in one column.
-    for (const char* text : {R"(<a frames="3" cadrw="64" cadrh="20" tw="32"/>)", R"(<a frames="3" cadrw="64" cadrh="20"/>)"}) {
+    for (const char* text :
+         {R"(<a frames="3" cadrw="64" cadrh="20" tw="32"/>)", R"(<a frames="3" cadrw="64" cadrh="20"/>)"}) {
         SCOPED_TRACE(text);
         Xml narrow(text);
         TCadrImage column;

@@ -56,7 +56,7 @@ public:
 };
 
 struct FakeHandle {
-    explicit FakeHandle(uint32_t w, uint32_t h, int32_t pitch) : texture(new FakeTexture(w, h, pitch)), handle(texture) {}
+    FakeHandle(uint32_t w, uint32_t h, int32_t pitch) : texture(new FakeTexture(w, h, pitch)), handle(texture) {}
     FakeTexture* texture;
     TTextureHandle handle;
 };
@@ -125,7 +125,7 @@ int64_t PageGranule(const std::string& raw) {
 
 class VideoWindowTest : public testsupport::SandboxTest {
 protected:
-    // The clip's bytes; skips the test when the build did not make it.
+    // The clip's bytes; tests that need the clips check REQUIRE_CLIPS() first.
     std::string Clip(const char* path) {
         std::string bytes = ReadBytes(path);
         if (bytes.empty()) ADD_FAILURE() << "missing " << path;
