@@ -15,3 +15,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="suppressions=$PWD/../../tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --output-on-failure -j "$(nproc)"
+
+# The sound system shares streams between the main thread and the "audio" thread:
+# its tests run once more under ThreadSanitizer.
+cd ../..
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMOVEX_TESTS=ON -DLUMOVEX_TSAN=ON
+cmake --build build/tsan --target engine_tests
+cd build/tsan
+export TSAN_OPTIONS="halt_on_error=1"
+ctest --output-on-failure -j "$(nproc)" -R 'Sound|PlayList|AlError'
