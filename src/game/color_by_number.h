@@ -110,9 +110,9 @@ public:
     void Unload();
     bool ReadPictureXml(bool preview, const std::string& path);
     // Opens and converts the image to ABGR8888 (with the "format %s" and "CONVERT TO format
-    // %s" lines); indexMode builds the index rows and makes it the display surface;
-    // makeTexture gives the target a texture of it; freeAfter frees it and answers null,
-    // otherwise the caller owns the surface.
+    // %s" lines); indexMode builds the index rows from it and turns its pixels into display
+    // pixels; makeTexture gives the target a texture of it; freeAfter frees it and answers
+    // null, otherwise the caller owns the surface.
     SDL_Surface* LoadSurface(StaticImage* target, bool freeAfter, bool indexMode, bool makeTexture,
                              const std::string& path);
 

@@ -363,6 +363,13 @@ TEST_F(ColorByNumberTest, APictureWithoutSizeKeepsASafeZoomAndRendersNothing) {
         Click(1, 1);
         EXPECT_FALSE(p.GetRegions()[0]->filled);
     }
+    // A loaded picture in a view without size.
+    WritePicture();
+    mPicture = std::make_unique<TColorByNumber>();
+    mPicture->LoadPicture(kXml, "1");
+    EXPECT_EQ(mPicture->GetWidth(), kW);
+    EXPECT_FLOAT_EQ(mPicture->GetZoom(), 1.0f);
+
     // A missing description: no regions, complete, every click a miss.
     TColorByNumber& p = Load();
     mPicture->LoadPicture("assets/pic/none.xml", "1");
@@ -468,4 +475,41 @@ TEST_F(ColorByNumberTest, NumbersMarkerAndScreenRects) {
     Click(1, 1);
     EXPECT_FALSE(p.IsMarkerShown());  // a fill hides it
     p.DrawMarker();
+}
+
+TEST_F(ColorByNumberTest, NumbersComeFromTheirCellInTheSheet) {
+    // Cell n of the sheet is filled with its own colour.
+    SaveAbgrPng("assets/textures/gui/gamescreen/numbers.png", 640, 640, [](int x, int y) {
+        const uint32_t n = static_cast<uint32_t>((y / 64) * 10 + x / 64);
+        return Abgr(n * 2, 255 - n * 2, 128);
+    });
+    WritePicture({{"0.0.8.3", "100.150.200.255", 13, "200.10.10.255"},
+                  {"0.3.8.3", "0.0.255.128", 3, "10.10.200.255", "1.4.2.2"}});
+    TColorByNumber& p = Load();
+    p.SetSelectedColor(13);
+    p.SetNumberBrightness(0.0f);  // selected numbers white
+    BeginTarget(64, 64);
+    p.Draw();
+    const std::vector<uint32_t> shown = ReadTarget();
+    EXPECT_EQ(shown[21 * 64 + 11], AbgrToArgb(Abgr(26, 229, 128)));  // cell 13 at (192, 64)
+    EXPECT_EQ(shown[24 * 64 + 11], 0xFF000000u);                     // not selected: black
+    EXPECT_EQ(shown[20 * 64 + 12], AbgrToArgb(kOpaqueWhite));         // the picture around them
+    EXPECT_EQ(shown[20 * 64 + 10], 0xFF000000u);  // the black stroke under a see-through stroke pixel
+    EXPECT_EQ(shown[22 * 64 + 13], 0u);           // black in the index map: nothing drawn
+}
+
+TEST_F(ColorByNumberTest, LoadSurfaceConvertsOtherFormatsAndLogsBoth) {
+    SaveRgbPng("assets/pic/rgb.png", 3, 2, [](int, int) { return 0x336699u; });
+    TColorByNumber p;
+    StaticImage image;
+    SDL_Surface* s = p.LoadSurface(&image, false, false, true, "assets/pic/rgb.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->format->format, static_cast<uint32_t>(SDL_PIXELFORMAT_ABGR8888));
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(s->pixels)[0], Abgr(0x33, 0x66, 0x99));
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(Logged("format SDL_PIXELFORMAT_RGB24"));
+    EXPECT_TRUE(Logged("CONVERT TO format SDL_PIXELFORMAT_ABGR8888"));
+    EXPECT_EQ(image.GetWidth(), 3);
+    EXPECT_EQ(p.LoadSurface(&image, true, false, false, "assets/pic/rgb.png"), nullptr);
+    EXPECT_EQ(p.LoadSurface(nullptr, false, false, false, "assets/pic/none.png"), nullptr);
 }

@@ -76,6 +76,7 @@ struct TRegionSpec {
     std::string color;
     int colorIndex;
     std::string key;
+    std::string numrect = "1.1.2.2";
 };
 
 inline std::vector<TRegionSpec> DefaultRegions() {
@@ -131,7 +132,7 @@ protected:
                   const std::string& stroke = kStroke) {
         std::string xml = "<picture name='" + name + "' strokename='" + stroke + "'>";
         for (const TRegionSpec& r : regions) {
-            xml += "<rect rect='" + r.rect + "' prevrect='" + r.rect + "' numrect='1.1.2.2' color='" + r.color +
+            xml += "<rect rect='" + r.rect + "' prevrect='" + r.rect + "' numrect='" + r.numrect + "' color='" + r.color +
                    "' coloridx='" + std::to_string(r.colorIndex) + "' infocolor='" + r.key + "'/>";
         }
         xml += "</picture>";

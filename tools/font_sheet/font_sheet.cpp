@@ -222,6 +222,8 @@ std::u16string DescriptorText(const TFontSheet& sheet, const TFontSheetOptions& 
     out += u"# White glyphs on transparent: the text colour comes from colour modulation.\n\n";
     out += u"SetDefaultPointSize " + Number(sheet.pixelSize) + u";\n";
     out += u"CreateLayer " + layer + u";\n";
+    // The glyphs are made for this size: another point size scales them.
+    out += u"LayerSetPointSize " + layer + u" " + Number(sheet.pixelSize) + u";\n";
     out += u"LayerSetImage " + layer + u" " + QuoteForDescriptor(Ascii(imageName)) + u";\n";
     out += u"LayerSetAscent " + layer + u" " + Number(sheet.ascent) + u";\n";
     out += u"LayerSetAscentPadding " + layer + u" " + Number(sheet.ascentPadding) + u";\n";

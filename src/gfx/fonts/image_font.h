@@ -129,7 +129,10 @@ public:
     float GetScale() const { return mScale; }
     bool IsLoaded() const { return mData->IsLoaded(); }
     const FontData& GetData() const { return *mData; }
-    const std::vector<ActiveFontLayer>& GetActiveLayers() { return mActive; }
+    const std::vector<ActiveFontLayer>& GetActiveLayers() {
+        EnsureLayers();
+        return mActive;
+    }
     bool LayersValid() const { return mLayersValid; }
 
 private:
