@@ -13,8 +13,14 @@ void LoadCustomCursor(const std::string& fileName, int hotX, int hotY) {
     std::string path = "assets/" + fileName;
     if (path.find('.') == std::string::npos) path += ".png";
     SDL_Surface* image = FileExists(path) ? IMG_Load(path.c_str()) : nullptr;
+    // The cursor made by the previous call is freed once it is no longer the current one.
+    static SDL_Cursor* previous = nullptr;
     SDL_Cursor* cursor = SDL_CreateColorCursor(image, hotX, hotY);
-    if (cursor != nullptr) SDL_SetCursor(cursor);
+    if (cursor != nullptr) {
+        SDL_SetCursor(cursor);
+        if (previous != nullptr) SDL_FreeCursor(previous);
+        previous = cursor;
+    }
     if (image != nullptr) SDL_FreeSurface(image);
 }
 

@@ -69,18 +69,22 @@ TSystemGameCursor::~TSystemGameCursor() {
     mSdlCursor = nullptr;
 }
 
+SDL_Cursor* TSystemGameCursor::MakeSdlCursor() {
+    std::string path = "assets/" + fileName;
+    if (path.find('.') == std::string::npos) path += ".png";
+    SDL_Surface* picture = FileExists(path) ? IMG_Load(path.c_str()) : nullptr;
+    if (picture == nullptr) return nullptr;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(picture, hotX, hotY);
+    SDL_FreeSurface(picture);
+    return cursor;
+}
+
 void TSystemGameCursor::Activate() {
     // One SDL cursor per system cursor, made on first use: activating it again only
     // selects it, so switching cursors does not leak a new SDL cursor each time.
     if (!mMade) {
         mMade = true;
-        std::string path = "assets/" + fileName;
-        if (path.find('.') == std::string::npos) path += ".png";
-        SDL_Surface* picture = FileExists(path) ? IMG_Load(path.c_str()) : nullptr;
-        if (picture != nullptr) {
-            mSdlCursor = SDL_CreateColorCursor(picture, hotX, hotY);
-            SDL_FreeSurface(picture);
-        }
+        mSdlCursor = MakeSdlCursor();
     }
     // Without a picture the system pointer stays as it is.
     if (mSdlCursor != nullptr) SDL_SetCursor(mSdlCursor);
@@ -169,9 +173,7 @@ bool TGameCursors::WantsSystemPointer() const {
     return mCurrent == nullptr || mCurrent->system || !mCurrent->image.GetTexture();
 }
 
-void TGameCursors::ApplyPointerVisibility() const {
-    SDL_ShowCursor(WantsSystemPointer() ? SDL_ENABLE : SDL_DISABLE);
-}
+void TGameCursors::ApplyPointerVisibility() const { SDL_ShowCursor(WantsSystemPointer() ? SDL_ENABLE : SDL_DISABLE); }
 
 void TGameCursors::Update(float seconds) {
     if (!mInside || !mEnabled) return;

@@ -70,6 +70,11 @@ public:
 
     SDL_Cursor* GetSdlCursor() const { return mSdlCursor; }
 
+protected:
+    // The SDL colour cursor of the image file, or null without a picture (or where the
+    // video driver has no cursors).
+    virtual SDL_Cursor* MakeSdlCursor();
+
 private:
     SDL_Cursor* mSdlCursor = nullptr;
     bool mMade = false;

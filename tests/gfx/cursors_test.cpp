@@ -102,9 +102,9 @@ TEST_F(CursorsTest, FrameRectanglesOfBadStripsStayInsideTheImage) {
         int frames, w, h, index;
         SDL_Rect expected;
     } cases[] = {
-        {1, 0, 0, 0, {0, 0, 64, 64}},     // no rectangle: the whole image
+        {1, 0, 0, 0, {0, 0, 64, 64}},  // no rectangle: the whole image
         {1, 16, 8, 0, {0, 0, 16, 8}},
-        {3, 0, 32, 2, {0, 0, 64, 64}},    // no frame width: a single frame, not a division by zero
+        {3, 0, 32, 2, {0, 0, 64, 64}},      // no frame width: a single frame, not a division by zero
         {2, 100, 32, 1, {0, 32, 100, 32}},  // wider than the image: one frame per row
         {4, 32, 32, 3, {32, 32, 32, 32}},
     };
@@ -168,21 +168,33 @@ TEST_F(CursorsTest, TheSystemPointerShowsWheneverNoDrawnCursorTakesItsPlace) {
     EXPECT_FALSE(drawn.IsDrawnMode());
 }
 
-TEST_F(CursorsTest, EachSystemCursorMakesItsSdlCursorOnce) {
-    Load(kFamilies);
-    mCursors->SetSystemMode(false);
-    auto* hand = static_cast<TSystemGameCursor*>(mCursors->Find("hand"));
-    auto* text = static_cast<TSystemGameCursor*>(mCursors->Find("text"));
-    mCursors->Select("hand");
-    SDL_Cursor* first = hand->GetSdlCursor();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(SDL_GetCursor(), first);
-    for (int i = 0; i < 3; ++i) {
-        mCursors->Select("text");
-        mCursors->Select("hand");
+namespace {
+class TCountingSystemCursor : public TSystemGameCursor {
+public:
+    int made = 0;
+
+protected:
+    SDL_Cursor* MakeSdlCursor() override {
+        ++made;
+        return TSystemGameCursor::MakeSdlCursor();
     }
-    EXPECT_EQ(hand->GetSdlCursor(), first);
-    EXPECT_EQ(SDL_GetCursor(), first);
-    EXPECT_NE(text->GetSdlCursor(), nullptr);
-    EXPECT_NE(text->GetSdlCursor(), first);
+};
+}  // namespace
+
+TEST_F(CursorsTest, EachSystemCursorMakesItsSdlCursorOnce) {
+    TCountingSystemCursor cursor;
+    cursor.fileName = "cur/arrow";
+    for (int i = 0; i < 3; ++i) cursor.Activate();
+    EXPECT_EQ(cursor.made, 1);
+    // Where the video driver has cursors, the one made is the system's cursor now.
+    if (cursor.GetSdlCursor() != nullptr) {
+        EXPECT_EQ(SDL_GetCursor(), cursor.GetSdlCursor());
+    }
+
+    TCountingSystemCursor missing;
+    missing.fileName = "cur/none";
+    missing.Activate();
+    missing.Activate();
+    EXPECT_EQ(missing.made, 1);
+    EXPECT_EQ(missing.GetSdlCursor(), nullptr);
 }

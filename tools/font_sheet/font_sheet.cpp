@@ -112,7 +112,7 @@ bool BuildFontSheet(const TFontSheetOptions& options, TFontSheet& sheet, std::st
     sheet.pixelSize = options.pixelSize;
     sheet.ascent = static_cast<int32_t>((face->size->metrics.ascender + 63) >> 6);
     const int32_t lineHeight = static_cast<int32_t>((face->size->metrics.height + 63) >> 6);
-    sheet.width = options.sheetWidth > 0 ? options.sheetWidth
+    sheet.width = options.sheetWidth > 0    ? options.sheetWidth
                   : options.pixelSize <= 24 ? 512
                   : options.pixelSize <= 56 ? 1024
                                             : 2048;
@@ -211,8 +211,7 @@ bool BuildFontSheet(const TFontSheetOptions& options, TFontSheet& sheet, std::st
     return true;
 }
 
-std::u16string DescriptorText(const TFontSheet& sheet, const TFontSheetOptions& options,
-                              const std::string& imageName) {
+std::u16string DescriptorText(const TFontSheet& sheet, const TFontSheetOptions& options, const std::string& imageName) {
     const std::u16string layer = Ascii(options.layerName);
     std::u16string out;
     std::string fontName = options.fontFile;
@@ -294,7 +293,8 @@ bool WriteSheetPng(const TFontSheet& sheet, const std::string& path, std::string
     for (int32_t y = 0; y < sheet.height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
         for (int32_t x = 0; x < sheet.width; ++x) {
-            const uint32_t a = sheet.alpha[static_cast<size_t>(y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(x)];
+            const uint32_t a =
+                sheet.alpha[static_cast<size_t>(y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(x)];
             row[x] = (a << 24) | 0x00FFFFFFu;
         }
     }
@@ -350,11 +350,12 @@ int RunFontSheet(const std::vector<std::string>& args) {
         Usage();
         return 2;
     }
-    const bool nameOk = !options.layerName.empty() &&
-                        std::all_of(options.layerName.begin(), options.layerName.end(), [](char c) {
-                            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-                        }) &&
-                        !(options.layerName[0] >= '0' && options.layerName[0] <= '9');
+    const bool nameOk =
+        !options.layerName.empty() &&
+        std::all_of(
+            options.layerName.begin(), options.layerName.end(),
+            [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }) &&
+        !(options.layerName[0] >= '0' && options.layerName[0] <= '9');
     if (!nameOk) {
         std::fprintf(stderr, "font_sheet: a layer name is letters and digits, starting with a letter\n");
         return 2;

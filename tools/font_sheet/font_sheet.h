@@ -64,8 +64,7 @@ std::u16string QuoteForDescriptor(const std::u16string& text);
 // Rasterises and packs the font; false with a message when the font cannot be read.
 bool BuildFontSheet(const TFontSheetOptions& options, TFontSheet& sheet, std::string& error);
 // The descriptor text for the sheet whose image file is imageName (beside the descriptor).
-std::u16string DescriptorText(const TFontSheet& sheet, const TFontSheetOptions& options,
-                              const std::string& imageName);
+std::u16string DescriptorText(const TFontSheet& sheet, const TFontSheetOptions& options, const std::string& imageName);
 // The bytes of the descriptor file: ASCII when possible, else UTF-16LE with FF FE.
 std::string EncodeDescriptor(const std::u16string& text);
 

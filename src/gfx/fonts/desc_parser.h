@@ -116,8 +116,7 @@ protected:
     void RemoveDefine(const std::u16string& name);
 
 private:
-    bool TokenizeAt(const std::u16string& text, ListDataElement& list, bool inList, size_t& position,
-                    int32_t depth);
+    bool TokenizeAt(const std::u16string& text, ListDataElement& list, bool inList, size_t& position, int32_t depth);
     bool ResolveAt(const ListDataElement& source, ListDataElement& result, int32_t depth);
     bool ReportDereference(const std::u16string& word);
     bool RunCollected();

@@ -38,6 +38,4 @@ void DestroyFontRegistry() {
     gFontRegistry = nullptr;
 }
 
-ImageFont* FindFont(const std::string& id) {
-    return gFontRegistry != nullptr ? gFontRegistry->GetFont(id) : nullptr;
-}
+ImageFont* FindFont(const std::string& id) { return gFontRegistry != nullptr ? gFontRegistry->GetFont(id) : nullptr; }

@@ -72,7 +72,8 @@ TEST_F(FontDataTest, CommandErrorsReportTheirExactTextsAndStopTheFile) {
         {"SetCharMap (\"a\" \"b\") (\"c\")", {u"List Size Mismatch"}, false},
         {"CreateLayer A; LayerSetImageMap A (\"a\") ((0 0 1 1))", {u"Layer image not set"}, false},
         {"CreateLayer A; LayerSetImage A \"missing.png\"", {u"Failed to Load Image"}, false},
-        {withImage + "LayerSetImageMap A (\"a\" \"b\") ((0 0 16 8) (1 0 16 8))", {u"Image rectangle out of bounds"},
+        {withImage + "LayerSetImageMap A (\"a\" \"b\") ((0 0 16 8) (1 0 16 8))",
+         {u"Image rectangle out of bounds"},
          false},
         {withImage + "LayerSetImageMap A (\"a\") ((0 1 16 8))", {u"Image rectangle out of bounds"}, false},
         {withImage + "LayerSetImageMap A (\"a\") ((-1 0 1 1))", {u"Image rectangle out of bounds"}, false},
@@ -180,7 +181,7 @@ TEST_F(FontDataTest, ImageMapBoundsGlyphHeightAndSharedImages) {
     EXPECT_EQ(p->imageW, 16);  // reaching the right and bottom edges exactly is allowed
     EXPECT_EQ(p->imageH, 8);
     EXPECT_EQ(Glyph(data, 0, 'q')->imageX, 2);
-    EXPECT_EQ(Glyph(data, 0, 0xE9)->imageY, 7);  // an 8-bit file: the byte E9 is U+00E9
+    EXPECT_EQ(Glyph(data, 0, 0xE9)->imageY, 7);       // an 8-bit file: the byte E9 is U+00E9
     EXPECT_EQ(data.GetLayers()[0]->glyphHeight, 13);  // p: 8 + 5
     EXPECT_EQ(data.CachedImageCount(), 1u);
     EXPECT_EQ(data.GetLayers()[0]->image.Get(), data.GetLayers()[1]->image.Get());
@@ -190,11 +191,12 @@ TEST_F(FontDataTest, ImageMapBoundsGlyphHeightAndSharedImages) {
 
 TEST_F(FontDataTest, KerningIsStoredAsSignedBytesAndMissingBlocksSkipOnlyTheirPair) {
     TCapturingFontData data;
-    ASSERT_TRUE(data.LoadFromFile(Write16("kern.txt",
-                                          u"CreateLayer A;\n"
-                                          u"LayerSetCharWidths A (\"a\" \"b\") (4 5);\n"
-                                          // \u0416 has no glyph block: only that pair is left out.
-                                          u"LayerSetKerningPairs A (\"ab\" \"\u0416a\" \"ba\" \"a\u0436\") (200 -3 -7 9);\n")))
+    ASSERT_TRUE(
+        data.LoadFromFile(Write16("kern.txt",
+                                  u"CreateLayer A;\n"
+                                  u"LayerSetCharWidths A (\"a\" \"b\") (4 5);\n"
+                                  // \u0416 has no glyph block: only that pair is left out.
+                                  u"LayerSetKerningPairs A (\"ab\" \"\u0416a\" \"ba\" \"a\u0436\") (200 -3 -7 9);\n")))
         << (data.errors.empty() ? "" : std::string(data.errors[0].begin(), data.errors[0].end()));
     const CharData* a = Glyph(data, 0, 'a');
     const CharData* b = Glyph(data, 0, 'b');

@@ -64,7 +64,7 @@ TEST_F(ImageFontTest, AdvancesAddSpacingAndKerningOnlyBetweenCharacters) {
     EXPECT_EQ(font->GlyphAdvanceW(u'B', u'A'), 5);
     EXPECT_EQ(font->CharWidthW(u'B'), 7);
     EXPECT_EQ(font->MeasureStringW(u"AxB"), 5 + (0 + 1) + (7 + 1));  // x: an empty record, spacing only
-    EXPECT_EQ(font->MeasureStringW(u"\u0416"), 0);       // no block at all
+    EXPECT_EQ(font->MeasureStringW(u"\u0416"), 0);                   // no block at all
 
     EXPECT_EQ(font->GetAscent(), 6);
     EXPECT_EQ(font->GetAscentPadding(), 1);
@@ -121,10 +121,10 @@ TEST_F(ImageFontTest, DrawOrderBucketsDecideWhichLayerShowsOnTop) {
         int bottomOrder;
         uint32_t visible;
     } cases[] = {
-        {1, 0, 0x0000FF},    // a higher base order draws later, whatever the list order
-        {0, 0, 0xFF0000},    // equal orders draw in layer order
-        {1, 300, 0xFF0000},  // above 127: the last bucket
-        {-300, 0, 0xFF0000},  // below -128: the first bucket
+        {1, 0, 0x0000FF},      // a higher base order draws later, whatever the list order
+        {0, 0, 0xFF0000},      // equal orders draw in layer order
+        {1, 300, 0xFF0000},    // above 127: the last bucket
+        {-300, 0, 0xFF0000},   // below -128: the first bucket
         {127, 300, 0xFF0000},  // both in the last bucket: layer order
     };
     for (const Case& c : cases) {
@@ -134,8 +134,12 @@ TEST_F(ImageFontTest, DrawOrderBucketsDecideWhichLayerShowsOnTop) {
                          "LayerSetImageMap Top (\"A\") ((0 0 4 6)); LayerSetImageMap Bottom (\"A\") ((0 0 4 6));\n"
                          "LayerSetColorMult Top (0 0 0 1); LayerSetColorAdd Top (0 0 1 0);\n"
                          "LayerSetColorMult Bottom (0 0 0 1); LayerSetColorAdd Bottom (1 0 0 0);\n"
-                         "LayerSetBaseOrder Top " + std::to_string(c.topBase) + ";\n"
-                         "LayerSetCharOrders Bottom (\"A\") (" + std::to_string(c.bottomOrder) + ");\n"
+                         "LayerSetBaseOrder Top " +
+                         std::to_string(c.topBase) +
+                         ";\n"
+                         "LayerSetCharOrders Bottom (\"A\") (" +
+                         std::to_string(c.bottomOrder) +
+                         ");\n"
                          "LayerRequireTags Main (\"never\");\n");
         BeginTarget(8, 8, 0xFF000000);
         font->DrawTextW(0, 6, u"A", 0xFFFFFFFF);
@@ -177,8 +181,9 @@ TEST_F(ImageFontTest, TheGlyphQueueHoldsAtMost4096Images) {
     EXPECT_EQ(glyphs.size(), 4096u);
     EXPECT_EQ(width, 4096 * 6);
 
-    auto two = Font(std::string(kMainLayer) + "CreateLayerFrom Copy Main; LayerSetImageMap Copy (\"A\") ((0 0 4 6));"
-                                              "LayerSetCharWidths Copy (\"A\") (5);");
+    auto two = Font(std::string(kMainLayer) +
+                    "CreateLayerFrom Copy Main; LayerSetImageMap Copy (\"A\") ((0 0 4 6));"
+                    "LayerSetCharWidths Copy (\"A\") (5);");
     two->RenderTextW(0, 0, text, 0xFFFFFFFF, 0, &glyphs, &width, false);
     EXPECT_EQ(glyphs.size(), 4096u);
     EXPECT_EQ(width, 2048 * 5);

@@ -97,7 +97,8 @@ TEST(FontSheetTool, WritesAWhiteOnTransparentSheetAndAUtf16Descriptor) {
     EXPECT_EQ(static_cast<uint8_t>(bytes[1]), 0xFE);
     std::u16string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+        text.push_back(
+            static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
     }
     EXPECT_NE(text.find(u"LayerSetImage Main \"body.png\";"), std::u16string::npos);
     EXPECT_NE(text.find(u"\"\u0416\""), std::u16string::npos);  // a Cyrillic letter is mapped
@@ -112,7 +113,8 @@ TEST(FontSheetTool, WritesAWhiteOnTransparentSheetAndAUtf16Descriptor) {
     int opaque = 0;
     bool allWhite = true;
     for (int y = 0; y < sheet->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch);
         for (int x = 0; x < sheet->w; ++x) {
             if ((row[x] >> 24) == 0) continue;
             ++opaque;
