@@ -18,7 +18,6 @@ struct TGlobalContext {
     TRenderer* renderer = nullptr;
     bool textureOption = false;
     bool cheats = false;
-    bool audioStop = false;
 };
 
 extern TGlobalContext gGlobalContext;

@@ -1,35 +1,10 @@
 #include "audio/play_list.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "app/log.h"
 #include "audio/al_sound_system.h"
 #include "data/xml.h"
-
-void TFadeLevel::Start(float from, float to, float seconds) {
-    mFrom = from;
-    mValue = from;
-    mTo = to;
-    mDuration = std::fabs(seconds);
-    mElapsed = 0.0f;
-    mRunning = true;
-    mFinished = false;
-}
-
-bool TFadeLevel::Update(float dt) {
-    if (!mRunning) return mFinished;
-    mElapsed += dt;
-    if (mElapsed > mDuration) mElapsed = mDuration;
-    const float t = mDuration != 0.0f ? mElapsed / mDuration : 1.0f;
-    mValue = mFrom + (mTo - mFrom) * t;
-    mFinished = mElapsed >= mDuration;
-    if (mFinished) {
-        mRunning = false;
-        mValue = mTo;
-    }
-    return mFinished;
-}
 
 TPlayList::~TPlayList() {
     // A caller may still hold an entry; it must not report to a list that is gone.
@@ -112,12 +87,14 @@ void TSoundPlayList::ApplyGain(float level) {
 }
 
 TMusicPlayList::TMusicPlayList(const TiXmlElement* element, const std::string& tag) {
+    // Even a fade between equal levels runs for its whole time.
+    mFade.finishAtOnce = false;
     LoadEntries(element, tag, true);
 }
 
 void TMusicPlayList::FadeOut() {
-    const float level = mFade.GetValue();
-    mFade.Start(level, 0.0f, level != 0.0f ? level * kFadeSeconds : kShortFadeSeconds);
+    const float level = mFade.value;
+    mFade.Start(level, 0.0f, level != 0.0f ? level * kFadeSeconds : kShortFadeSeconds, true);
 }
 
 void TMusicPlayList::StartTrack(const SharedPtr<TAlSoundInfo>& entry) {
@@ -129,7 +106,7 @@ void TMusicPlayList::StartTrack(const SharedPtr<TAlSoundInfo>& entry) {
     } else {
         LogDebug(GetLog(), "Cannot play sound %s", mCurrent->GetId().c_str());
     }
-    mFade.Start(0.0f, 1.0f, kFadeSeconds);
+    mFade.Start(0.0f, 1.0f, kFadeSeconds, true);
 }
 
 bool TMusicPlayList::PlayTrack(const std::string& id) {
@@ -137,8 +114,8 @@ bool TMusicPlayList::PlayTrack(const std::string& id) {
     if (!entry) return false;
     if (entry == mCurrent) {
         mNext = nullptr;
-        const float level = mFade.GetValue();
-        mFade.Start(level, 1.0f, level != 1.0f ? (1.0f - level) * kFadeSeconds : kShortFadeSeconds);
+        const float level = mFade.value;
+        mFade.Start(level, 1.0f, level != 1.0f ? (1.0f - level) * kFadeSeconds : kShortFadeSeconds, true);
     } else if (mCurrent) {
         if (!(mNext == entry)) mNext = entry;
         FadeOut();
@@ -178,8 +155,8 @@ bool TMusicPlayList::IsPlaying(const std::string& id) {
 void TMusicPlayList::Update(float dt) {
     TPlayList::Update(dt);
     if (mPaused) return;
-    if (mFade.IsRunning()) {
-        if (mFade.Update(dt) && mFade.GetValue() == 0.0f) {
+    if (mFade.running) {
+        if (mFade.Update(dt) && mFade.value == 0.0f) {
             if (mCurrent) mCurrent->Stop();
             mCurrent = nullptr;
             if (mNext) {
@@ -192,13 +169,13 @@ void TMusicPlayList::Update(float dt) {
     if (mCurrent) {
         // The entry may end its plays here and the list move on to another track.
         SharedPtr<TAlSoundInfo> track = mCurrent;
-        track->SetGain(mVolume * mFade.GetValue());
+        track->SetGain(mVolume * mFade.value);
         track->Update(dt);
     }
 }
 
 void TMusicPlayList::ApplyGain(float level) {
-    if (mCurrent) mCurrent->SetGain(mFade.GetValue() * level);
+    if (mCurrent) mCurrent->SetGain(mFade.value * level);
 }
 
 void TMusicPlayList::OnSoundFinished(TAlSoundInfo*) {

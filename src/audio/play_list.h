@@ -11,30 +11,7 @@
 
 #include "audio/sound_info.h"
 #include "common/shared_ptr.h"
-
-// The music fade level: a value running linearly from one level to another over a time.
-// Even a fade between equal levels runs for its whole time.
-class TFadeLevel {
-public:
-    void Start(float from, float to, float seconds);
-    // Advances a running fade; answers whether it has finished.
-    bool Update(float dt);
-    float GetValue() const { return mValue; }
-    float GetTarget() const { return mTo; }
-    float GetDuration() const { return mDuration; }
-    float GetElapsed() const { return mElapsed; }
-    bool IsRunning() const { return mRunning; }
-    bool IsFinished() const { return mFinished; }
-
-private:
-    float mFrom = 0.0f;
-    float mElapsed = 0.0f;
-    float mValue = 0.0f;
-    float mTo = 0.0f;
-    float mDuration = 0.0f;
-    bool mFinished = true;
-    bool mRunning = false;
-};
+#include "gfx/tween.h"
 
 class TPlayList : public TSoundInfoListener {
 public:
@@ -114,13 +91,14 @@ public:
 
     const SharedPtr<TAlSoundInfo>& GetCurrentTrack() const { return mCurrent; }
     const SharedPtr<TAlSoundInfo>& GetNextTrack() const { return mNext; }
-    const TFadeLevel& GetFade() const { return mFade; }
+    // The music fade level, 0 to 1.
+    const TTween& GetFade() const { return mFade; }
     bool IsPaused() const { return mPaused; }
 
 private:
     void StartTrack(const SharedPtr<TAlSoundInfo>& entry);
 
-    TFadeLevel mFade;
+    TTween mFade;
     bool mPaused = false;
     SharedPtr<TAlSoundInfo> mCurrent;
     SharedPtr<TAlSoundInfo> mNext;

@@ -14,7 +14,6 @@
 #include "data/buffer.h"
 #include "data/string_utils.h"
 #include "game/picture_format.h"
-#include "platform/render_copy.h"
 
 namespace {
 
@@ -34,95 +33,40 @@ SDL_Renderer* CurrentSdlRenderer() {
     return renderer != nullptr ? renderer->GetRenderer() : nullptr;
 }
 
-uint8_t ModulationByte(float value) {
-    const float v = value * 255.0f;
-    if (!(v > 0.0f)) return 0;
-    if (v >= 255.0f) return 255;
-    return static_cast<uint8_t>(v);
-}
-
 int32_t Trunc(float value) { return static_cast<int32_t>(std::trunc(value)); }
 
-// The picture's texture: a streaming ABGR8888 copy of the display surface. A fill, a
+// The picture's texture is a streaming ABGR8888 copy of the display surface. A fill, a
 // colour selection and a restore change a few regions of a picture that may be thousands
 // of pixels wide, so they upload only the rectangles they changed instead of making a new
 // texture of the whole surface.
-class TPictureStreamTexture : public TTexture {
-public:
-    ~TPictureStreamTexture() override {
-        if (mStream != nullptr) SDL_DestroyTexture(mStream);
-    }
 
-    bool Create(SDL_Renderer* renderer, SDL_Surface* surface) {
-        mStream = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, surface->w,
-                                    surface->h);
-        if (mStream == nullptr) return false;
-        SDL_SetTextureBlendMode(mStream, SDL_BLENDMODE_BLEND);
-        mStreamWidth = static_cast<uint32_t>(surface->w);
-        mStreamHeight = static_cast<uint32_t>(surface->h);
-        return Update(surface, SDL_Rect{0, 0, surface->w, surface->h});
-    }
+// Copies a rectangle of the surface (the display surface, ABGR8888) into the texture.
+bool UploadSurfaceRect(TTexture& texture, SDL_Surface* surface, const SDL_Rect& rect) {
+    if (rect.w <= 0 || rect.h <= 0) return false;
+    const uint8_t* first = static_cast<const uint8_t*>(surface->pixels) +
+                           static_cast<ptrdiff_t>(rect.y) * surface->pitch + static_cast<ptrdiff_t>(rect.x) * 4;
+    return texture.UpdateRegion(&rect, first, surface->pitch);
+}
 
-    // The surface is the display surface this texture was made from (same size, ABGR8888).
-    bool Update(SDL_Surface* surface, const SDL_Rect& rect) {
-        if (mStream == nullptr || rect.w <= 0 || rect.h <= 0) return false;
-        const uint8_t* first = static_cast<const uint8_t*>(surface->pixels) +
-                               static_cast<ptrdiff_t>(rect.y) * surface->pitch + static_cast<ptrdiff_t>(rect.x) * 4;
-        return SDL_UpdateTexture(mStream, &rect, first, surface->pitch) == 0;
-    }
-
-    SDL_Texture* GetStream() const { return mStream; }
-
-    void ApplyDrawState(float, float, const TDrawParams& params) override {
-        SDL_SetTextureColorMod(mStream, ModulationByte(params.red), ModulationByte(params.green),
-                               ModulationByte(params.blue));
-        SDL_SetTextureAlphaMod(mStream, ModulationByte(params.alpha));
-    }
-
-    void Draw(const TDrawParams& params) override {
-        if (mStream == nullptr || !(params.alpha > 0.0f)) return;
-        SDL_Renderer* renderer = CurrentSdlRenderer();
-        if (renderer == nullptr) return;
-        const TMatrix3& m = params.matrix;
-        const float scaleX = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1]);
-        const float scaleY = std::sqrt(m.m[1][0] * m.m[1][0] + m.m[1][1] * m.m[1][1]);
-        float sx = 0.0f;
-        float sy = 0.0f;
-        float sw = static_cast<float>(mStreamWidth);
-        float sh = static_cast<float>(mStreamHeight);
-        if ((params.flags & kDrawUseSource) != 0) {
-            sx = params.srcX;
-            sy = params.srcY;
-            sw = params.srcW;
-            sh = params.srcH;
-        }
-        int flip = 0;
-        if ((params.flags & kDrawFlipH) != 0) flip |= 1;
-        if ((params.flags & kDrawFlipV) != 0) flip |= 2;
-        const bool centred = (params.flags & kDrawUseCenter) != 0;
-        ApplyDrawState(m.m[2][0], m.m[2][1], params);
-        RenderCopyExFloat(renderer, mStream, sx, sy, sw, sh, m.m[2][0], m.m[2][1], scaleX, scaleY,
-                          static_cast<double>(params.angle), centred ? params.centerX : 0.0f,
-                          centred ? params.centerY : 0.0f, flip);
-    }
-
-    uint32_t GetWidth() const override { return mStreamWidth; }
-    uint32_t GetHeight() const override { return mStreamHeight; }
-
-private:
-    SDL_Texture* mStream = nullptr;
-    uint32_t mStreamWidth = 0;
-    uint32_t mStreamHeight = 0;
-};
+// Whether the texture can take the surface's rectangles as they are: a streaming ABGR8888
+// texture of the surface's size. A texture the map made of a preview surface cannot.
+bool IsStreamOf(const TTexture* texture, const SDL_Surface* surface) {
+    if (texture == nullptr || texture->GetSdlTexture() == nullptr) return false;
+    Uint32 format = 0;
+    int access = 0;
+    int w = 0;
+    int h = 0;
+    if (SDL_QueryTexture(texture->GetSdlTexture(), &format, &access, &w, &h) != 0) return false;
+    return format == SDL_PIXELFORMAT_ABGR8888 && access == SDL_TEXTUREACCESS_STREAMING && w == surface->w &&
+           h == surface->h;
+}
 
 // A streaming texture of the whole surface; empty off the main thread, without a renderer
 // or when SDL refuses (a picture larger than the renderer's texture limit).
 TTextureHandle MakeStreamTexture(SDL_Surface* surface) {
-    SDL_Renderer* renderer = CurrentSdlRenderer();
-    if (surface == nullptr || renderer == nullptr || !IsTextureThread()) return TTextureHandle();
-    auto* texture = new TPictureStreamTexture();
-    TTextureHandle handle(texture);
-    if (!texture->Create(renderer, surface)) handle.Reset();
+    if (surface == nullptr || !IsTextureThread()) return TTextureHandle();
+    TTextureHandle handle = CreateBlankTexture(surface->w, surface->h, 1, SDL_PIXELFORMAT_ABGR8888);
+    if (handle && !UploadSurfaceRect(*handle, surface, SDL_Rect{0, 0, surface->w, surface->h})) handle.Reset();
     return handle;
 }
 
@@ -570,9 +514,9 @@ void TColorByNumber::RestoreFilledRegions() {
 
 void TColorByNumber::UploadRect(const SDL_Rect& rect) {
     if (mDisplaySurface == nullptr || !IsTextureThread()) return;
-    auto* texture = dynamic_cast<TPictureStreamTexture*>(mPictureImage.GetTexture().Get());
-    if (texture != nullptr) {
-        texture->Update(mDisplaySurface, rect);
+    TTextureHandle texture = mPictureImage.GetTexture();
+    if (IsStreamOf(texture.Get(), mDisplaySurface)) {
+        UploadSurfaceRect(*texture, mDisplaySurface, rect);
         return;
     }
     TTextureHandle fresh = MakeStreamTexture(mDisplaySurface);

@@ -217,7 +217,7 @@ private:
     bool PicturePoint(const TWindowMouseEvent& event, int32_t& px, int32_t& py) const;
     bool InsideView(const TWindowMouseEvent& event) const;
     // Brings the picture texture up to date in the rectangle (a streaming texture made
-    // from the whole display surface when the picture image has none).
+    // from the whole display surface when the picture image has none it can update).
     void UploadRect(const SDL_Rect& rect);
     void UploadRegion(const TPictureRegion& region);
     uint32_t* DisplayRow(int32_t py) const;

@@ -417,7 +417,7 @@ SDL_Texture* TTexture::MergeColourAndMask(SDL_Surface* colour, SDL_Surface* mask
     return texture;
 }
 
-bool TTexture::CreateBlank(int32_t width, int32_t height, int32_t access) {
+bool TTexture::CreateBlank(int32_t width, int32_t height, int32_t access, uint32_t format) {
     if (mTexture != nullptr) return false;
     if (RefuseOffThread("creation", "blank")) return false;
     SDL_Renderer* renderer = CurrentSdlRenderer();
@@ -425,7 +425,7 @@ bool TTexture::CreateBlank(int32_t width, int32_t height, int32_t access) {
     int sdlAccess = SDL_TEXTUREACCESS_STATIC;
     if (access == 1) sdlAccess = SDL_TEXTUREACCESS_STREAMING;
     if (access == 2) sdlAccess = SDL_TEXTUREACCESS_TARGET;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, sdlAccess, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, sdlAccess, width, height);
     if (texture == nullptr) return false;
     TakeTexture(texture);
     return true;
@@ -447,10 +447,10 @@ bool TTexture::UpdateRegion(const SDL_Rect* rect, const void* pixels, int32_t pi
     return SDL_UpdateTexture(mTexture, rect, pixels, pitchBytes) == 0;
 }
 
-TTextureHandle CreateBlankTexture(int32_t width, int32_t height, int32_t access) {
+TTextureHandle CreateBlankTexture(int32_t width, int32_t height, int32_t access, uint32_t format) {
     TTextureHandle handle;
     handle.CreateEmpty();
-    if (!handle->CreateBlank(width, height, access)) handle.Reset();
+    if (!handle->CreateBlank(width, height, access, format)) handle.Reset();
     return handle;
 }
 

@@ -96,9 +96,10 @@ public:
     // An ARGB8888 streaming texture of the mask's size: colour from the colour surface
     // (white without one), drawn alpha and hit alpha from the mask. Fills the alpha copy.
     SDL_Texture* MergeColourAndMask(SDL_Surface* colour, SDL_Surface* mask);
-    // A new blank texture in the RGB888 format: access 1 streaming, 2 render target, other
-    // values static. False when already made or SDL refuses.
-    bool CreateBlank(int32_t width, int32_t height, int32_t access);
+    // A new blank texture, RGB888 unless another pixel format is asked for: access 1
+    // streaming, 2 render target, other values static. False when already made or SDL
+    // refuses.
+    bool CreateBlank(int32_t width, int32_t height, int32_t access, uint32_t format = SDL_PIXELFORMAT_RGB888);
     // A static texture of the surface's pixels; no CPU copies. False when already made.
     bool CreateFromSurface(SDL_Surface* surface);
     // Writes pixels (in the texture's format) into a rectangle, or the whole texture for
@@ -128,7 +129,8 @@ private:
 };
 
 // A new uncached texture (see TTexture::CreateBlank); empty when SDL refuses.
-TTextureHandle CreateBlankTexture(int32_t width, int32_t height, int32_t access);
+TTextureHandle CreateBlankTexture(int32_t width, int32_t height, int32_t access,
+                                  uint32_t format = SDL_PIXELFORMAT_RGB888);
 // A new uncached static texture of the surface; empty when SDL refuses.
 TTextureHandle CreateTextureFromSurface(SDL_Surface* surface);
 

@@ -126,8 +126,8 @@ void RunMusicScript(TMusicPlayList& list, const std::vector<TMusicStep>& steps) 
         const std::string next = list.GetNextTrack() ? list.GetNextTrack()->GetId() : "";
         EXPECT_EQ(current, step.current);
         EXPECT_EQ(next, step.next);
-        EXPECT_NEAR(list.GetFade().GetValue(), step.level, 1e-4);
-        EXPECT_EQ(list.GetFade().IsRunning(), step.fading);
+        EXPECT_NEAR(list.GetFade().value, step.level, 1e-4);
+        EXPECT_EQ(list.GetFade().running, step.fading);
     }
 }
 
@@ -239,8 +239,8 @@ TEST_F(MusicPlayListTest, WhenATrackEndsTheNextFollowsAndTheLastWrapsToTheFirst)
         if (list.GetCurrentTrack()->GetId() != order.back()) {
             order.push_back(list.GetCurrentTrack()->GetId());
             // Each new track fades in from silence over 5 s.
-            EXPECT_FLOAT_EQ(list.GetFade().GetValue(), 0.0f);
-            EXPECT_FLOAT_EQ(list.GetFade().GetDuration(), 5.0f);
+            EXPECT_FLOAT_EQ(list.GetFade().value, 0.0f);
+            EXPECT_FLOAT_EQ(list.GetFade().duration, 5.0f);
         }
     }
     EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "a", "b"}));

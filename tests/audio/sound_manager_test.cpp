@@ -146,16 +146,16 @@ TEST_F(SoundManagerTest, MusicPlaysByIdAndByListAndPauseLeavesFadesWhereTheyWere
     EXPECT_TRUE(Manager().IsAnyMusicPlaying());
     Manager().Update(2.5f);
     const TMusicPlayList& music = *Manager().FindMusicList("music");
-    EXPECT_NEAR(music.GetFade().GetValue(), 0.5f, 1e-4);
+    EXPECT_NEAR(music.GetFade().value, 0.5f, 1e-4);
 
     Manager().SetPaused(true);
     Manager().Update(2.5f);
-    EXPECT_NEAR(music.GetFade().GetValue(), 0.5f, 1e-4);
+    EXPECT_NEAR(music.GetFade().value, 0.5f, 1e-4);
     EXPECT_FALSE(Manager().IsMusicPlaying("menu"));
     Manager().SetPaused(false);
     EXPECT_TRUE(Manager().IsMusicPlaying("menu"));
     Manager().Update(2.5f);
-    EXPECT_NEAR(music.GetFade().GetValue(), 1.0f, 1e-4);
+    EXPECT_NEAR(music.GetFade().value, 1.0f, 1e-4);
 
     // "game" is only in "music1": that list starts it; "music" goes on until stopped.
     Manager().PlayMusic("game");

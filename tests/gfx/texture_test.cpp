@@ -274,6 +274,44 @@ TEST_F(TextureTest, BlankTexturesLockAndEmptyHandlesFail) {
     EXPECT_EQ(empty.UseCount(), 1);
 }
 
+TEST_F(TextureTest, BlankTexturesInAnotherFormatUpdateARectangleInPlace) {
+    constexpr int kW = 4;
+    constexpr int kH = 3;
+    TTextureHandle h = CreateBlankTexture(kW, kH, 1, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_TRUE(h);
+    Uint32 format = 0;
+    int access = -1;
+    SDL_QueryTexture(h->GetSdlTexture(), &format, &access, nullptr, nullptr);
+    EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_ABGR8888));
+    EXPECT_EQ(access, SDL_TEXTUREACCESS_STREAMING);
+    EXPECT_EQ(h->GetWidth(), static_cast<uint32_t>(kW));
+    EXPECT_EQ(h->GetHeight(), static_cast<uint32_t>(kH));
+
+    // ABGR8888 keeps red in the low byte.
+    const std::vector<uint32_t> red(kW * kH, 0xFF0000FFu);
+    ASSERT_TRUE(h->UpdateRegion(nullptr, red.data(), kW * 4));
+    const uint32_t blue[2] = {0xFFFF0000u, 0xFFFF0000u};
+    const SDL_Rect rect{1, 1, 2, 1};
+    ASSERT_TRUE(h->UpdateRegion(&rect, blue, 2 * 4));
+    EXPECT_FALSE(h->UpdateRegion(&rect, nullptr, 8));
+
+    TDrawParams p;
+    p.Init(0, 0, 1.0f, 1.0f, 0);
+    BeginTarget(kW, kH);
+    h->Draw(p);
+    const std::vector<uint32_t> shown = ReadTarget();
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const bool inRect = y == 1 && (x == 1 || x == 2);
+            EXPECT_EQ(shown[y * kW + x], inRect ? 0xFF0000FFu : 0xFFFF0000u) << x << "," << y;
+        }
+    }
+
+    TTextureHandle empty;
+    empty.CreateEmpty();
+    EXPECT_FALSE(empty->UpdateRegion(nullptr, red.data(), kW * 4));
+}
+
 TEST_F(TextureTest, TexturesAreMadeOnTheMainThreadOnly) {
     Image("assets/t/worker.png", 2, 2);
     bool loaded = true;
