@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/display.h"
 #include "app/environment.h"
+#include "app/global_context.h"
 #include "app/settings.h"
 #include "app/user_info.h"
 #include "audio/sound_manager.h"
@@ -318,6 +320,66 @@ TEST_F(SettingsTest, VolumesReachTheSoundManager) {
     EXPECT_FLOAT_EQ(manager->GetSoundVolume(), 0.3f);
     EXPECT_FLOAT_EQ(manager->GetVoiceVolume(), 0.6f);
     DestroySoundManager();
+}
+
+// With apply set the scale factors follow the mode that is switched to, the horizontal
+// draw offset is reset and the flag records what the window really is (here: no window,
+// so not full screen). Without apply only the real size changes.
+TEST_F(SettingsTest, ApplyingTheDisplay) {
+    struct Case {
+        const char* what;
+        bool fullscreen;
+        bool apply;
+        bool toggle;
+    };
+    const Case cases[] = {
+        {"windowed", false, true, false},
+        {"full screen", true, true, false},
+        {"toggle from no window", true, true, true},
+        {"real size only", true, false, false},
+    };
+    const TDisplaySizes saved = gDisplay;
+    for (const Case& c : cases) {
+        gDisplay = TDisplaySizes{};
+        gDisplay.desktopWidth = 1920;
+        gDisplay.desktopHeight = 1080;
+        gGlobalContext.drawOffsetX = 5;
+        gGlobalContext.drawOffsetY = 7;
+        TMySettings s("mysettings");
+        ASSERT_TRUE(s.IsFullscreen());
+        if (c.toggle) {
+            EXPECT_TRUE(s.ToggleFullscreen());
+        } else {
+            s.ApplyDisplay(c.fullscreen, c.apply);
+        }
+        EXPECT_EQ(gDisplay.realWidth, 1920) << c.what;
+        EXPECT_EQ(gDisplay.realHeight, 1080) << c.what;
+        EXPECT_EQ(gGlobalContext.drawOffsetY, 7) << c.what;
+        if (!c.apply) {
+            EXPECT_FLOAT_EQ(gDisplay.scaleX, 1.0f) << c.what;
+            EXPECT_EQ(gGlobalContext.drawOffsetX, 5) << c.what;
+            EXPECT_TRUE(s.IsFullscreen()) << c.what;
+            continue;
+        }
+        const float w = static_cast<float>(c.fullscreen ? gDisplay.realWidth : gDisplay.windowedWidth);
+        const float h = static_cast<float>(c.fullscreen ? gDisplay.realHeight : gDisplay.windowedHeight);
+        EXPECT_FLOAT_EQ(gDisplay.scaleX, w / 1366.0f) << c.what;
+        EXPECT_FLOAT_EQ(gDisplay.scaleY, h / 768.0f) << c.what;
+        EXPECT_EQ(gGlobalContext.drawOffsetX, 0) << c.what;
+        EXPECT_FALSE(s.IsFullscreen()) << c.what;
+    }
+    const std::string log = SaveFile("log.txt");
+    EXPECT_NE(log.find("mWidthBeforeStart 1920  mHeightBeforeStart 1080"), std::string::npos);
+    EXPECT_NE(log.find("update display fullscreen = 1 mRealResolutionWidth =  1920  mRealResolutionHeight = 1080  "
+                       "mWindowedResolutionWidth =  " +
+                       std::to_string(gDisplay.windowedWidth) +
+                       "  mWindowedResolutionHeight = " + std::to_string(gDisplay.windowedHeight) +
+                       " offsetx = 5  offsety = 7"),
+              std::string::npos);
+    gDisplay = saved;
+    gGlobalContext.drawOffsetX = 0;
+    gGlobalContext.drawOffsetY = 0;
+    gGlobalContext.portrait = false;
 }
 
 TEST_F(SettingsTest, SettingsSingleton) {
