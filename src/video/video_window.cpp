@@ -401,8 +401,12 @@ bool TVideoWindow::ConvertPictureWithAlpha(const TVideoPicture& picture, uint32_
             const int32_t lumaCol = picture.x + col;
             int32_t r = 0, g = 0, b = 0;
             VideoSampleToRgb(luma[lumaCol], cb[lumaCol >> 1] - 128, cr[lumaCol >> 1] - 128, r, g, b);
+            // The alpha picture's chroma column is the colour pixel's one moved on by half
+            // the output width (with an odd width, at odd columns, one short of the chroma
+            // under the alpha sample itself; never past it, so inside the plane).
             const int32_t alphaCol = lumaCol + half;
-            int32_t alpha = Clamp255((9535 * (luma[alphaCol] - 15) + 13074 * (cr[alphaCol >> 1] - 128)) >> 13);
+            const int32_t alphaChroma = (lumaCol >> 1) + (half >> 1);
+            int32_t alpha = Clamp255((9535 * (luma[alphaCol] - 15) + 13074 * (cr[alphaChroma] - 128)) >> 13);
             if (lens != nullptr) {
                 const int64_t px = static_cast<int64_t>(col) + mLensX;
                 const int64_t py = static_cast<int64_t>(row) + mLensY;

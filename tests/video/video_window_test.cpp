@@ -293,6 +293,21 @@ TEST(VideoConvert, AlphaHalfAndLens) {
     }
 }
 
+TEST(VideoConvert, OddHalfWidthReadsTheAlphaChromaHalfTheHalfAlong) {
+    // 10 x 2 picture: colour in columns 0..4, alpha in 5..9 (luma 15: no alpha of its own).
+    // Output column x takes the alpha picture's chroma at x / 2 + 5 / 2.
+    Planes planes(10, 2, 10, 5);
+    planes.picture.width = 10;
+    planes.picture.height = 2;
+    planes.Cr(2, 0) = 128 + 40;
+    TVideoWindow player;
+    std::vector<uint32_t> pixels(10, 0);
+    ASSERT_TRUE(player.ConvertPictureWithAlpha(planes.picture, pixels.data(), 5, 5, 2, false));
+    const uint32_t shifted = static_cast<uint32_t>((13074 * 40) >> 13);
+    const uint32_t want[5] = {shifted, shifted, 0, 0, 0};
+    for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(pixels[static_cast<size_t>(x)] >> 24, want[x]) << x;
+}
+
 TEST_F(VideoWindowTest, MissingAndForeignFilesAnswerNoRate) {
     Box().WriteFile("assets/video/text.ogv", "this is not an Ogg file at all");
     Box().WriteFile("assets/video/empty.ogv", "");
