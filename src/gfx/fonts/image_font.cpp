@@ -273,7 +273,17 @@ void ImageFont::BuildRescaledSheet(ActiveFontLayer& active, int32_t sheetW, int3
         return;
     }
 
+    // Switching to another texture target resets the scale, viewport and clip rectangle,
+    // and SDL brings them back only when it returns to the window: a sheet made while text
+    // draws into a texture must leave that texture's settings as they were.
     SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
     Uint8 dr = 0, dg = 0, db = 0, da = 0;
     SDL_GetRenderDrawColor(renderer, &dr, &dg, &db, &da);
     SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
@@ -307,6 +317,10 @@ void ImageFont::BuildRescaledSheet(ActiveFontLayer& active, int32_t sheetW, int3
         ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
     }
     SDL_SetRenderTarget(renderer, previousTarget);
+    // The viewport is given in units of the scale in force, so the scale comes first.
+    SDL_RenderSetScale(renderer, scaleX, scaleY);
+    SDL_RenderSetViewport(renderer, &viewport);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
     SDL_SetRenderDrawColor(renderer, dr, dg, db, da);
     SDL_SetRenderDrawBlendMode(renderer, drawBlend);
     SDL_SetTextureBlendMode(source, sourceBlend);

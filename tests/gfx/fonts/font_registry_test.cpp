@@ -72,7 +72,7 @@ TEST_F(FontRegistryTest, TheGeneratedFontsLoadAndCoverTheirCharacters) {
     const std::string xml = testsupport::ReadWholeFile(std::string(LUMOVEX_SOURCE_DIR) + "/assets/fonts.xml");
     LoadRegistry(xml);
 
-    const std::vector<std::string> ids = {"default", "default16", "defaultnumbers", "numbers", "maproomname"};
+    const std::vector<std::string> ids = {"default", "default16", "defaultnumbers", "numbers", "maproomname", "big"};
     for (const std::string& id : ids) EXPECT_NE(GetFontRegistry()->GetFont(id), nullptr) << id;
     TiXmlDocument document;
     document.Parse(xml.c_str());

@@ -270,3 +270,35 @@ TEST_F(ImageFontTest, ClonesShareTheDataAndDefinesAreReadable) {
     EXPECT_EQ(base.MeasureStringW(u"AB"), 0);
     EXPECT_EQ(base.Clone(), nullptr);
 }
+
+TEST_F(ImageFontTest, BuildingARescaledSheetLeavesTheCurrentTargetsStateAsItWas) {
+    auto font = Font(kMainLayer);
+    BeginTarget(32, 32, 0xFF000000);
+    SDL_Texture* target = SDL_GetRenderTarget(Sdl());
+    SDL_RenderSetScale(Sdl(), 2.0f, 2.0f);
+    const SDL_Rect viewport{2, 4, 10, 12};
+    SDL_RenderSetViewport(Sdl(), &viewport);
+    const SDL_Rect clip{1, 1, 6, 6};
+    SDL_RenderSetClipRect(Sdl(), &clip);
+
+    font->SetPointSize(20);
+    font->DrawTextW(0, 12, u"A", 0xFFFFFFFF);  // the sheet is made in the middle of drawing
+    ASSERT_TRUE(font->GetActiveLayers()[0].sheet);
+
+    EXPECT_EQ(SDL_GetRenderTarget(Sdl()), target);
+    float sx = 0.0f;
+    float sy = 0.0f;
+    SDL_RenderGetScale(Sdl(), &sx, &sy);
+    EXPECT_FLOAT_EQ(sx, 2.0f);
+    EXPECT_FLOAT_EQ(sy, 2.0f);
+    SDL_Rect now{};
+    SDL_RenderGetViewport(Sdl(), &now);
+    EXPECT_EQ(now.x, viewport.x);
+    EXPECT_EQ(now.y, viewport.y);
+    EXPECT_EQ(now.w, viewport.w);
+    EXPECT_EQ(now.h, viewport.h);
+    EXPECT_TRUE(SDL_RenderIsClipEnabled(Sdl()));
+    SDL_RenderGetClipRect(Sdl(), &now);
+    EXPECT_EQ(now.x, clip.x);
+    EXPECT_EQ(now.w, clip.w);
+}
