@@ -25,15 +25,17 @@ std::string GetAppDataFolder() { return PlatformAppDataFolder(); }
 
 std::string GetLanguageCode() { return {}; }
 
+// Until start-up has named both folders there is no save folder: an empty name would put
+// files (the log among them) straight into the application-data folder.
 std::string TAppEnvironment::GetCompanyFolder() const {
     const std::string appData = GetAppDataFolder();
-    if (appData.empty()) return {};
+    if (appData.empty() || mCompanyFolder.empty()) return {};
     return appData + "/" + mCompanyFolder;
 }
 
 std::string TAppEnvironment::GetUserFolder() const {
     const std::string company = GetCompanyFolder();
-    if (company.empty()) return {};
+    if (company.empty() || mGameFolder.empty()) return {};
     return company + "/" + mGameFolder;
 }
 
@@ -41,6 +43,10 @@ void TAppEnvironment::CreateUserFolders() {
     const std::string appData = GetAppDataFolder();
     if (appData.empty()) {
         LogPrintf(GetLog(), "no application-data folder: nothing will be saved");
+        return;
+    }
+    if (GetUserFolder().empty()) {
+        LogPrintf(GetLog(), "save folder names are not set: nothing will be saved");
         return;
     }
     // XDG_DATA_HOME may name a folder that does not exist yet (a fresh ~/.local/share).
@@ -58,7 +64,7 @@ void TAppEnvironment::CreateUserFolders() {
 }
 
 void TAppEnvironment::CreateUserSubFolder(const std::string& name) {
-    if (GetAppDataFolder().empty()) return;
+    if (GetUserFolder().empty()) return;
     PlatformMakeDirectory(GetCompanyFolder());
     PlatformMakeDirectory(GetUserFolder());
     PlatformMakeDirectory(GetUserFolder() + "/" + name);

@@ -22,10 +22,11 @@ public:
     const std::string& GetCompanyFolderName() const { return mCompanyFolder; }
 
     // Application-data folder + "/" + company folder. Empty when there is no
-    // application-data folder: nothing is ever written under the file-system root.
+    // application-data folder or no company folder name: nothing is ever written under
+    // the file-system root or loose in the application-data folder.
     std::string GetCompanyFolder() const;
     // Company folder + "/" + game folder: the save folder that "user:" names. Empty when
-    // there is no application-data folder.
+    // the company folder is, or when the game folder has no name yet.
     std::string GetUserFolder() const;
     void CreateUserFolders();
     void CreateUserSubFolder(const std::string& name);

@@ -159,9 +159,17 @@ bool TranslateSdlEvent(const SDL_Event& event, TAppMessage& message) {
     return message.type != kMsgNone;
 }
 
+namespace {
+// A scale of 0 (a full-screen size taken from a desktop that SDL could not measure) would
+// turn every position into infinity; such a factor maps pixels one to one instead.
+float InverseScale(float scale) { return scale > 0.0f ? 1.0f / scale : 1.0f; }
+}  // namespace
+
 void ConvertToLogical(TAppMessage& message) {
-    const float fx = static_cast<float>(message.x) * (1.0f / gDisplay.scaleX) - static_cast<float>(gGlobalContext.drawOffsetX);
-    const float fy = static_cast<float>(message.y) * (1.0f / gDisplay.scaleY) - static_cast<float>(gGlobalContext.drawOffsetY);
+    const float fx = static_cast<float>(message.x) * InverseScale(gDisplay.scaleX) -
+                     static_cast<float>(gGlobalContext.drawOffsetX);
+    const float fy = static_cast<float>(message.y) * InverseScale(gDisplay.scaleY) -
+                     static_cast<float>(gGlobalContext.drawOffsetY);
     message.x = static_cast<int32_t>(fx);
     message.y = static_cast<int32_t>(fy);
 }

@@ -40,8 +40,10 @@ void RunFrame() {
         DrawFrame();
         SDL_RenderPresent(renderer->GetRenderer());
     }
-    // Without vsync a present does not wait; an idle game must not spin a core.
-    if ((renderer == nullptr || !renderer->HasVsync()) && SDL_GetTicks() - passStart < 1) SDL_Delay(1);
+    // A present that waits for the display makes every pass longer than this. Without
+    // vsync (or with a driver that claims it but does not wait) an idle game must not
+    // spin a core.
+    if (SDL_GetTicks() - passStart < 1) SDL_Delay(1);
 }
 
 bool DispatchAppMessage(const TAppMessage& original) {

@@ -11,9 +11,11 @@ TRenderer::TRenderer(SDL_Window* window) {
     if (window == nullptr) return;
     mRenderer = SDL_CreateRenderer(window, -1,
                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    bool vsyncAsked = true;
     if (mRenderer == nullptr) {
         LogPrintf(GetLog(), "accelerated renderer unavailable: %s", SDL_GetError());
         mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        vsyncAsked = false;
     }
     if (mRenderer == nullptr) {
         LogPrintf(GetLog(), "no renderer: %s", SDL_GetError());
@@ -23,7 +25,8 @@ TRenderer::TRenderer(SDL_Window* window) {
     if (SDL_GetRendererInfo(mRenderer, &info) == 0) {
         LogPrintf(GetLog(), "renderer driver %s", info.name ? info.name : "");
         mDirect3D = (info.name != nullptr && std::strcmp(info.name, "direct3d") == 0) ? 1 : 0;
-        mVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The software renderer reports vsync although its presents never wait.
+        mVsync = vsyncAsked && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
 }

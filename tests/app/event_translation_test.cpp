@@ -139,6 +139,18 @@ TEST_F(EventTranslationTest, DrawOffsetsAreSubtractedAfterScaling) {
     gGlobalContext.drawOffsetY = 0;
 }
 
+// A desktop SDL could not measure gives a full-screen scale of 0: positions must stay
+// usable instead of becoming infinite.
+TEST_F(EventTranslationTest, AScaleOfZeroLeavesPixelsAsTheyAre) {
+    gDisplay.scaleX = 0.0f;
+    gDisplay.scaleY = 0.0f;
+    TAppMessage m;
+    TranslateSdlEvent(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 150, 1), m);
+    ConvertToLogical(m);
+    EXPECT_EQ(m.x, 300);
+    EXPECT_EQ(m.y, 150);
+}
+
 TEST_F(EventTranslationTest, MinimiseAndExposeTrackTheFlag) {
     TAppMessage m;
     EXPECT_FALSE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_MINIMIZED), m));

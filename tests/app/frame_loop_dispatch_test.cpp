@@ -5,7 +5,9 @@
 #include "app/environment.h"
 #include "app/frame_loop.h"
 #include "app/game_app.h"
+#include "app/renderer.h"
 #include "app/task.h"
+#include "audio/sound_manager.h"
 #include "gfx/cursors.h"
 #include "support/sandbox.h"
 #include "ui/window_manager.h"
@@ -27,6 +29,9 @@ protected:
         gDisplay = TDisplaySizes{};
     }
     void TearDown() override {
+        DestroyRenderer();
+        if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
+        DestroySoundManager();
         TMyTask::SetTickSource(nullptr);
         DestroyGameApp();
         DestroyWindowManager();
@@ -36,6 +41,7 @@ protected:
         SDL_Quit();
         SandboxTest::TearDown();
     }
+    SDL_Window* mWindow = nullptr;
 };
 
 TEST_F(FrameLoopTest, QuitPushesSdlQuitAndIsNotDelivered) {
@@ -87,4 +93,17 @@ TEST_F(FrameLoopTest, FirstTaskRunCountsFromTheTasksCreation) {
     UpdateFrame(0.02f);
     ASSERT_EQ(GetWindowManager()->UpdateCount(), 1);
     EXPECT_NEAR(GetWindowManager()->LastUpdateTime(), 0.020f, 1e-6);
+}
+
+// The software renderer's presents never wait, whatever it reports: an idle pass must
+// sleep rather than spin a core.
+TEST_F(FrameLoopTest, PassesThatDoNotWaitForTheDisplaySleep) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    mWindow = SDL_CreateWindow("test", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(mWindow, nullptr);
+    ASSERT_TRUE(RecreateRenderer(mWindow)->IsValid());
+    gAppState.lastTick = SDL_GetTicks();
+    const Uint32 start = SDL_GetTicks();
+    for (int i = 0; i < 30; ++i) RunFrame();
+    EXPECT_GE(SDL_GetTicks() - start, 20u);
 }

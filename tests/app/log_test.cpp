@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/environment.h"
+#include "app/file_layer.h"
 #include "app/log.h"
 #include "support/sandbox.h"
 
@@ -61,6 +62,31 @@ TEST_F(LogTest, LinesWaitForTheSaveFolderAndEachStartEmptiesTheFile) {
     DestroyLog();
     LogPrintf(GetLog(), "second run");
     EXPECT_EQ(Lines(LogText()), (std::vector<std::string>{"second run"}));
+}
+
+// Start-up logs a missing "termins.xml" before the folder names are known: the line must
+// neither open a log loose in the application-data folder nor be lost.
+TEST_F(LogTest, LinesBeforeTheFolderNamesWaitForTheSaveFolder) {
+    DestroyLog();
+    DestroyAppEnvironment();
+    EXPECT_EQ(GetAppEnvironment()->GetUserFolder(), "");
+    EXPECT_EQ(ResolvePath("user:log.txt"), "");
+    LogPrintf(GetLog(), "File not found %s ", "termins.xml");
+    EXPECT_FALSE(GetLog()->IsFileOpen());
+    EXPECT_FALSE(Box().Exists("log.txt"));
+
+    GetAppEnvironment()->SetGameFolderName("Lumovex1");
+    GetAppEnvironment()->CreateUserFolders();  // company folder still unnamed
+    EXPECT_FALSE(GetLog()->IsFileOpen());
+    EXPECT_FALSE(Box().Exists("Lumovex1"));
+
+    GetAppEnvironment()->SetCompanyFolderName("Quorvane");
+    GetAppEnvironment()->CreateUserFolders();
+    ASSERT_TRUE(GetLog()->IsFileOpen());
+    EXPECT_FALSE(Box().Exists("log.txt"));
+    const auto lines = Lines(LogText());
+    ASSERT_GE(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "File not found termins.xml ");
 }
 
 TEST_F(LogTest, LongMessagesAreCutAndPercentSignsSurvive) {
