@@ -389,9 +389,21 @@ bool TAlSoundSystem::UpdateStreams() {
             break;
         }
         if (stream.state == kStreamPlaying && !SourceReportsPlaying(source)) {
-            // The queue ran dry before this refill.
-            alSourcePlay(source);
+            ALint queued = 0;
+            alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
             CheckAlError();
+            if (queued > 0) {
+                // The queue ran dry before this refill.
+                alSourcePlay(source);
+                CheckAlError();
+            } else {
+                // The mixer can count the last buffer processed a moment before it calls
+                // the source stopped, so the end of a sound may have let every buffer go:
+                // with nothing left to play the sound has ended, or it would count as
+                // playing for ever.
+                StopAndUnqueue(source);
+                stream.state = kStreamStopped;
+            }
         }
     }
     return !mStop.load();

@@ -93,6 +93,39 @@ TEST_F(AlSoundSystemTest, PassesRefillWithoutGapAndALoopingStreamPlaysPastItsEnd
     EXPECT_EQ(System().GetStreamCount(), 0u);
 }
 
+// A pass that finds a playing stream's source stopped restarts it when buffers are
+// queued (the mixer outran the refill) and marks the stream ended when none are left.
+TEST_F(AlSoundSystemTest, APassRestartsAQueueThatRanDryAndEndsAnEmptiedOne) {
+    WriteTone("long", 1.0, 2, 44100);
+    for (bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "queue emptied" : "queue ran dry");
+        const uint32_t key = System().OpenStream("assets/long.ogg");
+        const uint32_t source = System().PlayStream(key, false, 1.0f);
+        ASSERT_NE(source, 0u);
+        if (emptied) {
+            // What the end of a sound leaves when its last buffer was let go while the
+            // source still counted as playing.
+            alSourceStop(source);
+            ALuint buffers[2];
+            alSourceUnqueueBuffers(source, 2, buffers);
+            ASSERT_EQ(alGetError(), AL_NO_ERROR);
+        } else {
+            Render(0.7);  // both buffers play out with no pass in between
+        }
+        ASSERT_NE(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+        EXPECT_TRUE(System().UpdateStreams());
+        if (emptied) {
+            EXPECT_EQ(System().GetStreamState(key), kStreamStopped);
+            EXPECT_FALSE(System().IsPlaying(source));
+        } else {
+            EXPECT_EQ(System().GetStreamState(key), kStreamPlaying);
+            EXPECT_EQ(SourceInt(source, AL_SOURCE_STATE), AL_PLAYING);
+            EXPECT_GT(Render(0.1), kAudible);
+        }
+        System().CloseStream(key);
+    }
+}
+
 TEST_F(AlSoundSystemTest, PlayingAPlayingStreamRestartsItOnTheSameSource) {
     WriteTone("long", 1.0, 2, 44100);
     const uint32_t key = System().OpenStream("assets/long.ogg");
@@ -308,6 +341,12 @@ TEST_F(SilentSoundSystemTest, WithoutADeviceEveryOperationIsANoOp) {
     system->RequestStop();
     EXPECT_FALSE(system->UpdateStreams());
     EXPECT_TRUE(audiotest::CapturedLines().empty());
+}
+
+// The "audio" thread refills the system it was handed and never makes one of its own.
+TEST_F(SilentSoundSystemTest, TheAudioThreadCreatesNoSystem) {
+    EXPECT_EQ(SoundThreadProc(nullptr), 0);
+    EXPECT_FALSE(AlSoundSystemExists());
 }
 
 TEST(AlErrorText, NamesTheFourErrorsAndAnythingElse) {

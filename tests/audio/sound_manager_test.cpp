@@ -271,4 +271,6 @@ TEST_F(SilentSoundManagerTest, TheShippedSoundsXmlHoldsTheGamesSounds) {
         tracks += list->GetEntries().size();
     }
     EXPECT_GE(tracks, 2u);
+    // The menus ask for the main menu's music by its id.
+    EXPECT_TRUE(manager->FindMusicList("music")->FindById("mainmenu"));
 }
