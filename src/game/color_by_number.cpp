@@ -386,8 +386,10 @@ bool TColorByNumber::PicturePoint(const TWindowMouseEvent& event, int32_t& px, i
     if (mWidth <= 0 || mHeight <= 0 || mIndexRows.empty()) return false;
     const int32_t x1 = Trunc(static_cast<float>(event.x) - static_cast<float>(mPanX) * mZoom);
     const int32_t y1 = Trunc(static_cast<float>(event.y) - static_cast<float>(mPanY) * mZoom);
-    px = Trunc(static_cast<float>(x1 - mOriginX) / mZoom);
-    py = Trunc(static_cast<float>(y1 - mOriginY) / mZoom);
+    // Rounded down, not toward zero: a point up to one zoomed pixel left of or above the
+    // picture lies outside it, not in its first column or row.
+    px = static_cast<int32_t>(std::floor(static_cast<float>(x1 - mOriginX) / mZoom));
+    py = static_cast<int32_t>(std::floor(static_cast<float>(y1 - mOriginY) / mZoom));
     return px >= 0 && py >= 0 && px < mWidth && py < mHeight;
 }
 

@@ -107,6 +107,17 @@ TEST_F(ColorByNumberTest, HitsFollowZoomAndACommittedDragThatFillsNothing) {
     e.x = 2 * 4 + 1;
     e.y = 2 * 1 + 1;
     EXPECT_EQ(p.HitRegion(e), p.GetRegions()[1].get());
+    // Half a picture pixel left of or above the picture is outside it.
+    const struct {
+        int x, y;
+        const TPictureRegion* expected;
+    } edges[] = {{-1, 1, nullptr}, {1, -1, nullptr}, {0, 0, p.GetRegions()[0].get()}};
+    for (const auto& c : edges) {
+        TWindowMouseEvent beside;
+        beside.x = c.x;
+        beside.y = c.y;
+        EXPECT_EQ(p.HitRegion(beside), c.expected) << c.x << "," << c.y;
+    }
 
     // A right drag by (4, 2) screen pixels pans by (2, 1) picture pixels.
     TWindowMouseEvent down;
