@@ -119,59 +119,50 @@ SDL_Surface* TColorByNumber::LoadSurface(StaticImage* target, bool freeAfter, bo
     return surface;
 }
 
-void TColorByNumber::BuildIndexRows(SDL_Surface* surface) {
+namespace {
+// Visits every pixel of a 32-bit surface in row order with its index in a width x height
+// array; the visitor may rewrite the pixel.
+template <typename Visit>
+void ForEachSurfacePixel(SDL_Surface* surface, Visit visit) {
     const int32_t w = surface->w;
     const int32_t h = surface->h;
-    mWidth = w;
-    mHeight = h;
-    mIndexRows.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    const bool useMask = mStrokeMask.size() == mIndexRows.size() && !mStrokeMask.empty();
     SDL_LockSurface(surface);
     for (int32_t py = 0; py < h; ++py) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                 static_cast<ptrdiff_t>(py) * surface->pitch);
         const size_t base = static_cast<size_t>(py) * static_cast<size_t>(w);
-        for (int32_t px = 0; px < w; ++px) {
-            const uint32_t value = row[px];
-            mIndexRows[base + static_cast<size_t>(px)] = value;
-            uint32_t shown = IsPictureRegionPixel(value) ? kOpaqueWhite : 0u;
-            if (useMask && mStrokeMask[base + static_cast<size_t>(px)] > 0) shown &= kPictureColorMask;
-            row[px] = shown;
-        }
+        for (int32_t px = 0; px < w; ++px) visit(row[px], base + static_cast<size_t>(px));
     }
     SDL_UnlockSurface(surface);
+}
+
+size_t PixelCount(const SDL_Surface* surface) {
+    return static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h);
+}
+}  // namespace
+
+void TColorByNumber::BuildIndexRows(SDL_Surface* surface) {
+    mWidth = surface->w;
+    mHeight = surface->h;
+    mIndexRows.assign(PixelCount(surface), 0);
+    const bool useMask = mStrokeMask.size() == mIndexRows.size() && !mStrokeMask.empty();
+    ForEachSurfacePixel(surface, [&](uint32_t& pixel, size_t i) {
+        const uint32_t value = pixel;
+        mIndexRows[i] = value;
+        uint32_t shown = IsPictureRegionPixel(value) ? kOpaqueWhite : 0u;
+        if (useMask && mStrokeMask[i] > 0) shown &= kPictureColorMask;
+        pixel = shown;
+    });
 }
 
 void TColorByNumber::BuildStrokeMask(SDL_Surface* surface) {
-    const int32_t w = surface->w;
-    const int32_t h = surface->h;
-    mStrokeMask.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    SDL_LockSurface(surface);
-    for (int32_t py = 0; py < h; ++py) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                            static_cast<ptrdiff_t>(py) * surface->pitch);
-        const size_t base = static_cast<size_t>(py) * static_cast<size_t>(w);
-        for (int32_t px = 0; px < w; ++px) {
-            mStrokeMask[base + static_cast<size_t>(px)] = static_cast<uint8_t>(row[px] >> 24);
-        }
-    }
-    SDL_UnlockSurface(surface);
+    mStrokeMask.assign(PixelCount(surface), 0);
+    ForEachSurfacePixel(surface, [&](uint32_t& pixel, size_t i) { mStrokeMask[i] = static_cast<uint8_t>(pixel >> 24); });
 }
 
 void TColorByNumber::BuildResultRows(SDL_Surface* surface) {
-    const int32_t w = surface->w;
-    const int32_t h = surface->h;
-    mResultRows.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    SDL_LockSurface(surface);
-    for (int32_t py = 0; py < h; ++py) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                            static_cast<ptrdiff_t>(py) * surface->pitch);
-        const size_t base = static_cast<size_t>(py) * static_cast<size_t>(w);
-        for (int32_t px = 0; px < w; ++px) {
-            mResultRows[base + static_cast<size_t>(px)] = UnscramblePictureResultPixel(row[px]);
-        }
-    }
-    SDL_UnlockSurface(surface);
+    mResultRows.assign(PixelCount(surface), 0);
+    ForEachSurfacePixel(surface, [&](uint32_t& pixel, size_t i) { mResultRows[i] = UnscramblePictureResultPixel(pixel); });
 }
 
 bool TColorByNumber::ReadPictureXml(bool preview, const std::string& path) {

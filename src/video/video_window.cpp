@@ -428,28 +428,25 @@ bool TVideoWindow::ConvertPictureWithAlpha(const TVideoPicture& picture, uint32_
     return true;
 }
 
-void TVideoWindow::UploadFrame(const TTextureHandle& target, bool fillMask) {
-    mAlphaLayout = false;
-    mLensHit = false;
-    TVideoPicture picture;
-    if (!CurrentPicture(picture)) return;
-    uint32_t* pixels = nullptr;
-    int32_t pitch = 0, width = 0, height = 0;
-    if (!LockTarget(target, pixels, pitch, width, height)) return;
-    ConvertPicture(picture, pixels, pitch, width, height, fillMask);
-    target->Unlock();
-    mFrameReady = true;
-}
+void TVideoWindow::UploadFrame(const TTextureHandle& target, bool fillMask) { Upload(target, fillMask, false); }
 
 void TVideoWindow::UploadFrameWithAlpha(const TTextureHandle& target, bool fillMask) {
-    mAlphaLayout = true;
+    Upload(target, fillMask, true);
+}
+
+void TVideoWindow::Upload(const TTextureHandle& target, bool fillMask, bool withAlpha) {
+    mAlphaLayout = withAlpha;
     mLensHit = false;
     TVideoPicture picture;
     if (!CurrentPicture(picture)) return;
     uint32_t* pixels = nullptr;
     int32_t pitch = 0, width = 0, height = 0;
     if (!LockTarget(target, pixels, pitch, width, height)) return;
-    ConvertPictureWithAlpha(picture, pixels, pitch, width, height, fillMask);
+    if (withAlpha) {
+        ConvertPictureWithAlpha(picture, pixels, pitch, width, height, fillMask);
+    } else {
+        ConvertPicture(picture, pixels, pitch, width, height, fillMask);
+    }
     target->Unlock();
     mFrameReady = true;
 }

@@ -115,6 +115,7 @@ private:
     bool HasDecoder() const { return mDecoder != nullptr; }
     // The decoder's current picture; false when no frame has been decoded yet.
     bool CurrentPicture(TVideoPicture& picture);
+    void Upload(const TTextureHandle& target, bool fillMask, bool withAlpha);
     // Locks the target and answers its pixels with the pitch and the writable size.
     static bool LockTarget(const TTextureHandle& target, uint32_t*& pixels, int32_t& pitch, int32_t& width,
                            int32_t& height);
