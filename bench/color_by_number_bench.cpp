@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "app/display.h"
-#include "app/renderer.h"
+#include "core/display.h"
+#include "core/renderer.h"
 #include "game/color_by_number.h"
 #include "game/picture_format.h"
 

@@ -20,7 +20,7 @@ ctest --output-on-failure -j "$(nproc)"
 # its tests run once more under ThreadSanitizer.
 cd ../..
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMOVEX_TESTS=ON -DLUMOVEX_TSAN=ON
-cmake --build build/tsan --target engine_tests
+cmake --build build/tsan --target audio_tests
 cd build/tsan
 export TSAN_OPTIONS="halt_on_error=1"
 ctest --output-on-failure -j "$(nproc)" -R 'Sound|PlayList|AlError'

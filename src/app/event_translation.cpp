@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include "app/display.h"
-#include "app/environment.h"
+#include "core/display.h"
+#include "core/environment.h"
 #include "app/game_app.h"
-#include "app/global_context.h"
-#include "app/log.h"
-#include "app/renderer.h"
-#include "app/settings.h"
+#include "core/global_context.h"
+#include "core/log.h"
+#include "core/renderer.h"
+#include "game/settings.h"
 #include "platform/utf.h"
 #include "ui/window_manager.h"
 

@@ -3,7 +3,7 @@
 
 #include <SDL_events.h>
 
-#include "app/app_message.h"
+#include "core/app_message.h"
 
 // Fills the message from the event; answers whether it became a message.
 bool TranslateSdlEvent(const SDL_Event& event, TAppMessage& message);

@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include "app/display.h"
+#include "core/display.h"
 #include "app/event_translation.h"
 #include "app/game_app.h"
-#include "app/log.h"
-#include "app/message_bus.h"
-#include "app/renderer.h"
-#include "app/settings.h"
+#include "core/log.h"
+#include "core/message_bus.h"
+#include "core/renderer.h"
+#include "game/settings.h"
 #include "app/startup_services.h"
 #include "audio/sound_manager.h"
 #include "gfx/cursors.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One pass of the frame loop: events, update, draw.
 
-#include "app/app_message.h"
+#include "core/app_message.h"
 
 void RunFrame();
 // Converts the position, applies the program-wide effects and hands the message to the

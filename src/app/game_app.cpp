@@ -1,8 +1,8 @@
 #include "app/game_app.h"
 
-#include "app/display.h"
-#include "app/log.h"
-#include "app/task.h"
+#include "core/display.h"
+#include "core/log.h"
+#include "app/app_task.h"
 #include "platform/platform.h"
 
 TAppState gAppState;

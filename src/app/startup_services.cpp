@@ -2,8 +2,8 @@
 
 #include <tinyxml.h>
 
-#include "app/global_context.h"
-#include "app/settings.h"
+#include "core/global_context.h"
+#include "game/settings.h"
 #include "data/xml.h"
 #include "game/difficulty.h"
 #include "gfx/cursors.h"

@@ -3,7 +3,7 @@
 #include <AL/alext.h>
 #include <SDL_timer.h>
 
-#include "app/log.h"
+#include "core/log.h"
 
 namespace {
 

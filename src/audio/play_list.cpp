@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "audio/al_sound_system.h"
 #include "data/xml.h"
 

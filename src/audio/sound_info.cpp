@@ -1,6 +1,6 @@
 #include "audio/sound_info.h"
 
-#include "app/log.h"
+#include "core/log.h"
 #include "audio/al_sound_system.h"
 #include "data/xml.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/timer.h"
+#include "data/timer.h"
 #include "common/shared_ptr.h"
 
 class TAlSoundInfo;

@@ -1,7 +1,7 @@
 #include "audio/sound_manager.h"
 
-#include "app/global_context.h"
-#include "app/log.h"
+#include "core/global_context.h"
+#include "core/log.h"
 #include "audio/al_sound_system.h"
 #include "data/xml.h"
 

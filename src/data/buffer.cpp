@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/file_layer.h"
+#include "core/file_layer.h"
 
 namespace {
 

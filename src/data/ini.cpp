@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/file_layer.h"
+#include "core/file_layer.h"
 #include "data/string_utils.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/file_layer.h"
-#include "app/global_context.h"
-#include "app/log.h"
+#include "core/file_layer.h"
+#include "core/global_context.h"
+#include "core/log.h"
 #include "data/string_utils.h"
 
 namespace {

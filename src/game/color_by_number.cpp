@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/display.h"
-#include "app/file_layer.h"
-#include "app/global_context.h"
-#include "app/log.h"
-#include "app/renderer.h"
-#include "app/shared_ops.h"
+#include "core/display.h"
+#include "core/file_layer.h"
+#include "core/global_context.h"
+#include "core/log.h"
+#include "core/renderer.h"
+#include "audio/shared_ops.h"
 #include "data/buffer.h"
 #include "data/string_utils.h"
 #include "game/picture_format.h"

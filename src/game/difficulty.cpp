@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "app/global_context.h"
+#include "core/global_context.h"
 
 namespace {
 TDifficultyRanges* gDifficultyRanges = nullptr;

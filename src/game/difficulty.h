@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paint_settings.h"
+#include "game/paint_settings.h"
 #include "data/xml.h"
 
 class TDifficultyRanges {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/global_context.h"
+#include "core/global_context.h"
 #include "game/color_by_number.h"
 #include "game/picture_format.h"
 

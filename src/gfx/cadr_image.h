@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/timer.h"
+#include "data/timer.h"
 #include "gfx/draw_object.h"
 #include "gfx/frame_sheet.h"
 #include "gfx/static_image.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/file_layer.h"
+#include "core/file_layer.h"
 #include "data/string_utils.h"
 #include "data/xml.h"
 

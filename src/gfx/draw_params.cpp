@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "app/display.h"
-#include "app/renderer.h"
+#include "core/display.h"
+#include "core/renderer.h"
 
 TMatrix3 TMatrix3::Multiply(const TMatrix3& left, const TMatrix3& right) {
     TMatrix3 out;

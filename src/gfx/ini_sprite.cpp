@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "data/ini.h"
 #include "data/string_utils.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/global_context.h"
-#include "app/renderer.h"
+#include "core/global_context.h"
+#include "core/renderer.h"
 #include "gfx/texture_cache.h"
 
 StaticImage::StaticImage() { mParams.Init(0.0f, 0.0f, 1.0f, 1.0f, 0); }

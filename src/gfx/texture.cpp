@@ -5,11 +5,11 @@
 #include <cmath>
 #include <thread>
 
-#include "app/environment.h"
-#include "app/file_layer.h"
-#include "app/global_context.h"
-#include "app/log.h"
-#include "app/renderer.h"
+#include "core/environment.h"
+#include "core/file_layer.h"
+#include "core/global_context.h"
+#include "core/log.h"
+#include "core/renderer.h"
 #include "data/string_utils.h"
 #include "gfx/draw_params.h"
 #include "platform/render_copy.h"

@@ -1,6 +1,6 @@
 #include "gfx/texture_cache.h"
 
-#include "app/log.h"
+#include "core/log.h"
 
 TTextureHandle TTextureCache::Find(const std::string& name) {
     TTextureHandle handle;

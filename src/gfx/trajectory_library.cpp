@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "app/file_layer.h"
-#include "app/log.h"
+#include "core/file_layer.h"
+#include "core/log.h"
 
 namespace {
 

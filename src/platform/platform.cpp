@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/log.h"
-
 extern char** environ;
 
 std::string PlatformAppDataFolder() {
@@ -99,11 +97,8 @@ bool PlatformIsOpenableUrl(const std::string& url) {
     return true;
 }
 
-bool PlatformOpenUrl(const std::string& url) {
-    if (!PlatformIsOpenableUrl(url)) {
-        LogPrintf(GetLog(), "OpenWithShell refused: %s", url.c_str());
-        return false;
-    }
+TPlatformOpenResult PlatformOpenUrl(const std::string& url) {
+    if (!PlatformIsOpenableUrl(url)) return TPlatformOpenResult::Refused;
     // xdg-open runs as a child of its own; the reaper thread collects it so the game
     // never waits and never leaves a zombie.
     char arg0[] = "xdg-open";
@@ -111,12 +106,11 @@ bool PlatformOpenUrl(const std::string& url) {
     char* argv[] = {arg0, address.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        LogPrintf(GetLog(), "OpenWithShell: xdg-open could not be started");
-        return false;
+        return TPlatformOpenResult::NotStarted;
     }
     std::thread([pid] {
         int status = 0;
         waitpid(pid, &status, 0);
     }).detach();
-    return true;
+    return TPlatformOpenResult::Started;
 }

@@ -27,9 +27,10 @@ void PlatformKeepAwake(bool awake);
 // Forgets the remembered keep-awake state (SDL re-initialisation, tests).
 void PlatformResetKeepAwake();
 
+enum class TPlatformOpenResult { Started, Refused, NotStarted };
 // Opens an absolute http:// or https:// address in the user's browser without blocking.
-// Anything else (other schemes, spaces, control characters) is refused with a log line.
-bool PlatformOpenUrl(const std::string& url);
+// Anything else (other schemes, spaces, control characters) is refused; the caller logs.
+TPlatformOpenResult PlatformOpenUrl(const std::string& url);
 // The address test on its own.
 bool PlatformIsOpenableUrl(const std::string& url);
 

@@ -1,6 +1,6 @@
 #include "ui/window_manager.h"
 
-#include "app/message_bus.h"
+#include "core/message_bus.h"
 
 namespace {
 TMyWindowManager* gWindowManager = nullptr;

@@ -2,7 +2,7 @@
 // The window manager: window stacks, input routing and screen fades. Until the window
 // framework lands it holds no windows; the frame loop already talks to it.
 
-#include "app/app_message.h"
+#include "core/app_message.h"
 
 class TMyWindowManager {
 public:

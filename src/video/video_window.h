@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_layer.h"
+#include "core/file_layer.h"
 #include "gfx/texture.h"
 
 class TVideoWindowDataListener {

@@ -1,10 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/display.h"
+#include "core/display.h"
 #include "app/event_translation.h"
 #include "app/game_app.h"
-#include "app/global_context.h"
+#include "core/global_context.h"
 #include "support/sandbox.h"
 
 using testsupport::SandboxTest;

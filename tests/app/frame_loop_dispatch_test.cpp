@@ -1,12 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/display.h"
-#include "app/environment.h"
+#include "core/display.h"
+#include "core/environment.h"
 #include "app/frame_loop.h"
 #include "app/game_app.h"
-#include "app/renderer.h"
-#include "app/task.h"
+#include "core/renderer.h"
+#include "core/task.h"
 #include "audio/sound_manager.h"
 #include "gfx/cursors.h"
 #include "support/sandbox.h"

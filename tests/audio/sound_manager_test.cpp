@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/global_context.h"
+#include "core/global_context.h"
 #include "audio_fixture.h"
 
 using audiotest::AudioTest;

@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "app/environment.h"
+#include "core/environment.h"
 #include "data/buffer.h"
 #include "support/sandbox.h"
 

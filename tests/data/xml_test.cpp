@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/environment.h"
-#include "app/global_context.h"
-#include "app/log.h"
+#include "core/environment.h"
+#include "core/global_context.h"
+#include "core/log.h"
 #include "support/sandbox.h"
 
 using testsupport::SandboxTest;

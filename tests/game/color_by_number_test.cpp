@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/display.h"
+#include "core/display.h"
 #include "game/picture_format.h"
 #include "picture_fixture.h"
 

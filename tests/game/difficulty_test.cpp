@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/global_context.h"
-#include "app/paint_settings.h"
+#include "core/global_context.h"
+#include "game/paint_settings.h"
 #include "data/buffer.h"
 #include "data/xml.h"
 #include "game/difficulty.h"

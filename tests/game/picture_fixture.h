@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "audio/sound_manager.h"
 #include "game/color_by_number.h"
 #include "game/picture_format.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/environment.h"
-#include "app/file_layer.h"
+#include "core/environment.h"
+#include "core/file_layer.h"
 #include "gfx/trajectory_library.h"
 #include "support/sandbox.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
-#include "app/global_context.h"
-#include "app/renderer.h"
+#include "core/display.h"
+#include "core/global_context.h"
+#include "core/renderer.h"
 #include "support/sandbox.h"
 
 class VideoTest : public testsupport::SandboxTest {

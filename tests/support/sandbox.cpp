@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/environment.h"
-#include "app/log.h"
+#include "core/environment.h"
+#include "core/log.h"
 
 namespace testsupport {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/file_layer.h"
-#include "app/log.h"
+#include "core/file_layer.h"
+#include "core/log.h"
 #include "data/string_utils.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "data/string_utils.h"
 #include "gfx/draw_params.h"
 #include "gfx/texture_cache.h"

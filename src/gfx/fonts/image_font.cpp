@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/renderer.h"
+#include "core/renderer.h"
 #include "data/string_utils.h"
 #include "gfx/static_image.h"
 

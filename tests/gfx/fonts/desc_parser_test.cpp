@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/environment.h"
+#include "core/environment.h"
 #include "support/sandbox.h"
 
 namespace {

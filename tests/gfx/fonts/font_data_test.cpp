@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/environment.h"
+#include "core/environment.h"
 #include "gfx/texture_cache.h"
 #include "gfx/video_fixture.h"
 

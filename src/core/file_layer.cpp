@@ -1,10 +1,10 @@
-#include "app/file_layer.h"
+#include "core/file_layer.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 
-#include "app/environment.h"
+#include "core/environment.h"
 #include "platform/platform.h"
 
 std::string ResolvePath(const std::string& name) {

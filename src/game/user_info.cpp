@@ -1,9 +1,10 @@
-#include "app/user_info.h"
+#include "game/user_info.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "data/buffer.h"
 
 namespace {
@@ -31,8 +32,19 @@ int32_t FirstStageLevels(bool usualList) {
 
 }  // namespace
 
-// Without the game's stage lists linked in there are no stages.
-__attribute__((weak)) std::vector<int32_t> GetStageLevelCounts(bool) { return {}; }
+namespace {
+TStageLevelCountsSource& StageLevelCountsSource() {
+    static TStageLevelCountsSource source;
+    return source;
+}
+}  // namespace
+
+void SetStageLevelCountsSource(TStageLevelCountsSource source) { StageLevelCountsSource() = std::move(source); }
+
+std::vector<int32_t> GetStageLevelCounts(bool usualList) {
+    const TStageLevelCountsSource& source = StageLevelCountsSource();
+    return source ? source(usualList) : std::vector<int32_t>{};
+}
 
 void TBaseUserInfoListener::OnPairAdded(const std::string&, const std::string&) {}
 void TBaseUserInfoListener::OnValueChanged(const std::string&, const std::string&) {}

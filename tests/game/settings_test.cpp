@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/display.h"
-#include "app/environment.h"
-#include "app/global_context.h"
-#include "app/settings.h"
-#include "app/user_info.h"
+#include "core/display.h"
+#include "core/environment.h"
+#include "core/global_context.h"
+#include "game/settings.h"
+#include "game/user_info.h"
 #include "audio/sound_manager.h"
 #include "data/buffer.h"
 #include "support/sandbox.h"

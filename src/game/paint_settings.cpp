@@ -1,4 +1,4 @@
-#include "app/paint_settings.h"
+#include "game/paint_settings.h"
 
 #include "data/buffer.h"
 #include "data/xml.h"

@@ -1,15 +1,15 @@
-#include "app/settings.h"
+#include "game/settings.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "app/display.h"
-#include "app/environment.h"
-#include "app/file_layer.h"
-#include "app/global_context.h"
-#include "app/log.h"
-#include "app/user_info.h"
+#include "core/display.h"
+#include "core/environment.h"
+#include "core/file_layer.h"
+#include "core/global_context.h"
+#include "core/log.h"
+#include "game/user_info.h"
 #include "audio/sound_manager.h"
 #include "data/buffer.h"
 #include "data/string_utils.h"

@@ -1,8 +1,8 @@
-#include "app/message_bus.h"
+#include "core/message_bus.h"
 
 #include <algorithm>
 
-#include "app/log.h"
+#include "core/log.h"
 
 namespace {
 TMessageBus* gMessageBus = nullptr;

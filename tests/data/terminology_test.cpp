@@ -1,4 +1,4 @@
-#include "app/terminology.h"
+#include "data/terminology.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/global_context.h"
+#include "core/global_context.h"
 #include "data/xml.h"
 #include "support/sandbox.h"
 

@@ -1,13 +1,13 @@
-#include "app/display.h"
+#include "core/display.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/environment.h"
-#include "app/global_context.h"
-#include "app/log.h"
+#include "core/environment.h"
+#include "core/global_context.h"
+#include "core/log.h"
 
 TDisplaySizes gDisplay;
 

@@ -17,10 +17,11 @@
 //                 best result
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/paint_settings.h"
+#include "game/paint_settings.h"
 
 class TBaseBuffer;
 
@@ -203,6 +204,8 @@ TUserInfo* GetUserInfo();
 TModeProgress* GetModeProgress();
 
 // The number of levels of each stage of one stage list of "stages.xml" (false: "stages",
-// true: "stagesusual"), in order. The stage lists belong to the game layer, which defines
-// this; it is the profile's one call into the game. Without them there are no stages.
+// true: "stagesusual"), in order. The stage lists install the answer when they load; until
+// then, and after a null source is installed, there are no stages.
+using TStageLevelCountsSource = std::function<std::vector<int32_t>(bool usualList)>;
+void SetStageLevelCountsSource(TStageLevelCountsSource source);
 std::vector<int32_t> GetStageLevelCounts(bool usualList);

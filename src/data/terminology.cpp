@@ -1,10 +1,10 @@
-#include "app/terminology.h"
+#include "data/terminology.h"
 
 #include <cwchar>
 #include <type_traits>
 #include <vector>
 
-#include "app/environment.h"
+#include "core/environment.h"
 #include "data/string_utils.h"
 #include "data/xml.h"
 #include "platform/utf.h"

@@ -1,11 +1,11 @@
-#include "app/renderer.h"
+#include "core/renderer.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "app/global_context.h"
-#include "app/log.h"
+#include "core/global_context.h"
+#include "core/log.h"
 
 TRenderer::TRenderer(SDL_Window* window) {
     if (window == nullptr) return;

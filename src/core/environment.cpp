@@ -1,7 +1,7 @@
-#include "app/environment.h"
+#include "core/environment.h"
 
-#include "app/global_context.h"
-#include "app/log.h"
+#include "core/global_context.h"
+#include "core/log.h"
 #include "platform/platform.h"
 
 TGlobalContext gGlobalContext;

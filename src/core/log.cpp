@@ -1,12 +1,12 @@
-#include "app/log.h"
+#include "core/log.h"
 
 #include <SDL_log.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/environment.h"
-#include "app/global_context.h"
+#include "core/environment.h"
+#include "core/global_context.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,13 +1,26 @@
-#include "app/shared_ops.h"
+#include "audio/shared_ops.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "app/file_layer.h"
+#include "core/file_layer.h"
+#include "core/log.h"
 #include "audio/sound_manager.h"
 #include "platform/platform.h"
 
-bool OpenWithShell(const std::string& url) { return PlatformOpenUrl(url); }
+bool OpenWithShell(const std::string& url) {
+    switch (PlatformOpenUrl(url)) {
+        case TPlatformOpenResult::Started:
+            return true;
+        case TPlatformOpenResult::Refused:
+            LogPrintf(GetLog(), "OpenWithShell refused: %s", url.c_str());
+            return false;
+        case TPlatformOpenResult::NotStarted:
+            LogPrintf(GetLog(), "OpenWithShell: xdg-open could not be started");
+            return false;
+    }
+    return false;
+}
 
 void LoadCustomCursor(const std::string& fileName, int hotX, int hotY) {
     std::string path = "assets/" + fileName;

@@ -1,8 +1,6 @@
-#include "app/task.h"
+#include "core/task.h"
 
 #include <SDL_timer.h>
-
-#include "ui/window_manager.h"
 
 namespace {
 uint32_t SdlTicks() { return SDL_GetTicks(); }
@@ -38,23 +36,4 @@ bool TMyTask::Run() {
         // wrap for one far behind and run the task billions of times.
     } while (result && mCatchUp && TicksPast(now, mNextDue) > 0);
     return result;
-}
-
-TMyAppTask::TMyAppTask() {
-    const uint32_t now = GetTicks();
-    SetPeriod(kPeriodMs);
-    SetResync(true);
-    SetCatchUp(false);
-    SetNextDue(Schedulable(now + kPeriodMs));
-    // Counting from the creation, not from the start of the tick counter, keeps the
-    // start-up time out of the first update.
-    mLastRun = now;
-}
-
-bool TMyAppTask::Execute() {
-    const uint32_t now = GetTicks();
-    mElapsed = static_cast<float>(now - mLastRun) / 1000.0f;
-    GetWindowManager()->Update(mElapsed);
-    mLastRun = now;
-    return true;
 }

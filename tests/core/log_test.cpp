@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/environment.h"
-#include "app/file_layer.h"
-#include "app/log.h"
+#include "core/environment.h"
+#include "core/file_layer.h"
+#include "core/log.h"
 #include "support/sandbox.h"
 
 using testsupport::SandboxTest;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/environment.h"
-#include "app/file_layer.h"
+#include "core/environment.h"
+#include "core/file_layer.h"
 #include "support/sandbox.h"
 
 using testsupport::SandboxTest;

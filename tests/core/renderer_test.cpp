@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "app/environment.h"
-#include "app/global_context.h"
-#include "app/renderer.h"
+#include "core/environment.h"
+#include "core/global_context.h"
+#include "core/renderer.h"
 #include "platform/platform.h"
 #include "support/sandbox.h"
 

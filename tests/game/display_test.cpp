@@ -1,9 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/display.h"
-#include "app/global_context.h"
-#include "app/settings.h"
+#include "core/display.h"
+#include "core/global_context.h"
+#include "game/settings.h"
 #include "support/sandbox.h"
 
 using testsupport::SandboxTest;

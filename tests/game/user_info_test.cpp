@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/environment.h"
-#include "app/profile_keys.h"
-#include "app/user_info.h"
+#include "core/environment.h"
+#include "game/profile_keys.h"
+#include "game/user_info.h"
 #include "data/buffer.h"
 #include "support/sandbox.h"
 
@@ -57,8 +57,6 @@ std::string DefaultPayload() {
 
 }  // namespace
 
-std::vector<int32_t> GetStageLevelCounts(bool usualList) { return gStageCounts[usualList ? 1 : 0]; }
-
 class UserInfoTest : public SandboxTest {
 protected:
     void SetUp() override {
@@ -66,6 +64,7 @@ protected:
         GetAppEnvironment()->CreateUserFolders();
         SetTestStageLevelCounts(false, {});
         SetTestStageLevelCounts(true, {});
+        SetStageLevelCountsSource([](bool usualList) { return gStageCounts[usualList ? 1 : 0]; });
         Profile()->SetListener(nullptr);
         Profile()->GetPaintSettings() = TBasePaintByNumberSettings();
         Profile()->Reset();
@@ -75,12 +74,24 @@ protected:
         SetTestStageLevelCounts(true, {});
         Profile()->SetListener(nullptr);
         Profile()->Reset();
+        SetStageLevelCountsSource(nullptr);
         SandboxTest::TearDown();
     }
     static TUserInfo* Profile() { return GetUserInfo(); }
     void WriteProfile(const std::string& fileContent) { Box().WriteFile("Quorvane/Lumovex1/user1", fileContent); }
     std::string ReadProfile() { return Box().ReadFile("Quorvane/Lumovex1/user1"); }
 };
+
+TEST_F(UserInfoTest, AProfileMadeAfterTheStagesAreInstalledGetsTheirLevelRecords) {
+    SetStageLevelCountsSource(nullptr);
+    Profile()->Reset();
+    EXPECT_TRUE(Profile()->GetModeRecord(0).levels.empty());
+
+    SetStageLevelCountsSource([](bool usualList) { return usualList ? std::vector<int32_t>{2} : std::vector<int32_t>{3, 4}; });
+    Profile()->Reset();
+    EXPECT_EQ(Profile()->GetModeRecord(0).levels.size(), 7u);
+    EXPECT_EQ(Profile()->GetModeRecord(1).levels.size(), 2u);
+}
 
 TEST_F(UserInfoTest, GoldenProfileBytesAndRoundTrip) {
     TUserInfo* p = Profile();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_layer.h"
+#include "core/file_layer.h"
 
 class TLog {
 public:

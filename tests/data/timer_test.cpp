@@ -1,4 +1,4 @@
-#include "app/timer.h"
+#include "data/timer.h"
 
 #include <gtest/gtest.h>
 
