@@ -83,6 +83,9 @@ public:
         }
     }
     void Reset(T* object) {
+        // The object already held must not get a second count box: the old one would
+        // delete it under the new one.
+        if (object == mObject) return;
         TCountedHandle temp(object);
         Assign(temp);
     }

@@ -112,6 +112,12 @@ std::string TBaseBuffer::ReadString() {
 }
 
 void TBaseBuffer::WriteBytes(const std::vector<uint8_t>& bytes) {
+    // Our own bytes grow (and may move) while they are written: write a copy.
+    if (&bytes == &mBytes) {
+        const std::vector<uint8_t> copy = bytes;
+        WriteBytes(copy);
+        return;
+    }
     WriteU32(static_cast<uint32_t>(bytes.size()));
     for (uint8_t b : bytes) WriteByte(b);
 }
@@ -125,8 +131,10 @@ void TBaseBuffer::ReadBytes(std::vector<uint8_t>& bytes) {
 }
 
 void TBaseBuffer::WriteSubBuffer(const TBaseBuffer& other) {
+    // Taken before writing: a buffer written into itself has changed by then.
+    const uint32_t crc = other.Crc(0);
     WriteBytes(other.mBytes);
-    WriteU32(other.Crc(0));
+    WriteU32(crc);
 }
 
 void TBaseBuffer::ReadSubBuffer(TBaseBuffer& other) {

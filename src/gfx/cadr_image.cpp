@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/log.h"
 #include "data/buffer.h"
 #include "data/string_utils.h"
 #include "data/xml.h"
@@ -105,8 +106,35 @@ void TCadrImage::LoadTexture() {
     mFrameCount = static_cast<int32_t>(mFrames.size());
 }
 
+int32_t TCadrImage::FrameCapacity() const {
+    const TTextureHandle texture = mImage.GetTexture();
+    const int32_t loadedWidth = texture ? static_cast<int32_t>(texture->GetWidth()) : 0;
+    const int32_t loadedHeight = texture ? static_cast<int32_t>(texture->GetHeight()) : 0;
+    // Before the sheet is loaded its size comes from "tw"/"th", else the largest texture
+    // the engine makes.
+    auto side = [](int32_t loaded, int32_t stated) {
+        if (loaded > 0) return loaded;
+        return stated > 0 && stated <= kMaxSheetSide ? stated : kMaxSheetSide;
+    };
+    auto cells = [](int32_t sheet, int32_t cell) -> int64_t {
+        if (cell <= 0) return kMaxFrames;  // every frame is the same cell
+        return std::max<int64_t>(sheet / cell, 1);
+    };
+    const int64_t capacity = cells(side(loadedWidth, mSheetWidth), mFrameSize.w) *
+                             cells(side(loadedHeight, mSheetHeight), mFrameSize.h);
+    return static_cast<int32_t>(std::min<int64_t>(capacity, kMaxFrames));
+}
+
 void TCadrImage::BuildFrames(int32_t count) {
     mFrames.clear();
+    const int32_t capacity = FrameCapacity();
+    if (count > capacity) {
+        LogPrintf(GetLog(), "Animation %s: %d frames do not fit the sheet, %d kept", mFileName.c_str(), count,
+                  capacity);
+        count = capacity;
+        mFrameCount = capacity;
+    }
+    mFrames.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int32_t i = 0; i < count; ++i) mFrames.push_back(FrameRect(i));
 }
 

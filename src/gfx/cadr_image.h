@@ -60,7 +60,12 @@ public:
     void SetFrames(float frameDelay, int32_t frameCount, int32_t cellWidth, int32_t cellHeight);
     // Loads the sheet; a sheet without frames becomes one frame of one second.
     void LoadTexture();
+    // Builds the frame rectangles; a count beyond what the sheet can hold is cut to it.
     void BuildFrames(int32_t count);
+    // The number of cells the sheet holds (never more than kMaxFrames).
+    int32_t FrameCapacity() const;
+    static constexpr int32_t kMaxSheetSide = 16384;
+    static constexpr int32_t kMaxFrames = 65536;
     // The cell of frame i in the sheet (the loaded texture's width, else the "tw" width).
     TFrameRect FrameRect(int32_t index) const;
     void SetFrame(int32_t index);

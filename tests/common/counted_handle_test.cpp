@@ -44,3 +44,19 @@ TEST(CountedHandle, NullAndSameObjectAssignments) {
     EXPECT_EQ(deaths, 2);
     EXPECT_FALSE(a);
 }
+
+TEST(CountedHandle, ResetWithTheObjectAlreadyHeldKeepsItAlive) {
+    int deaths = 0;
+    Tracked* object = new Tracked(&deaths);
+    TCountedHandle<Tracked> a(object);
+    TCountedHandle<Tracked> b(a);
+    a.Reset(object);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(a.Get(), object);
+    EXPECT_EQ(a.UseCount(), 2);
+    b.Release();
+    a.Reset(object);
+    EXPECT_EQ(deaths, 0);
+    a.Release();
+    EXPECT_EQ(deaths, 1);
+}

@@ -165,6 +165,22 @@ TEST(BufferLayout, SubBufferRoundTripIgnoresItsCrcField) {
     EXPECT_EQ(got.ReadU32(), 42u);
 }
 
+TEST(BufferLayout, ABufferWrittenIntoItselfHoldsItsEarlierSelf) {
+    TBaseBuffer self;
+    self.WriteString("abc");
+    const std::vector<uint8_t> before = self.Bytes();
+    const uint32_t crc = self.Crc(0);
+    self.WriteSubBuffer(self);
+    ASSERT_EQ(self.Bytes().size(), 2 * before.size() + 8);
+    TBaseBuffer reader = FromBytes(self.Bytes());
+    EXPECT_EQ(reader.ReadString(), "abc");
+    TBaseBuffer got;
+    reader.ReadSubBuffer(got);
+    EXPECT_EQ(got.Bytes(), before);
+    EXPECT_EQ(got.Crc(0), crc);
+    EXPECT_EQ(self.Bytes()[self.Bytes().size() - 4], crc & 0xFF);
+}
+
 TEST(BufferLayout, TagsWriteNothing) {
     TBaseBuffer b;
     b.WriteTag("Section");

@@ -76,6 +76,28 @@ TEST(CadrImage, XmlLaysOutCellsLeftToRightThenDown) {
     }
 }
 
+TEST(CadrImage, AFrameCountBeyondTheSheetIsCutToWhatItHolds) {
+    struct Case {
+        const char* xml;
+        size_t frames;
+    };
+    const Case cases[] = {
+        {R"(<a frames="2000000000" cadrw="64" cadrh="64" tw="256" th="128"/>)", 8},
+        {R"(<a frames="6" cadrw="64" cadrh="64" tw="256" th="128"/>)", 6},
+        // No sheet size: the largest sheet the engine makes bounds it, then the frame cap.
+        {R"(<a frames="2000000000" cadrw="1024" cadrh="1024"/>)", 256},
+        {R"(<a frames="2000000000" cadrw="1" cadrh="1"/>)", static_cast<size_t>(TCadrImage::kMaxFrames)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        Xml xml(c.xml);
+        TCadrImage image;
+        image.LoadFromXml(xml.Root(), false, "");
+        EXPECT_EQ(image.GetFrames().size(), c.frames);
+        EXPECT_EQ(image.GetFrameCount(), static_cast<int32_t>(c.frames));
+    }
+}
+
 TEST(CadrImage, XmlScaleAngleBlendAndCentre) {
     struct Case {
         const char* xml;
