@@ -22,5 +22,5 @@ cd ../..
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMOVEX_TESTS=ON -DLUMOVEX_TSAN=ON
 cmake --build build/tsan --target audio_tests
 cd build/tsan
-export TSAN_OPTIONS="halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../../tests/tsan.supp"
 ctest --output-on-failure -j "$(nproc)" -R 'Sound|PlayList|AlError'

@@ -406,6 +406,7 @@ bool TAlSoundSystem::UpdateStreams() {
             }
         }
     }
+    mPassCount.fetch_add(1);
     return !mStop.load();
 }
 
@@ -421,10 +422,10 @@ void TAlSoundSystem::RequestStop() {
 
 void TAlSoundSystem::WaitBetweenPasses() {
     if (mWake == nullptr) {
-        SDL_Delay(kRefillIntervalMs);
+        SDL_Delay(mRefillIntervalMs.load());
         return;
     }
-    SDL_SemWaitTimeout(mWake, kRefillIntervalMs);
+    SDL_SemWaitTimeout(mWake, mRefillIntervalMs.load());
 }
 
 int32_t TAlSoundSystem::GetStreamState(uint32_t key) {

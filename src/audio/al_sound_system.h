@@ -95,6 +95,12 @@ public:
     bool IsStopRequested() const { return mStop.load(); }
     // The wait between two passes of the "audio" thread; ends early on RequestStop.
     void WaitBetweenPasses();
+    // The wait's length, kRefillIntervalMs unless changed (tests step the thread faster,
+    // or make it wait so long that only the stop can end the wait).
+    void SetRefillInterval(uint32_t milliseconds) { mRefillIntervalMs.store(milliseconds); }
+    // Refill passes completed with a device, counted from the system's creation: lets a
+    // caller wait for the thread by what it did, not by the clock.
+    uint64_t GetPassCount() const { return mPassCount.load(); }
 
     // Inspection of one stream (for diagnostics and tests); -1 / 0 when the key is unknown.
     int32_t GetStreamState(uint32_t key);
@@ -134,6 +140,8 @@ private:
     std::string mDeviceName;
     std::map<uint32_t, std::unique_ptr<TAlStream>> mStreams;
     std::atomic<bool> mStop{false};
+    std::atomic<uint32_t> mRefillIntervalMs{kRefillIntervalMs};
+    std::atomic<uint64_t> mPassCount{0};
     char mDecodeBuffer[kDecodeBufferSize];
 };
 

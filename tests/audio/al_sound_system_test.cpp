@@ -290,9 +290,8 @@ TEST_F(AlSoundSystemTest, MainThreadPlaysAndClosesWhileTheAudioThreadRefills) {
         std::vector<int16_t> out(2 * 512);
         while (!done) System().RenderSamples(out.data(), 512);
     });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
     int rounds = 0;
-    while (std::chrono::steady_clock::now() < until) {
+    for (; rounds < 60; ++rounds) {
         const uint32_t a = System().OpenStream("assets/a.ogg");
         const uint32_t b = System().OpenStream("assets/b.ogg");
         const uint32_t sa = System().PlayStream(a, rounds % 2 == 0, 0.5f);
@@ -305,14 +304,12 @@ TEST_F(AlSoundSystemTest, MainThreadPlaysAndClosesWhileTheAudioThreadRefills) {
         System().StopSource(sb);
         System().CloseStream(a);
         System().CloseStream(b);
-        ++rounds;
     }
     done = true;
     extraPasses.join();
     mixer.join();
     System().RequestStop();
     SDL_WaitThread(audio, nullptr);
-    EXPECT_GT(rounds, 10);
     EXPECT_EQ(System().GetStreamCount(), 0u);
     EXPECT_FALSE(System().UpdateStreams());
 }

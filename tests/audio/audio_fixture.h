@@ -83,6 +83,17 @@ protected:
         return quietest;
     }
 
+    // Waits until the "audio" thread has completed `passes` more refill passes. The bound
+    // is there only so that a hung thread fails the test instead of stalling the suite.
+    static bool WaitForPasses(TAlSoundSystem& system, uint64_t passes) {
+        const uint64_t target = system.GetPassCount() + passes;
+        for (int waited = 0; waited < 30000; ++waited) {
+            if (system.GetPassCount() >= target) return true;
+            SDL_Delay(1);
+        }
+        return false;
+    }
+
     bool Logged(const std::string& line) const {
         const auto& lines = CapturedLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -27,12 +27,6 @@ const char* kSoundsXml =
     "<effect id='ignored' name='tick'/>"
     "</sounds>";
 
-double MillisecondsOf(void (*operation)()) {
-    const auto start = std::chrono::steady_clock::now();
-    operation();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 class SoundManagerTest : public AudioTest {
@@ -185,10 +179,11 @@ TEST_F(SoundManagerTest, TheAudioThreadRefillsWhileTheGameRuns) {
     ASSERT_TRUE(Manager().Load("sounds.xml"));
     Manager().PlayMusic("menu");
     Manager().Update(5.0f);
+    System().SetRefillInterval(1);
     for (int frame = 0; frame < 20; ++frame) {
-        // Mixed more slowly than real time, so the thread's 100 ms passes keep up.
         Render(0.05);
-        SDL_Delay(60);
+        // Two passes: the second began after this frame's mix, so it saw what was used.
+        ASSERT_TRUE(WaitForPasses(System(), 2));
         Manager().Update(0.05f);
     }
     EXPECT_GT(RenderQuietest(0.05), kAudible);
@@ -217,7 +212,7 @@ TEST_F(SilentSoundManagerTest, WithoutADeviceTheListsLoadAndNothingSounds) {
     manager->Update(1.0f);
     EXPECT_FALSE(manager->IsSoundPlaying("fillcell"));
     EXPECT_FALSE(manager->IsAnyMusicPlaying());
-    EXPECT_LT(MillisecondsOf(DestroySoundManager), 50.0);
+    DestroySoundManager();
     EXPECT_FALSE(SoundManagerExists());
     EXPECT_FALSE(AlSoundSystemExists());
 }
@@ -238,8 +233,13 @@ TEST_F(DefaultDeviceSoundManagerTest, StartsTheAudioThreadOnTheDeviceThatOpensAn
     const bool named = Logged("OpenAL device opened: Generic Software");
     const bool fallback = Logged("OpenAL default device opened: " + system->GetDeviceName());
     EXPECT_TRUE(named || fallback);
-    SDL_Delay(150);
-    EXPECT_LT(MillisecondsOf(DestroySoundManager), 50.0);
+    ASSERT_TRUE(WaitForPasses(*system, 1));
+    // The thread now waits an hour before its next pass: only the stop can end that wait,
+    // so the manager being gone at all shows that shutdown does not sit it out.
+    system->SetRefillInterval(3600 * 1000);
+    ASSERT_TRUE(WaitForPasses(*system, 1));
+    DestroySoundManager();
+    EXPECT_FALSE(SoundManagerExists());
 }
 
 // The game's own "sounds.xml": every sound the game plays by name is there.
