@@ -63,7 +63,8 @@ public:
     // Deletes the children; a hovered window gives the default cursor back first.
     ~TMyWindow() override;
 
-    // A twin with the same values and no place in a tree: no parent, no children.
+    // A twin with the same values and no place in a tree: no parent, no children. A class
+    // with fields of its own overrides it through a constructor of the tagged form below.
     virtual std::unique_ptr<TMyWindow> Clone() const;
 
     virtual void SetListener(TMyWindowListener* listener) { mListener = listener; }
