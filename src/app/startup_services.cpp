@@ -2,30 +2,27 @@
 
 #include <tinyxml.h>
 
-#include "core/global_context.h"
+#include <memory>
+
 #include "game/settings.h"
 #include "data/xml.h"
 #include "game/difficulty.h"
 #include "gfx/cursors.h"
+#include "gfx/fader.h"
 #include "gfx/fonts/font_registry.h"
 #include "gfx/preload_list.h"
 #include "gfx/trajectory_library.h"
-
-namespace {
-// Reads a start-up description so that a missing or damaged file is logged, until its
-// reader exists.
-void ProbeXml(const char* name) {
-    LoadXmlFile(name);
-    delete gGlobalContext.currentDocument;
-    gGlobalContext.currentDocument = nullptr;
-}
-}  // namespace
+#include "ui/ui_info_holder.h"
+#include "ui/window_manager.h"
 
 void LoadUiDescriptions() {
-    ProbeXml("ui/interface.xml");
-    ProbeXml("buy.xml");
+    GlobalUIHolder().LoadFile("ui/interface.xml");
+    GlobalUIHolder().LoadFile("buy.xml");
 }
-void AddShadowFader() {}
+void AddShadowFader() {
+    TMyWindowManager* manager = GetWindowManager();
+    manager->AddFader(std::make_unique<TFaderShadow>(manager));
+}
 void LoadDifficultySettings() { LoadDifficultyTables("settings.xml"); }
 void LoadStarsAndStages() {}
 void LoadFontRegistry() {

@@ -3,8 +3,8 @@
 // Each is one call in its place; the service's own work fills it in.
 
 // Start-up, in InitGame order.
-void LoadUiDescriptions();          // "ui/interface.xml", "buy.xml" into the UI description holder
-void AddShadowFader();              // the window manager's fader 1
+void LoadUiDescriptions();          // "ui/interface.xml", "buy.xml" into GlobalUIHolder
+void AddShadowFader();              // the window manager's fader 1, the screen-change fade
 void LoadDifficultySettings();      // "settings.xml": difficulty ranges, over colours
 void LoadStarsAndStages();          // star registry, "stages.xml"
 void LoadFontRegistry();            // "fonts.xml"
@@ -16,7 +16,7 @@ void LoadRewardList();              // "rewards.xml"
 void LoadTileSetList();             // "tilesets/tilesets.xml"
 void SelectFirstTileSet();
 void ResetBoardCounters();          // the board statistics zeroed before "int complete"
-void ShowFirstWindow(bool splash);  // splash window or main menu
+void ShowFirstWindow(bool splash);  // splash window or main menu, shown at once (the screens fill it)
 
 // Frame loop.
 void OpenPauseWindow();   // on focus loss

@@ -32,6 +32,8 @@ public:
     virtual void Hook(int32_t) {}
     virtual void Start() {}
     virtual void Reserved() {}
+    // Who is told the fader's moments; not owned.
+    virtual void SetListener(TFaderListener*) {}
     // Loads the textures again after the renderer's targets were reset.
     virtual void ReloadTextures() {}
 };
@@ -49,6 +51,7 @@ public:
     // Darkens from 0 to 1 over half the period.
     void Start() override;
     void ReloadTextures() override;
+    void SetListener(TFaderListener* listener) override { mListener = listener; }
     // Darkens (or lightens) from one alpha to another; a room that dims itself uses
     // (0, 0.7, 0.2) with stay dark set.
     void FadeBetween(float from, float to, float seconds);

@@ -1,6 +1,6 @@
 #pragma once
-// The mouse record every window's mouse operation receives. The window manager builds it;
-// positions are logical pixels (already divided by the scale factors).
+// The input records windows receive. The window manager builds them; positions are logical
+// pixels (already divided by the scale factors).
 
 #include <cstdint>
 
@@ -24,5 +24,11 @@ struct TWindowMouseEvent {
     int32_t buttons = 0;
     int32_t reserved2 = 0;
     // Key modifiers of a press, a release and a plain move; 0 otherwise.
+    int32_t modifiers = 0;
+};
+
+// A key going down or up: the SDL key code and the key modifiers.
+struct TWindowKeyEvent {
+    int32_t key = 0;
     int32_t modifiers = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "core/message_bus.h"
 #include "support/sandbox.h"
+#include "app/update_probe.h"
 #include "ui/window_manager.h"
 
 namespace {
@@ -19,6 +20,7 @@ protected:
         SandboxTest::SetUp();
         TMyTask::SetTickSource(&FakeTicks);
         DestroyWindowManager();
+        mProbe = ShowUpdateProbe();
     }
     void TearDown() override {
         TMyTask::SetTickSource(nullptr);
@@ -26,6 +28,7 @@ protected:
         DestroyMessageBus();
         SandboxTest::TearDown();
     }
+    TUpdateProbe* mProbe = nullptr;
 };
 
 TEST_F(AppTaskTest, TheAppTaskStartsTimingAtItsCreation) {
@@ -41,8 +44,8 @@ TEST_F(AppTaskTest, TheAppTaskStartsTimingAtItsCreation) {
     gNow = 7016;
     ASSERT_TRUE(task.IsDue());
     EXPECT_TRUE(task.Run());
-    EXPECT_EQ(GetWindowManager()->UpdateCount(), 1);
-    EXPECT_FLOAT_EQ(GetWindowManager()->LastUpdateTime(), 0.016f);
+    EXPECT_EQ(mProbe->updates, 1);
+    EXPECT_FLOAT_EQ(mProbe->lastSeconds, 0.016f);
     EXPECT_EQ(task.GetNextDue(), 7032u);
 }
 
@@ -54,14 +57,14 @@ TEST_F(AppTaskTest, AFastFrameLoopUpdatesOncePerPeriod) {
     std::vector<uint32_t> runs;
     float total = 0.0f;
     for (gNow = 1005; gNow <= 1100; gNow += 5) {
-        const int before = WindowManagerExists() ? GetWindowManager()->UpdateCount() : 0;
+        const int before = mProbe->updates;
         if (task.IsDue()) task.Run();
-        const int updates = WindowManagerExists() ? GetWindowManager()->UpdateCount() : 0;
+        const int updates = mProbe->updates;
         ASSERT_LE(updates - before, 1);
         if (updates > before) {
             const uint32_t previous = runs.empty() ? 1000u : runs.back();
-            EXPECT_FLOAT_EQ(GetWindowManager()->LastUpdateTime(), (gNow - previous) / 1000.0f);
-            total += GetWindowManager()->LastUpdateTime();
+            EXPECT_FLOAT_EQ(mProbe->lastSeconds, (gNow - previous) / 1000.0f);
+            total += mProbe->lastSeconds;
             runs.push_back(gNow);
         }
     }
@@ -77,8 +80,8 @@ TEST_F(AppTaskTest, AStallGivesOneUpdateAndTheNextRun16MsLater) {
     gNow = 6020;  // five seconds without a frame
     ASSERT_TRUE(task.IsDue());
     task.Run();
-    EXPECT_EQ(GetWindowManager()->UpdateCount(), 2);
-    EXPECT_FLOAT_EQ(GetWindowManager()->LastUpdateTime(), 5.004f);
+    EXPECT_EQ(mProbe->updates, 2);
+    EXPECT_FLOAT_EQ(mProbe->lastSeconds, 5.004f);
     EXPECT_EQ(task.GetNextDue(), 6036u);
     EXPECT_FALSE(task.IsDue());
 }
@@ -92,8 +95,8 @@ TEST_F(AppTaskTest, TheAppTaskKeepsItsPaceAcrossTheWrap) {
         if (task.IsDue()) {
             task.Run();
             ++updates;
-            EXPECT_GE(GetWindowManager()->LastUpdateTime(), 0.016f);
-            EXPECT_LE(GetWindowManager()->LastUpdateTime(), 0.020f);
+            EXPECT_GE(mProbe->lastSeconds, 0.016f);
+            EXPECT_LE(mProbe->lastSeconds, 0.020f);
         }
     }
     EXPECT_EQ(updates, 10);

@@ -10,6 +10,7 @@
 #include "audio/sound_manager.h"
 #include "gfx/cursors.h"
 #include "support/sandbox.h"
+#include "app/update_probe.h"
 #include "ui/window_manager.h"
 
 using testsupport::SandboxTest;
@@ -87,12 +88,13 @@ TEST_F(FrameLoopTest, FirstTaskRunCountsFromTheTasksCreation) {
     gFakeNow = 100000;  // long after SDL started
     TMyTask::SetTickSource(FakeTicks);
     CreateGameApp();
+    TUpdateProbe* probe = ShowUpdateProbe();
     UpdateFrame(0.001f);  // creates the task, due 16 ms later
-    EXPECT_EQ(GetWindowManager()->UpdateCount(), 0);
+    EXPECT_EQ(probe->updates, 0);
     gFakeNow += 20;
     UpdateFrame(0.02f);
-    ASSERT_EQ(GetWindowManager()->UpdateCount(), 1);
-    EXPECT_NEAR(GetWindowManager()->LastUpdateTime(), 0.020f, 1e-6);
+    ASSERT_EQ(probe->updates, 1);
+    EXPECT_NEAR(probe->lastSeconds, 0.020f, 1e-6);
 }
 
 // The software renderer's presents never wait, whatever it reports: an idle pass must
