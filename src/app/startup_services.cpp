@@ -7,6 +7,9 @@
 #include "game/settings.h"
 #include "data/xml.h"
 #include "game/difficulty.h"
+#include "game/reward.h"
+#include "game/stages.h"
+#include "game/tile_set.h"
 #include "gfx/cursors.h"
 #include "gfx/fader.h"
 #include "gfx/fonts/font_registry.h"
@@ -24,7 +27,8 @@ void AddShadowFader() {
     manager->AddFader(std::make_unique<TFaderShadow>(manager));
 }
 void LoadDifficultySettings() { LoadDifficultyTables("settings.xml"); }
-void LoadStarsAndStages() {}
+// The star registry comes with the board's stars.
+void LoadStarsAndStages() { LoadStages("stages.xml"); }
 void LoadFontRegistry() {
     TFontRegistry* registry = GetFontRegistry();
     TiXmlDocument* document = nullptr;
@@ -40,9 +44,9 @@ void LoadCursorSet() {
     cursors->SetSystemMode(settings == nullptr || settings->GetCustomCursor());
 }
 void LoadPreloadList() { TPreloadList::Load("resources.xml")->LoadImages(); }
-void LoadRewardList() {}
-void LoadTileSetList() {}
-void SelectFirstTileSet() {}
+void LoadRewardList() { LoadRewards("rewards.xml"); }
+void LoadTileSetList() { LoadTileSets("tilesets/tilesets.xml"); }
+void SelectFirstTileSet() { SelectTileSet(0); }
 void ResetBoardCounters() {}
 void ShowFirstWindow(bool) {}
 
@@ -53,7 +57,14 @@ void DrawGameCursor() {
 }
 
 void ReleasePreloadList() { TPreloadList::Destroy(); }
-void ReleaseRewards() {}
+void ReleaseRewards() {
+    FreeRewards();
+    // The shutdown order has no step of its own for the tileset and stage lists: they go
+    // with the rewards, while the renderer and the sound manager their images and sound
+    // lists belong to still exist.
+    FreeTileSets();
+    FreeStages();
+}
 void ReleaseBoard() {}
 void DestroySceneFactories() {}
 void ReleaseDifficultySettings() { DestroyDifficultyTables(); }
