@@ -10,6 +10,7 @@
 #include "gfx/fonts/font_registry.h"
 #include "gfx/preload_list.h"
 #include "gfx/trajectory_library.h"
+#include "scene/engine_context.h"
 
 namespace {
 // Reads a start-up description so that a missing or damaged file is logged, until its
@@ -35,7 +36,7 @@ void LoadFontRegistry() {
     delete document;
 }
 void LoadTrajectories() { GetTrajectoryLibrary().Load("trajectories.dat"); }
-void CreateSceneFactories() {}
+void CreateSceneFactories() { CreateEngineFactories(); }
 void LoadCursorSet() {
     TGameCursors* cursors = GetGameCursors();
     cursors->LoadCursors("cursors.xml");
@@ -58,6 +59,9 @@ void DrawGameCursor() {
 void ReleasePreloadList() { TPreloadList::Destroy(); }
 void ReleaseRewards() {}
 void ReleaseBoard() {}
-void DestroySceneFactories() {}
+void DestroySceneFactories() {
+    DestroyEngineFactories();
+    ReleaseSceneGlobals();
+}
 void ReleaseDifficultySettings() { DestroyDifficultyTables(); }
 void ReleaseFontRegistry() { DestroyFontRegistry(); }
