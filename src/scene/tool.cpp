@@ -245,26 +245,26 @@ void TTool::LoadFromXml(const TiXmlElement* e) {
         XmlAttrSplit(e, name, ',', list);
     }
 
-    std::string folder = Image(XmlAttrString(e, "folder", ""));
+    // Every joined name is checked whole: its parts may begin with "/".
+    std::string folder = XmlAttrString(e, "folder", "");
     if (!folder.empty()) folder = "textures/tools/" + folder;
-    const std::string window = Image(XmlAttrString(e, "img", ""));
-    mWindowImagePath = !window.empty() ? folder + window : folder.empty() ? std::string() : folder + "/wnd";
+    const std::string window = XmlAttrString(e, "img", "");
+    mWindowImagePath = Image(!window.empty() ? folder + window : folder.empty() ? std::string() : folder + "/wnd");
 
     mInventoryPaths.clear();
     for (const std::string& entry : SplitKeepingEmpty(XmlAttrString(e, "imginv", ""))) {
-        const std::string name = Image(entry);
-        if (!name.empty()) {
-            mInventoryPaths.push_back(folder + name);
+        if (!entry.empty()) {
+            mInventoryPaths.push_back(Image(folder + entry));
         } else {
-            mInventoryPaths.push_back(folder.empty() ? std::string() : folder + "/inv");
+            mInventoryPaths.push_back(folder.empty() ? std::string() : Image(folder + "/inv"));
         }
     }
     mPointerPaths.clear();
     std::vector<std::string> pointers;
     XmlAttrSplit(e, "imgfly", ',', pointers);
     for (const std::string& entry : pointers) {
-        const std::string name = Image(entry);
-        if (!name.empty()) mPointerPaths.push_back((folder.empty() ? std::string("textures/") : folder) + name);
+        const std::string path = Image((folder.empty() ? std::string("textures/") : folder) + entry);
+        if (!path.empty()) mPointerPaths.push_back(path);
     }
     mHotSpots.assign(1, TPoint{XmlAttrInt(e, "hx", 0), XmlAttrInt(e, "hy", 0)});
     mHandOffsets.assign(1, TPoint{XmlAttrInt(e, "handx", 0), XmlAttrInt(e, "handy", 0)});
@@ -278,12 +278,12 @@ void TTool::LoadFromXml(const TiXmlElement* e) {
         part.param1 = XmlAttrString(p, "param1", "");
         part.param2 = XmlAttrString(p, "param2", "");
         part.param3 = XmlAttrString(p, "param3", "");
-        const std::string image = Image(XmlAttrString(p, "img", ""));
-        if (!image.empty()) part.imagePath = "textures/" + image;
-        const std::string inventory = Image(XmlAttrString(p, "imginv", ""));
-        if (!inventory.empty()) mInventoryPaths.push_back("textures/" + inventory);
-        const std::string pointer = Image(XmlAttrString(p, "imgfly", ""));
-        if (!pointer.empty()) mPointerPaths.push_back("textures/" + pointer);
+        const std::string image = XmlAttrString(p, "img", "");
+        if (!image.empty()) part.imagePath = Image("textures/" + image);
+        const std::string inventory = XmlAttrString(p, "imginv", "");
+        if (!inventory.empty()) mInventoryPaths.push_back(Image("textures/" + inventory));
+        const std::string pointer = XmlAttrString(p, "imgfly", "");
+        if (!pointer.empty()) mPointerPaths.push_back(Image("textures/" + pointer));
         mHotSpots.push_back(TPoint{XmlAttrInt(p, "hx", 0), XmlAttrInt(p, "hy", 0)});
         mHandOffsets.push_back(TPoint{XmlAttrInt(p, "handx", 0), XmlAttrInt(p, "handy", 0)});
         mParts.push_back(std::move(part));
@@ -304,10 +304,8 @@ void TTool::LoadFromXml(const TiXmlElement* e) {
         if (SplitString(entry, ',', fields) != 3) continue;
         TSubtool subtool;
         subtool.id = fields[0];
-        const std::string first = Image(fields[1]);
-        const std::string second = Image(fields[2]);
-        if (!first.empty()) subtool.image1.Load(subtoolFolder + first);
-        if (!second.empty()) subtool.image2.Load(subtoolFolder + second);
+        subtool.image1.Load(Image(subtoolFolder + fields[1]));
+        subtool.image2.Load(Image(subtoolFolder + fields[2]));
         mSubtools.push_back(std::move(subtool));
     }
 }

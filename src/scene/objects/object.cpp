@@ -213,7 +213,8 @@ void TObject::DrawSelf(float alpha) {
 // Hit testing.
 
 bool TObject::HitTestSelf(int32_t x, int32_t y) {
-    if (!mVisible || mAlpha <= 0.0f) return false;
+    // The rectangle of a bounds-only object answers for it also while it is hidden.
+    if ((!mVisible && !boundsOnly) || mAlpha <= 0.0f) return false;
     if (mAngle != 0.0f) return mImage && mImage->HitTest(x, y);
     const float sx = GetScreenX();
     const float sy = GetScreenY();

@@ -152,9 +152,9 @@ public:
     virtual void FireEvent(int32_t n);
     virtual void Restart() {}
 
-    // Hit testing. The own test: visible, alpha above 0; a turned object asks its image;
-    // otherwise the scaled rectangle at the screen position, then (unless bounds only or
-    // a threshold of 0) the image's alpha at the point against the threshold.
+    // Hit testing. The own test: visible (or bounds only), alpha above 0; a turned object
+    // asks its image; otherwise the scaled rectangle at the screen position, then (unless
+    // bounds only or a threshold of 0) the image's alpha at the point against the threshold.
     virtual bool HitTestSelf(int32_t x, int32_t y);
     // The first child, in list order, that holds the point (its own FindChildAt first).
     virtual TObject* FindChildAt(int32_t x, int32_t y, bool forClick);
