@@ -31,6 +31,5 @@ void ReleaseSceneGlobals() {
     ClearGameCommands();
     ClearSceneTools();
     ClearUsedToolEntries();
-    GetToolEffectRegistry().Clear();
     ClearExecuters();
 }

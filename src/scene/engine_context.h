@@ -25,6 +25,7 @@ class TListItemFactory;
 class TPocketBackButton;
 class TPocketFactory;
 class TRoomController;
+class TToolEffectRegistry;
 class TToolFactory;
 
 struct TEngineContext {
@@ -45,6 +46,7 @@ struct TEngineContext {
     THelpTextLine* helpTextLine = nullptr;
     TCollectionList* collectionList = nullptr;
     TToolFactory* toolFactory = nullptr;              // tools by type, before the plain ones
+    TToolEffectRegistry* toolEffectRegistry = nullptr;  // effects of taken and applied tools
     THopaBaseUserInfo* sceneProfile = nullptr;        // the hidden-object profile
 };
 
@@ -55,6 +57,6 @@ TEngineContext& GetEngineContext();
 void CreateEngineFactories();
 void DestroyEngineFactories();
 // Shutdown: the process-wide lists of the engine (queued game commands, blocked command
-// names, scene tools, used tool entries, tool effects), emptied while the renderer that
+// names, scene tools, used tool entries, executers), emptied while the renderer that
 // their textures belong to still exists.
 void ReleaseSceneGlobals();

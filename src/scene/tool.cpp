@@ -83,9 +83,9 @@ std::unique_ptr<TToolEffect> TToolEffectRegistry::Make(const std::string& name) 
     return it == mMakers.end() || !it->second ? nullptr : it->second();
 }
 
-TToolEffectRegistry& GetToolEffectRegistry() {
-    static TToolEffectRegistry registry;
-    return registry;
+std::unique_ptr<TToolEffect> MakeToolEffect(const std::string& name) {
+    const TToolEffectRegistry* registry = GetEngineContext().toolEffectRegistry;
+    return registry != nullptr && !name.empty() ? registry->Make(name) : nullptr;
 }
 
 TTool::TTool() { mPower.SetValue(1.0f); }
@@ -114,7 +114,7 @@ void TTool::Take() {
     mEffect.reset();
     useState = 2;
     if (!effectName.empty()) {
-        mEffect = GetToolEffectRegistry().Make(effectName);
+        mEffect = MakeToolEffect(effectName);
         if (mEffect) mEffect->Start();
     }
 }
@@ -122,7 +122,7 @@ void TTool::Take() {
 void TTool::Apply() {
     mApplyEffect.reset();
     if (!applyEffectName.empty()) {
-        mApplyEffect = GetToolEffectRegistry().Make(applyEffectName);
+        mApplyEffect = MakeToolEffect(applyEffectName);
         if (mApplyEffect) mApplyEffect->Start();
     }
     PlaySoundIfNamed(sound);
@@ -173,7 +173,7 @@ void TTool::RestartPower(float from) {
     } else {
         mPower.Start(0.0f, from, std::fabs(powerTime), true);
     }
-    mEffect = GetToolEffectRegistry().Make(effectName);
+    mEffect = MakeToolEffect(effectName);
     if (mEffect) mEffect->Start();
 }
 

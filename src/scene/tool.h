@@ -12,8 +12,9 @@
 //   whole flag (byte), current part, collected, maxclicks, two counters (int32 each),
 //   then one byte per subtool: its collected flag.
 //
-// Tool effects are a host hook: a host registers effect makers by name; this game
-// registers none, so every lookup finds nothing and the effect steps do nothing.
+// Tool effects are a host hook: a host installs a registry of effect makers by name in
+// the engine context; this game installs none, so every lookup finds nothing and the
+// effect steps do nothing.
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,8 @@ public:
     virtual void DrawPass2(int32_t x, int32_t y, int32_t a, int32_t b) = 0;
 };
 
-// Effects by name. Each lookup makes a new effect that the asking tool owns.
+// Effects by name. Each lookup makes a new effect that the asking tool owns, so no
+// effect is ever deleted twice.
 class TToolEffectRegistry {
 public:
     using TMaker = std::function<std::unique_ptr<TToolEffect>()>;
@@ -56,7 +58,8 @@ public:
 private:
     std::map<std::string, TMaker> mMakers;
 };
-TToolEffectRegistry& GetToolEffectRegistry();
+// The installed registry's effect of that name; null without a registry or a maker.
+std::unique_ptr<TToolEffect> MakeToolEffect(const std::string& name);
 
 struct TToolPart {
     std::string id;

@@ -127,4 +127,8 @@ TEST_F(FactoryTest, StartUpFillsOnlyEmptySlotsAndShutdownEmptiesThem) {
     EXPECT_EQ(context.helpTextLine, nullptr);
     EXPECT_EQ(context.itemsPanel, nullptr);
     EXPECT_EQ(context.pocketFactory, nullptr);
+    EXPECT_EQ(context.pocketBackButton, nullptr);
+    EXPECT_EQ(context.listItemFactory, nullptr);
+    EXPECT_EQ(context.collectionList, nullptr);
+    EXPECT_EQ(context.toolEffectRegistry, nullptr);
 }

@@ -136,8 +136,10 @@ TEST_F(ToolTest, PowerRunsDownAndEffectsComeFromTheRegistry) {
     EXPECT_EQ(tool->useState, 2);
     EXPECT_EQ(tool->GetEffect(), nullptr);
 
-    GetToolEffectRegistry().Register("glow", [] { return std::make_unique<CountingEffect>(); });
-    GetToolEffectRegistry().Register("spark", [] { return std::make_unique<CountingEffect>(); });
+    TToolEffectRegistry registry;
+    registry.Register("glow", [] { return std::make_unique<CountingEffect>(); });
+    registry.Register("spark", [] { return std::make_unique<CountingEffect>(); });
+    GetEngineContext().toolEffectRegistry = &registry;
     CountingEffect::started = 0;
     tool->Take();
     ASSERT_NE(tool->GetEffect(), nullptr);
@@ -152,7 +154,7 @@ TEST_F(ToolTest, PowerRunsDownAndEffectsComeFromTheRegistry) {
     tool->Reset();
     EXPECT_EQ(CountingEffect::alive, 0);
     EXPECT_FLOAT_EQ(tool->GetPower().value, 0.0f);
-    GetToolEffectRegistry().Clear();
+    GetEngineContext().toolEffectRegistry = nullptr;
 }
 
 TEST_F(ToolTest, ListsDropDuplicateIdsAndBindRoomTools) {
