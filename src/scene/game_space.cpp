@@ -6,12 +6,11 @@
 
 #include "audio/shared_ops.h"
 #include "audio/sound_manager.h"
-#include "core/global_context.h"
 #include "core/log.h"
-#include "core/renderer.h"
 #include "data/string_utils.h"
 #include "data/xml.h"
 #include "gfx/static_image_xml.h"
+#include "scene/clip_scope.h"
 #include "scene/effector.h"
 #include "scene/engine_context.h"
 #include "scene/object_factory.h"
@@ -21,12 +20,6 @@
 #include "scene/scene_paths.h"
 #include "scene/scene_random.h"
 #include "scene/tool.h"
-
-namespace {
-SDL_Renderer* SceneRenderer() {
-    return gGlobalContext.renderer != nullptr ? gGlobalContext.renderer->GetRenderer() : nullptr;
-}
-}  // namespace
 
 TGameSpace::TGameSpace() : mController(GetEngineContext().roomController) { mThirdTween.SetValue(1.0f); }
 
@@ -150,20 +143,10 @@ void TGameSpace::Enter() {
 void TGameSpace::Draw() { DrawLayer(0); }
 
 void TGameSpace::DrawLayer(int32_t layer) {
-    SDL_Renderer* renderer = SceneRenderer();
-    const bool clip = mClipRect[2] > 0 && renderer != nullptr;
-    SDL_Rect previous{0, 0, 0, 0};
-    bool hadClip = false;
-    if (clip) {
-        hadClip = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-        if (hadClip) SDL_RenderGetClipRect(renderer, &previous);
-        const SDL_Rect rect{mClipRect[0], mClipRect[1], mClipRect[2], mClipRect[3]};
-        SDL_RenderSetClipRect(renderer, &rect);
-    }
+    const TClipScope clip(mClipRect);
     for (auto& object : mObjects) {
         if (object->drawLayer == layer) object->Draw(1.0f);
     }
-    if (clip) SDL_RenderSetClipRect(renderer, hadClip ? &previous : nullptr);
 }
 
 bool TGameSpace::Update(float seconds) {

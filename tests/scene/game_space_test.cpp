@@ -286,3 +286,31 @@ TEST_F(GameSpaceTextureTest, TexturesLoadOnceAndGiveTheSpaceItsSize) {
     EXPECT_EQ(empty.w, 0);
     EXPECT_EQ(empty.h, 0);
 }
+
+namespace {
+struct ClipProbe : TObject {
+    SDL_Rect seen{-1, -1, -1, -1};
+    bool clipped = false;
+    void Draw(float) override {
+        SDL_Renderer* renderer = GetRenderer()->GetRenderer();
+        clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+        SDL_RenderGetClipRect(renderer, &seen);
+    }
+};
+}  // namespace
+
+TEST_F(GameSpaceTextureTest, AnObjectsClipGivesBackTheClipOfItsSpace) {
+    TiXmlDocument document;
+    document.Parse(R"(<Room><Common cliprect="2.3.40.50"/><Objects><object cliprect="5.5.10.10"/></Objects></Room>)");
+    TGameSpace space;
+    space.LoadAttributes(document.RootElement()->FirstChildElement("Common"));
+    space.LoadObjects(document.RootElement()->FirstChildElement("Objects"), nullptr);
+    auto* probe = new ClipProbe();
+    space.GetObjects()[0]->AddChild(probe);
+    BeginTarget(64, 64);
+    space.Draw();
+    EXPECT_TRUE(probe->clipped);
+    EXPECT_EQ(probe->seen.x, 2);
+    EXPECT_EQ(probe->seen.w, 40);
+    EXPECT_FALSE(SDL_RenderIsClipEnabled(Sdl()));
+}

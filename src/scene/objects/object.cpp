@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/global_context.h"
-#include "core/renderer.h"
 #include "gfx/texture.h"
+#include "scene/clip_scope.h"
 #include "scene/effector.h"
 #include "scene/game_space.h"
 #include "scene/hint_effects.h"
@@ -194,20 +194,9 @@ void TObject::Draw(float alpha) {
 }
 
 void TObject::DrawSelf(float alpha) {
-    SDL_Renderer* renderer = gGlobalContext.renderer != nullptr ? gGlobalContext.renderer->GetRenderer() : nullptr;
-    // The clip of the space (or of an enclosing object) comes back afterwards.
-    const bool clip = mClipRect[2] > 0 && renderer != nullptr;
-    SDL_Rect previous{0, 0, 0, 0};
-    bool hadClip = false;
-    if (clip) {
-        hadClip = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-        if (hadClip) SDL_RenderGetClipRect(renderer, &previous);
-        const SDL_Rect rect{mClipRect[0], mClipRect[1], mClipRect[2], mClipRect[3]};
-        SDL_RenderSetClipRect(renderer, &rect);
-    }
+    const TClipScope clip(mClipRect);
     if (!dummy && mImage) mImage->Draw(alpha);
     if (mHintEffect) mHintEffect->Draw(1.0f);
-    if (clip) SDL_RenderSetClipRect(renderer, hadClip ? &previous : nullptr);
 }
 
 // Hit testing.
