@@ -119,16 +119,9 @@ TEST_F(FactoryTest, StartUpFillsOnlyEmptySlotsAndShutdownEmptiesThem) {
     EXPECT_EQ(CreateSceneObject("Switcher"), nullptr);
     EXPECT_NE(context.objectFactory, nullptr);
     // Every hook starts empty.
-    EXPECT_EQ(context.commandHandler, nullptr);
-    EXPECT_EQ(context.spaceRegistry, nullptr);
-    EXPECT_EQ(context.roomController, nullptr);
-    EXPECT_EQ(context.sceneProfile, nullptr);
-    EXPECT_EQ(context.toolFactory, nullptr);
-    EXPECT_EQ(context.helpTextLine, nullptr);
-    EXPECT_EQ(context.itemsPanel, nullptr);
-    EXPECT_EQ(context.pocketFactory, nullptr);
-    EXPECT_EQ(context.pocketBackButton, nullptr);
-    EXPECT_EQ(context.listItemFactory, nullptr);
-    EXPECT_EQ(context.collectionList, nullptr);
-    EXPECT_EQ(context.toolEffectRegistry, nullptr);
+    const void* hooks[] = {context.commandHandler,   context.spaceRegistry,    context.roomController,
+                           context.sceneProfile,     context.toolFactory,      context.helpTextLine,
+                           context.itemsPanel,       context.pocketFactory,    context.pocketBackButton,
+                           context.listItemFactory,  context.collectionList,   context.toolEffectRegistry};
+    for (const void* hook : hooks) EXPECT_EQ(hook, nullptr);
 }
