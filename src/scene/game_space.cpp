@@ -319,6 +319,8 @@ void TGameSpace::SetObjectsListener(TObjectListener* listener) {
 }
 
 void TGameSpace::ReleaseObjects(bool deleteAll) {
+    // The references point into objects that go now.
+    mEffectorReferences.clear();
     for (auto& object : mObjects) object->ReleaseAll();
     if (deleteAll) {
         mObjects.clear();
