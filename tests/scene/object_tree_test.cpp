@@ -213,3 +213,42 @@ TEST_F(ObjectTreeTest, CountersLimitsAndFlags) {
     EXPECT_FLOAT_EQ(o.GetBaseX(), 120.0f);
     EXPECT_TRUE(o.IsDecoration());
 }
+
+namespace {
+struct ToolReports : TObjectListener {
+    std::vector<std::string> taken;
+    int clicked = 0;
+    bool OnToolsTaken(const std::vector<TObjectToolEntry>& entries, TObject*, float) override {
+        for (const auto& e : entries) taken.push_back(e.toolName);
+        return false;
+    }
+    bool OnObjectClicked(TObject*) override {
+        ++clicked;
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(ObjectTreeTest, UsedToolEntriesOutliveTheObjectsThatHandedThemOut) {
+    TGameSpace hall;
+    hall.SetSpaceName("hall");
+    ToolReports reports;
+    auto pot = std::make_unique<TObject>();
+    pot->SetOwner(&hall);
+    pot->LoadFromXml(Xml(R"(<object id="pot" tools="key;lamp,false"/>)"), "");
+    pot->SetListener(&reports);
+    EXPECT_FALSE(pot->MarkToolUsed(2, pot->ToolEntries()));
+    EXPECT_TRUE(pot->MarkToolUsed(0, pot->ToolEntries()));
+    EXPECT_TRUE(pot->MarkToolUsed(1, pot->ToolEntries()));
+    // Only entries of mode 0 are taken at once; both count as clicks.
+    EXPECT_EQ(reports.taken, std::vector<std::string>{"key"});
+    EXPECT_EQ(reports.clicked, 2);
+    EXPECT_TRUE(pot->HasUsedToolEntry("lamp"));
+    EXPECT_TRUE(pot->AllToolsUsed());
+    pot.reset();
+    ASSERT_EQ(UsedToolEntries().size(), 2u);
+    EXPECT_EQ(UsedToolEntries()[0].owner, nullptr);
+    EXPECT_EQ(UsedToolEntries()[0].ownerName, "hall.pot");
+    EXPECT_EQ(UsedToolEntries()[1].toolName, "lamp");
+    EXPECT_EQ(UsedToolEntries()[1].mode, 1);
+}
