@@ -189,6 +189,8 @@ bool TGameSpace::UseHint() {
 }
 
 void TGameSpace::OpenSoundList() {
+    // Without a sound manager no list can carry the space's name.
+    if (!SoundManagerExists()) return;
     SharedPtr<TSoundPlayList> list = GetSoundManager()->FindSoundList(mSpaceName);
     if (list) list->OpenStreams();
 }
