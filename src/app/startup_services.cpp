@@ -15,6 +15,7 @@
 #include "gfx/fonts/font_registry.h"
 #include "gfx/preload_list.h"
 #include "gfx/trajectory_library.h"
+#include "scene/engine_context.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window_manager.h"
 
@@ -36,7 +37,7 @@ void LoadFontRegistry() {
     delete document;
 }
 void LoadTrajectories() { GetTrajectoryLibrary().Load("trajectories.dat"); }
-void CreateSceneFactories() {}
+void CreateSceneFactories() { CreateEngineFactories(); }
 void LoadCursorSet() {
     TGameCursors* cursors = GetGameCursors();
     cursors->LoadCursors("cursors.xml");
@@ -66,6 +67,9 @@ void ReleaseRewards() {
     FreeStages();
 }
 void ReleaseBoard() {}
-void DestroySceneFactories() {}
+void DestroySceneFactories() {
+    DestroyEngineFactories();
+    ReleaseSceneGlobals();
+}
 void ReleaseDifficultySettings() { DestroyDifficultyTables(); }
 void ReleaseFontRegistry() { DestroyFontRegistry(); }

@@ -1,0 +1,356 @@
+#include "scene/game_space.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "audio/shared_ops.h"
+#include "audio/sound_manager.h"
+#include "core/log.h"
+#include "data/string_utils.h"
+#include "data/xml.h"
+#include "gfx/static_image_xml.h"
+#include "scene/clip_scope.h"
+#include "scene/effector.h"
+#include "scene/engine_context.h"
+#include "scene/object_factory.h"
+#include "scene/effector_factory.h"
+#include "scene/room_controller.h"
+#include "scene/scene_mouse_event.h"
+#include "scene/scene_paths.h"
+#include "scene/scene_random.h"
+#include "scene/tool.h"
+
+TGameSpace::TGameSpace() : mController(GetEngineContext().roomController) { mThirdTween.SetValue(1.0f); }
+
+TGameSpace::~TGameSpace() {
+    mObjects.clear();
+    mEffectorReferences.clear();
+    mEffectors.clear();
+    mOwnEffector.reset();
+    for (auto& effect : mTransientEffects) effect.reset();
+}
+
+void TGameSpace::SetSpaceName(const std::string& name) {
+    mSpaceName = name;
+    SetName(name);
+}
+
+void TGameSpace::PlaySound(const std::string& name) { PlaySoundIfNamed(name); }
+
+void TGameSpace::PlaySoundList() {
+    for (const std::string& name : mSoundNames) PlaySound(name);
+}
+
+void TGameSpace::Reset(bool deleteAll) {
+    mPlayedTime = 0.0f;
+    mClosing = false;
+    mStateFlag = false;
+    mEffectorReferences.clear();
+    if (!deleteAll) return;
+    mObjects.clear();
+    mEffectors.clear();
+    mHeldTool = nullptr;
+    mClickedObject = nullptr;
+}
+
+int32_t TGameSpace::UnloadResources() {
+    const uint32_t start = SDL_GetTicks();
+    UnloadTextures();
+    StopSounds();
+    CloseSoundList();
+    const int32_t took = static_cast<int32_t>(SDL_GetTicks() - start);
+    LogPrintf(GetLog(), "unloadresource %s time  = %d", GetName().c_str(), took);
+    return took;
+}
+
+int32_t TGameSpace::LoadResources(int32_t arg) {
+    const uint32_t start = SDL_GetTicks();
+    LoadTextures(arg);
+    OpenSoundList();
+    const int32_t took = static_cast<int32_t>(SDL_GetTicks() - start);
+    LogPrintf(GetLog(), "loadresource %s time  = %d", GetName().c_str(), took);
+    AfterLoadResources(arg);
+    return took;
+}
+
+// The saved state of a space and its objects comes with the scene state records.
+void TGameSpace::LoadState(TBaseBuffer&) {}
+
+void TGameSpace::LoadObjectsState(TBaseBuffer&) {}
+
+void TGameSpace::SaveObjectsState(TBaseBuffer&) {}
+
+void TGameSpace::SaveState(TBaseBuffer&) {}
+
+void TGameSpace::LoadAttributes(const TiXmlElement* e) {
+    if (e == nullptr) return;
+    SetSpaceName(XmlAttrString(e, "name", ""));
+    mFolder = SafeAssetName(XmlAttrString(e, "folder", ""), "space folder");
+    mRules = XmlAttrString(e, "rules", "");
+    mHelpFontName = XmlAttrString(e, "helpfontname", "default16");
+    mResetButtonAvailable = XmlAttrBool(e, "resetbtnavalible", false);
+    int32_t clip[4] = {0, 0, 0, 0};
+    if (XmlAttrInt4(clip, ".", e, "cliprect")) std::copy(std::begin(clip), std::end(clip), mClipRect);
+    mVirtualWidth = XmlAttrInt(e, "virtualwidth", 0);
+    mVirtualHeight = XmlAttrInt(e, "virtualheight", 0);
+    mShowSound = XmlAttrString(e, "showsound", "");
+    mHideSound = XmlAttrString(e, "hidesound", "");
+    x = XmlAttrInt(e, "x", 0);
+    y = XmlAttrInt(e, "y", 0);
+    w = XmlAttrInt(e, "w", 0);
+    h = XmlAttrInt(e, "h", 0);
+    mCanBeOpened = XmlAttrBool(e, "canbeopened", true);
+    mCanShowBackHint = XmlAttrBool(e, "canshowbackhint", true);
+    LoadShowHideActions(e);
+    LoadMusic(e);
+}
+
+void TGameSpace::LoadObjects(const TiXmlElement* element, TObject* parent) {
+    std::vector<const TiXmlElement*> children;
+    XmlChildElements(element, "object", children);
+    for (const TiXmlElement* child : children) {
+        const std::string type = XmlAttrString(child, "type", "");
+        std::unique_ptr<TObject> made = CreateSceneObject(type);
+        if (!made) continue;
+        made->SetOwner(this);
+        made->SetTypeKey(type);
+        made->LoadFromXml(child, mFolder);
+        TObject* object = made.get();
+        mEffectorReferences.push_back(&object->EffectorNameRef());
+        if (parent != nullptr) {
+            object->SetParent(parent);
+            parent->AddChild(made.release());
+        } else {
+            mObjects.push_back(std::move(made));
+        }
+        LoadObjects(child, object);
+        object->AfterLoad();
+    }
+}
+
+void TGameSpace::AddObject(std::unique_ptr<TObject> object) {
+    if (!object) return;
+    object->SetOwner(this);
+    mObjects.push_back(std::move(object));
+}
+
+void TGameSpace::Enter() {
+    for (auto& object : mObjects) object->OnEnterRoom();
+    if (mController != nullptr) mController->OnSpaceEntered(this);
+}
+
+void TGameSpace::Draw() { DrawLayer(0); }
+
+void TGameSpace::DrawLayer(int32_t layer) {
+    const TClipScope clip(mClipRect);
+    for (auto& object : mObjects) {
+        if (object->drawLayer == layer) object->Draw(1.0f);
+    }
+}
+
+bool TGameSpace::Update(float seconds) {
+    mOffsetYTween.Update(seconds);
+    mOffsetXTween.Update(seconds);
+    DrawObject::SetOffset(mOffsetXTween.value, mOffsetYTween.value);
+    mThirdTween.Update(seconds);
+    if (mOwnEffector) mOwnEffector->Update(seconds);
+    if (objectsUpdate) {
+        for (auto& object : mObjects) object->Update(seconds);
+    }
+    for (auto& effect : mTransientEffects) {
+        if (effect && effect->Update(seconds)) effect.reset();
+    }
+    return false;
+}
+
+void TGameSpace::LoadTextures(int32_t) {
+    if (mTexturesLoaded) return;
+    int32_t widest = 0;
+    int32_t tallest = 0;
+    for (auto& object : mObjects) {
+        object->LoadTextures();
+        widest = std::max(widest, object->GetWidth());
+        tallest = std::max(tallest, object->GetHeight());
+    }
+    if (w == 0) w = widest;
+    if (h == 0) h = tallest;
+    mTexturesLoaded = true;
+}
+
+void TGameSpace::UnloadTextures() {
+    for (auto& object : mObjects) object->UnloadTextures();
+    mTexturesLoaded = false;
+}
+
+bool TGameSpace::UseHint() {
+    mHintUsed = true;
+    return false;
+}
+
+void TGameSpace::OpenSoundList() {
+    // Without a sound manager no list can carry the space's name.
+    if (!SoundManagerExists()) return;
+    SharedPtr<TSoundPlayList> list = GetSoundManager()->FindSoundList(mSpaceName);
+    if (list) list->OpenStreams();
+}
+
+void TGameSpace::CloseSoundList() {
+    if (!SoundManagerExists()) return;
+    SharedPtr<TSoundPlayList> list = GetSoundManager()->FindSoundList(mSpaceName);
+    if (list) list->CloseStreams();
+}
+
+void TGameSpace::LoadSounds(const TiXmlElement* element) {
+    if (element == nullptr || element->FirstChildElement("sound") == nullptr) return;
+    GetSoundManager()->AddSoundList(mSpaceName, element, "sound", false, false);
+}
+
+int32_t TGameSpace::StopSounds() {
+    if (!SoundManagerExists()) return 0;
+    for (const std::string& name : mSoundNames) GetSoundManager()->StopSound(name);
+    return static_cast<int32_t>(mSoundNames.size());
+}
+
+void TGameSpace::LoadDescription(const std::string& path) {
+    mDescriptionPath = path;
+    TiXmlDocument* document = nullptr;
+    const TiXmlElement* root = LoadXmlRoot(path, document);
+    if (root == nullptr) return;
+    const TiXmlElement* common = root->FirstChildElement("Common");
+    mFolder = SafeAssetName(XmlAttrString(common, "folder", ""), "space folder");
+    mSpaceName = XmlAttrString(common, "name", "");
+    SetName(mSpaceName.empty() ? FormatString("%d", SceneRand() % 2147483647) : mSpaceName);
+    delete document;
+}
+
+void TGameSpace::BroadcastA(int32_t value) {
+    for (auto& object : mObjects) object->BroadcastA(value);
+}
+
+void TGameSpace::BroadcastB(int32_t value) {
+    for (auto& object : mObjects) object->BroadcastB(value);
+}
+
+TObject* TGameSpace::HoveredObject() const {
+    for (auto it = mObjects.rbegin(); it != mObjects.rend(); ++it) {
+        if ((*it)->hovered) return it->get();
+    }
+    return nullptr;
+}
+
+TObject* TGameSpace::FindObjectTakingTool(const std::string& toolId) {
+    for (auto& object : mObjects) {
+        if (TObject* found = object->FindObjectTakingTool(toolId)) return found;
+    }
+    return nullptr;
+}
+
+TEffector* TGameSpace::GetEffector(int32_t i) const {
+    return i >= 0 && static_cast<size_t>(i) < mEffectors.size() ? mEffectors[static_cast<size_t>(i)].get() : nullptr;
+}
+
+TObject* TGameSpace::FindObject(const std::string& id) {
+    for (auto& object : mObjects) {
+        if (object->GetName() == id) return object.get();
+        if (TObject* found = object->FindChildById(id)) return found;
+    }
+    return nullptr;
+}
+
+bool TGameSpace::Contains(int32_t px, int32_t py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+
+void TGameSpace::LoadEffectors(const TiXmlElement* element) {
+    std::vector<const TiXmlElement*> children;
+    XmlChildElements(element, "effector", children);
+    for (const TiXmlElement* child : children) {
+        std::unique_ptr<TEffector> effector = CreateSceneEffector(XmlAttrString(child, "type", ""));
+        if (!effector) continue;
+        effector->LoadFromXml(child);
+        const std::string name = effector->GetName();
+        int32_t n = static_cast<int32_t>(std::count_if(mEffectorReferences.begin(), mEffectorReferences.end(),
+                                                       [&](const std::string* r) { return *r == name; }));
+        // Each further object that names the effector gets a copy of its own: the first of
+        // three gets name_3, the second name_2, the last keeps the original.
+        for (; n > 1; --n) {
+            auto ref = std::find_if(mEffectorReferences.begin(), mEffectorReferences.end(),
+                                    [&](const std::string* r) { return *r == name; });
+            std::unique_ptr<TEffector> clone(effector->Clone());
+            clone->SetName(name + FormatString("_%d", n));
+            **ref = clone->GetName();
+            mEffectors.push_back(std::move(clone));
+        }
+        mEffectors.push_back(std::move(effector));
+    }
+}
+
+void TGameSpace::BindEffectors() {
+    for (auto& object : mObjects) {
+        for (auto& effector : mEffectors) object->BindEffector(effector.get());
+    }
+}
+
+const std::string& TGameSpace::FullName() {
+    if (mFullName.empty()) {
+        std::string name = GetName();
+        for (const TGameSpace* space = mParentSpace; space != nullptr; space = space->mParentSpace) {
+            name = space->mSpaceName + "." + name;
+        }
+        mFullName = name;
+    }
+    return mFullName;
+}
+
+std::string TGameSpace::RootId() const {
+    std::string id = GetName();
+    for (const TGameSpace* space = mParentSpace; space != nullptr; space = space->mParentSpace) {
+        if (!space->GetName().empty()) id = space->GetName();
+    }
+    return id;
+}
+
+TObject* TGameSpace::FindParent(const TObject* object) {
+    for (auto& top : mObjects) {
+        if (TObject* parent = top->FindParentOf(object)) return parent;
+    }
+    return nullptr;
+}
+
+void TGameSpace::SetObjectsListener(TObjectListener* listener) {
+    for (auto& object : mObjects) object->SetListener(listener);
+}
+
+void TGameSpace::ReleaseObjects(bool deleteAll) {
+    // The references point into objects that go now.
+    mEffectorReferences.clear();
+    for (auto& object : mObjects) object->ReleaseAll();
+    if (deleteAll) {
+        mObjects.clear();
+        mClickedObject = nullptr;
+    }
+}
+
+void TGameSpace::LoadItemsToFind(const TiXmlElement* element) {
+    std::vector<const TiXmlElement*> children;
+    XmlChildElements(element, "itemtofind", children);
+    mItemsToFind.clear();
+    mItemsToFind.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        TItemToFind& item = mItemsToFind[i];
+        item.id = XmlAttrString(children[i], "id", "");
+        ReadStaticImageXml(mFolder, children[i], item.image);
+        item.image.SetTextureName(SafeAssetName(item.image.GetTextureName(), "item to find"));
+    }
+}
+
+void TGameSpace::SetOwnEffector(std::unique_ptr<TEffector> effector) { mOwnEffector = std::move(effector); }
+
+void TGameSpace::SetTransientEffect(int32_t slot, std::unique_ptr<DrawObject> effect) {
+    if (slot < 0 || slot >= static_cast<int32_t>(mTransientEffects.size())) return;
+    mTransientEffects[static_cast<size_t>(slot)] = std::move(effect);
+}
+
+DrawObject* TGameSpace::GetTransientEffect(int32_t slot) const {
+    if (slot < 0 || slot >= static_cast<int32_t>(mTransientEffects.size())) return nullptr;
+    return mTransientEffects[static_cast<size_t>(slot)].get();
+}

@@ -1,0 +1,267 @@
+#pragma once
+// The container scene objects live in. A space owns the top-level objects loaded from a
+// room file, its keyframe effectors (and an own effector a pocket gives it), and up to
+// three transient hint effects; it updates and draws them, hands mouse events to its
+// objects and is the listener their reports reach. Rooms and pockets derive from it and
+// override most loading, drawing and input; a plain space stands in for them in tests.
+//
+// Input: clicks and presses go to the top-level objects from the last to the first (the
+// last one is drawn on top) until one takes them; moves go to all of them. Reports the
+// space does not carry out itself pass to the host's controller, when one is installed.
+//
+// Ownership and order: objects are deleted before effectors, so a dying object never
+// meets a dead effector, and effectors never touch their target while they die.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/draw_object.h"
+#include "gfx/static_image.h"
+#include "gfx/tween.h"
+#include "scene/object_listener.h"
+#include "scene/objects/object.h"
+
+class TBaseBuffer;
+class TEffector;
+class TGameSpace;
+class TRoomController;
+class TTool;
+class TiXmlElement;
+
+// How a space sounds: it plays its objects' sounds by name.
+class TGameSoundPlayer {
+public:
+    virtual ~TGameSoundPlayer() = default;
+    virtual void PlaySound(const std::string&) {}
+    virtual void PlaySoundList() {}
+};
+
+// The host's registry of spaces: the current space for an empty name, else the first one
+// of that name, else null.
+class TGameSpaceRegistry {
+public:
+    virtual ~TGameSpaceRegistry() = default;
+    virtual TGameSpace* Find(const std::string& name) = 0;
+};
+
+struct TItemToFind {
+    std::string id;
+    StaticImage image;
+};
+
+constexpr int32_t kSpaceTypeRoom = 1;
+constexpr int32_t kSpaceTypePocket = 8;
+
+class TGameSpace : public TGameSoundPlayer, public DrawObject, public TObjectListener {
+public:
+    TGameSpace();
+    ~TGameSpace() override;
+    TGameSpace(const TGameSpace&) = delete;
+    TGameSpace& operator=(const TGameSpace&) = delete;
+
+    // TGameSoundPlayer: through the sound manager.
+    void PlaySound(const std::string& name) override;
+    void PlaySoundList() override;
+
+    virtual int32_t GetSpaceType() const { return 0; }
+    bool IsOfType(int32_t mask) const { return (mask & GetSpaceType()) != 0; }
+    // Played time, closing and state flags and effector references cleared; with
+    // deleteAll also every effector and top-level object.
+    virtual void Reset(bool deleteAll);
+    // Textures and the sound list, with the log lines "loadresource %s time  = %d" and
+    // "unloadresource %s time  = %d". Both answer the milliseconds they took.
+    virtual int32_t UnloadResources();
+    virtual int32_t LoadResources(int32_t arg);
+    virtual void LoadState(TBaseBuffer& buffer);
+    virtual void LoadFile(const std::string&) {}
+    // The space attributes of the element (the room file's `Common`), then its show and
+    // hide lists and its music.
+    virtual void LoadAttributes(const TiXmlElement* element);
+    virtual void LoadObjectsState(TBaseBuffer& buffer);
+    // Makes, loads and appends every `object` child (the parent's children when a parent
+    // is given), nested objects after their parent; an unknown type skips the element and
+    // everything nested in it.
+    virtual void LoadObjects(const TiXmlElement* element, TObject* parent);
+    virtual void LoadShowHideActions(const TiXmlElement*) {}
+    virtual void SaveObjectsState(TBaseBuffer& buffer);
+    virtual void Show() {}
+    virtual int32_t Hide() { return 0; }
+    virtual void RunShowActions() {}
+    // Every top-level object enters the room, then the controller hears of it.
+    virtual void Enter();
+    virtual std::string GetHoverText() const { return mHoverText; }
+    virtual std::string GetRules() const { return mRules; }
+    virtual std::string GetHelpFontName() const { return mHelpFontName; }
+    virtual void SetStateFlag() { mStateFlag = true; }
+    virtual void Close() { mClosing = true; }
+    // Layer 0, 1 and 2 of the objects.
+    virtual void Draw();
+    virtual void DrawSecondLayer() { DrawLayer(1); }
+    virtual void DrawThirdLayer() { DrawLayer(2); }
+    virtual void AddTime(float seconds) { mPlayedTime += seconds; }
+    virtual void SaveState(TBaseBuffer& buffer);
+    virtual bool OnClick(TSceneMouseEvent& event);
+    virtual bool OnMouseMove(TSceneMouseEvent& event);
+    virtual bool OnMouseDown(TSceneMouseEvent& event);
+    virtual bool OnMouseDrag(TSceneMouseEvent&) { return false; }
+    // Every object's textures once; a size of 0 takes the largest object's.
+    virtual void LoadTextures(int32_t arg);
+    virtual void UnloadTextures();
+    virtual void AfterLoadResources(int32_t) {}
+    virtual bool UseHint();
+    virtual bool GetSecondStateFlag() const { return mSecondStateFlag; }
+    virtual void LoadMusic(const TiXmlElement*) {}
+    virtual void OpenSoundList();
+    // The element's `sound` children become the sound list named after the space.
+    virtual void LoadSounds(const TiXmlElement* element);
+    virtual void CloseSoundList();
+    virtual bool CanBeOpened() const { return mCanBeOpened; }
+    virtual bool WantsClose() const { return false; }
+    // Keeps the path; the file's `Common` gives the folder and the name (the id; a random
+    // number when there is no name).
+    virtual void LoadDescription(const std::string& path);
+    virtual void BroadcastA(int32_t value);
+    virtual void BroadcastB(int32_t value);
+    virtual void BlockInput() { mInputBlocked = true; }
+    virtual void UnblockInput() { mInputBlocked = false; }
+    // The last top-level object that is hovered, else null.
+    virtual TObject* HoveredObject() const;
+    // The object under the point (under the held tool's hot spot when a tool is held).
+    virtual TObject* ObjectAt(int32_t x, int32_t y);
+    virtual TObject* FindObjectTakingTool(const std::string& toolId);
+    virtual TEffector* GetEffector(int32_t i) const;
+    virtual int32_t EffectorCount() const { return static_cast<int32_t>(mEffectors.size()); }
+    // The cursor for the object under the point: its own, "active", "glass", "tool" or
+    // none; false when nothing that takes input is there.
+    virtual bool GetCursorKind(int32_t x, int32_t y, std::string& name);
+    virtual int32_t StopSounds();
+    virtual TObject* FindObject(const std::string& id);
+    virtual bool Contains(int32_t x, int32_t y) const;
+    // Each `effector` child, cloned once for every further object naming it.
+    virtual void LoadEffectors(const TiXmlElement* element);
+    virtual void BindEffectors();
+
+    // DrawObject: tweens, own effector, objects and transient effects; never finished.
+    using DrawObject::Draw;
+    bool Update(float seconds) override;
+
+    // TObjectListener: the reports a plain space passes to the controller.
+    bool OnToolsTaken(const std::vector<TObjectToolEntry>& entries, TObject* object, float delay) override;
+    void UnlockObjects(const TObjectGroup& group) override;
+    void LockObjects(const TObjectGroup& group) override;
+    void ActivateObjects(const TObjectGroup& group) override;
+    void DeactivateObjects(const TObjectGroup& group) override;
+    void ShowObjects(const TObjectGroup& group) override;
+    void HideObjects(const TObjectGroup& group) override;
+    void StartEffector(const TObjectGroup& group, TObject* object) override;
+    void StartEffectors(const TObjectGroup& group, TObject* object) override;
+    void AddTasks(const TNameList& tasks, TObject* object) override;
+    void RemoveTasks(const TNameList& tasks, TObject* object) override;
+    void ApplyAObj(const TNameList& names, TObject* object) override;
+    void ApplyRObj(const TNameList& names, TObject* object) override;
+    void ApplyCObj(const TNameList& names, TObject* object) override;
+
+    // The draw pass of one layer, inside the space's clip rectangle.
+    void DrawLayer(int32_t layer);
+    // The id preceded by the names of the enclosing spaces: hall.desk.
+    const std::string& FullName();
+    // The id of the outermost enclosing space that has one, else the own id.
+    std::string RootId() const;
+    TObject* FindParent(const TObject* object);
+    void SetObjectsListener(TObjectListener* listener);
+    // Every top-level object releases its tree; with deleteAll the objects go too.
+    void ReleaseObjects(bool deleteAll);
+    void LoadItemsToFind(const TiXmlElement* element);
+    // Takes over the effector as the space's own (a pocket's zoom).
+    void SetOwnEffector(std::unique_ptr<TEffector> effector);
+    // A transient effect in slot 0..2, replacing what was there.
+    void SetTransientEffect(int32_t slot, std::unique_ptr<DrawObject> effect);
+    DrawObject* GetTransientEffect(int32_t slot) const;
+
+    const std::string& GetSpaceName() const { return mSpaceName; }
+    void SetSpaceName(const std::string& name);
+    TGameSpace* GetParentSpace() const { return mParentSpace; }
+    void SetParentSpace(TGameSpace* parent) { mParentSpace = parent; }
+    TRoomController* GetController() const { return mController; }
+    void SetController(TRoomController* controller) { mController = controller; }
+    const std::string& GetFolder() const { return mFolder; }
+    const std::string& GetDescriptionPath() const { return mDescriptionPath; }
+    const std::vector<std::unique_ptr<TObject>>& GetObjects() const { return mObjects; }
+    // Takes a top-level object over (for spaces built by code).
+    void AddObject(std::unique_ptr<TObject> object);
+    const std::vector<std::unique_ptr<TEffector>>& GetEffectors() const { return mEffectors; }
+    const std::vector<TItemToFind>& GetItemsToFind() const { return mItemsToFind; }
+    TTool* GetHeldTool() const { return mHeldTool; }
+    TObject* GetClickedObject() const { return mClickedObject; }
+    TTween& OffsetXTween() { return mOffsetXTween; }
+    TTween& OffsetYTween() { return mOffsetYTween; }
+    TTween& ThirdTween() { return mThirdTween; }
+    const int32_t* GetClipRect() const { return mClipRect; }
+    float GetPlayedTime() const { return mPlayedTime; }
+    bool TexturesLoaded() const { return mTexturesLoaded; }
+    bool IsInputBlocked() const { return mInputBlocked; }
+    bool IsClosing() const { return mClosing; }
+    bool GetStateFlag() const { return mStateFlag; }
+    bool IsHintUsed() const { return mHintUsed; }
+    int32_t GetShowCount() const { return mShowCount; }
+    const std::string& GetShowSound() const { return mShowSound; }
+    const std::string& GetHideSound() const { return mHideSound; }
+    bool CanShowBackHint() const { return mCanShowBackHint; }
+    bool IsResetButtonAvailable() const { return mResetButtonAvailable; }
+    int32_t GetVirtualWidth() const { return mVirtualWidth; }
+    int32_t GetVirtualHeight() const { return mVirtualHeight; }
+    std::vector<std::string>& SoundNames() { return mSoundNames; }
+
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+    bool objectsUpdate = true;
+
+protected:
+    int32_t mShowCount = 0;
+    std::string mSpaceName;
+    bool mInputBlocked = false;
+    std::string mHoverText;
+    std::string mRules;
+    std::string mDescriptionPath;
+    float mPlayedTime = 0.0f;
+    TGameSpace* mParentSpace = nullptr;
+    bool mStateFlag = false;
+    bool mHintUsed = false;
+    bool mRoomFlag = true;
+    bool mClosing = false;
+    bool mResetButtonAvailable = false;
+    std::vector<std::string> mSoundNames;
+    std::vector<std::string> mMusic;
+    std::string mFolder;
+    std::vector<std::unique_ptr<TEffector>> mEffectors;
+    // The `effector` name of every loaded object, in load order; cloning renames them.
+    std::vector<std::string*> mEffectorReferences;
+    std::unique_ptr<TEffector> mOwnEffector;
+    TRoomController* mController = nullptr;
+    std::string mFullName;
+    std::string mSavedText;
+    bool mTexturesLoaded = false;
+    bool mSavedFlag = false;
+    std::string mHelpFontName = "default16";
+    TTool* mHeldTool = nullptr;
+    TObject* mClickedObject = nullptr;
+    std::vector<std::unique_ptr<TObject>> mObjects;
+    std::vector<TItemToFind> mItemsToFind;
+    int32_t mClipRect[4] = {0, 0, 0, 0};
+    int32_t mVirtualWidth = 0;
+    int32_t mVirtualHeight = 0;
+    TTween mOffsetXTween;
+    TTween mOffsetYTween;
+    TTween mThirdTween;
+    std::string mShowSound;
+    std::string mHideSound;
+    bool mSecondStateFlag = false;
+    std::array<std::unique_ptr<DrawObject>, 3> mTransientEffects;
+    bool mCanBeOpened = true;
+    bool mCanShowBackHint = true;
+};

@@ -1,0 +1,127 @@
+#include "scene/effector.h"
+#include "scene/effector_factory.h"
+#include "scene/engine_context.h"
+#include "scene/game_space.h"
+#include "scene/object_factory.h"
+#include "scene/objects/object.h"
+#include "scene_fixture.h"
+
+#include <set>
+
+namespace {
+
+struct TKeyKind {
+    const char* key;
+    int32_t kind;
+};
+
+// Every key of the room files with the kind of the class it makes, in table order.
+const TKeyKind kObjectKeys[] = {
+    {"", 0}, {"switcher", 2}, {"hidden", 1}, {"mover", 0}, {"arc_mover", 13}, {"shutter_object", 34},
+    {"multytool", 0}, {"particle", 47}, {"cloud", 0}, {"animlinemover", 12}, {"anim", 11}, {"cadrobj", 18},
+    {"cadritemsobj", 19}, {"udflex", 25}, {"tag_object", 38}, {"labyrinth_object", 26}, {"balance_object", 15},
+    {"places_object", 33}, {"places_handle_object", 32}, {"places_handle_object2", 32}, {"placesitems_object", 33},
+    {"placesitems_handle_object", 32}, {"placesitems_handle_object2", 32}, {"ball_shooter_object", 16},
+    {"asterix", 14}, {"gun_ball", 0}, {"moving_clock_arrow", 30}, {"button_seq_control", 17},
+    {"light_checkbutton", 27}, {"light_checkbutton2", 28}, {"slider", 35}, {"dragslider", 36}, {"springedobj", 37},
+    {"timer", 0}, {"shape", 45}, {"focuser", 60}, {"ghost", 22}, {"infrared", 23}, {"clockarrow", 20},
+    {"limitedarrow", 29}, {"clock", 21}, {"video", 10}, {"animfile", 39}, {"transp", 40}, {"bring_to_top", 41},
+    {"group", 42}, {"fgroup", 42}, {"slide_rotator", 43}, {"case_lock", 44}, {"rotator", 46}, {"counter", 48},
+    {"textinfo", 49}, {"textinfoswitch", 50}, {"morph_obj", 51}, {"double_morph_obj", 51}, {"morph_obj2", 52},
+    {"map_obj", 53}, {"sound_obj", 54}, {"me_group", 55}, {"dialog_obj", 56}, {"uv_obj", 57}, {"uvspin_obj", 59},
+    {"light_obj", 58}, {"fading_video", 58}, {"delay_loops_sound", 62}, {"blending_obj", 63},
+    {"collection_item", 64}, {"note_collection", 65}, {"note_collection_item", 66}, {"doublescore", 67},
+    {"doublescorecounter", 69}, {"text_obj", 68}, {"change_on_click", 70}, {"change_on_clickp", 71},
+    {"spinner", 72}, {"spinner_seq", 73}, {"spinner_echo", 74}, {"click_button", 75}, {"change_on_activate", 76},
+    {"change_on_activatep", 77}, {"finish_video_wrapper", 78}, {"conjunct_weight", 79}, {"conjunct_weightp", 80},
+    {"weight_system", 83}, {"weight_part", 82}, {"seq_show", 0}, {"finder_mover", 0}, {"mouse_enter", 84},
+    {"target", 85}, {"trajectorymovercadr2", 0},
+};
+
+// The keys whose classes are not built yet: they make a plain TObject (kind 0) for now.
+// A class that comes leaves this list.
+const std::set<std::string> kObjectKeysLeft = {
+    "switcher", "hidden", "mover", "arc_mover", "shutter_object", "multytool", "particle", "cloud", "animlinemover",
+    "anim", "cadrobj", "cadritemsobj", "udflex", "tag_object", "labyrinth_object", "balance_object", "places_object",
+    "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
+    "placesitems_handle_object2", "ball_shooter_object", "asterix", "gun_ball", "moving_clock_arrow",
+    "button_seq_control", "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",
+    "shape", "focuser", "ghost", "infrared", "clockarrow", "limitedarrow", "clock", "video", "animfile", "transp",
+    "bring_to_top", "group", "fgroup", "slide_rotator", "case_lock", "rotator", "counter", "textinfo",
+    "textinfoswitch", "morph_obj", "double_morph_obj", "morph_obj2", "map_obj", "sound_obj", "me_group",
+    "dialog_obj", "uv_obj", "uvspin_obj", "light_obj", "fading_video", "delay_loops_sound", "blending_obj",
+    "collection_item", "note_collection", "note_collection_item", "doublescore", "doublescorecounter", "text_obj",
+    "change_on_click", "change_on_clickp", "spinner", "spinner_seq", "spinner_echo", "click_button",
+    "change_on_activate", "change_on_activatep", "finish_video_wrapper", "conjunct_weight", "conjunct_weightp",
+    "weight_system", "weight_part", "seq_show", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
+};
+
+const char* const kEffectorKeys[] = {"", "cadr", "parent_signal", "random", "randomsv", "trajectory", "showpocket",
+                                     "shake"};
+// Kinds not built yet make the plain keyframe effector.
+const std::set<std::string> kEffectorKeysLeft = {"cadr",       "parent_signal", "random", "randomsv",
+                                                 "trajectory", "showpocket",    "shake"};
+
+class FactoryTest : public SceneTest {};
+
+}  // namespace
+
+TEST_F(FactoryTest, EveryObjectKeyMakesAnObjectOfItsKindAndNothingElseMakesOne) {
+    std::vector<std::string> keys;
+    for (const TKeyKind& k : kObjectKeys) keys.emplace_back(k.key);
+    EXPECT_EQ(ObjectFactoryKeys(), keys);
+    for (const TKeyKind& k : kObjectKeys) {
+        std::unique_ptr<TObject> object = CreateSceneObject(k.key);
+        ASSERT_NE(object, nullptr) << k.key;
+        const int32_t expected = kObjectKeysLeft.count(k.key) != 0 ? 0 : k.kind;
+        EXPECT_EQ(object->GetObjectType(), expected) << k.key;
+    }
+    for (const char* key : {"Switcher", "switcher ", " hidden", "flexible", "room", "HIDDEN"}) {
+        EXPECT_EQ(CreateSceneObject(key), nullptr) << key;
+    }
+}
+
+TEST_F(FactoryTest, EveryEffectorKeyMakesAnEffectorAndNothingElseMakesOne) {
+    EXPECT_EQ(EffectorFactoryKeys(), std::vector<std::string>(std::begin(kEffectorKeys), std::end(kEffectorKeys)));
+    for (const char* key : kEffectorKeys) {
+        std::unique_ptr<TEffector> effector = CreateSceneEffector(key);
+        ASSERT_NE(effector, nullptr) << key;
+        if (kEffectorKeysLeft.count(key) != 0) {
+            const TEffector& made = *effector;
+            EXPECT_EQ(typeid(made), typeid(TEffector)) << key;
+        }
+    }
+    for (const char* key : {"Cadr", "shake ", "keyframe"}) EXPECT_EQ(CreateSceneEffector(key), nullptr) << key;
+}
+
+TEST_F(FactoryTest, StartUpFillsOnlyEmptySlotsAndShutdownEmptiesThem) {
+    TEngineContext& context = GetEngineContext();
+    DestroyEngineFactories();
+    // A host's own factory stays.
+    struct HostObjects : TBaseObjectFactory {
+        std::unique_ptr<TObject> Create(const std::string&) override { return std::make_unique<TObject>(); }
+    };
+    context.objectFactory = std::make_unique<HostObjects>();
+    TBaseObjectFactory* host = context.objectFactory.get();
+    CreateEngineFactories();
+    EXPECT_EQ(context.objectFactory.get(), host);
+    EXPECT_NE(CreateSceneObject("anything"), nullptr);
+    ASSERT_NE(context.roomFactory, nullptr);
+    ASSERT_NE(context.effectorFactory, nullptr);
+    std::unique_ptr<TGameSpace> room = context.roomFactory->CreateRoom(1, 2);
+    ASSERT_NE(room, nullptr);
+    EXPECT_TRUE(room->GetObjects().empty());
+    DestroyEngineFactories();
+    EXPECT_EQ(context.objectFactory, nullptr);
+    EXPECT_EQ(context.roomFactory, nullptr);
+    EXPECT_EQ(context.effectorFactory, nullptr);
+    // Asking an empty slot installs the game's own.
+    EXPECT_EQ(CreateSceneObject("Switcher"), nullptr);
+    EXPECT_NE(context.objectFactory, nullptr);
+    // Every hook starts empty.
+    const void* hooks[] = {context.commandHandler,   context.spaceRegistry,    context.roomController,
+                           context.sceneProfile,     context.toolFactory,      context.helpTextLine,
+                           context.itemsPanel,       context.pocketFactory,    context.pocketBackButton,
+                           context.listItemFactory,  context.collectionList,   context.toolEffectRegistry};
+    for (const void* hook : hooks) EXPECT_EQ(hook, nullptr);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Scene tests: a sandbox, the engine's process-wide lists emptied before and after, the
+// scene generator seeded, and XML elements made from text.
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+
+#include "core/environment.h"
+#include "scene/engine_context.h"
+#include "scene/scene_random.h"
+#include "support/sandbox.h"
+
+class SceneTest : public testsupport::SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        GetAppEnvironment()->CreateUserFolders();
+        ReleaseSceneGlobals();
+        SeedSceneRandom(7);
+    }
+    void TearDown() override {
+        ReleaseSceneGlobals();
+        DestroyEngineFactories();
+        SandboxTest::TearDown();
+    }
+    // The root element of the text; the document lives as long as the test.
+    TiXmlElement* Xml(const std::string& text) {
+        mDocuments.push_back(std::make_unique<TiXmlDocument>());
+        mDocuments.back()->Parse(text.c_str());
+        TiXmlElement* root = mDocuments.back()->RootElement();
+        EXPECT_NE(root, nullptr) << text;
+        return root;
+    }
+
+private:
+    std::vector<std::unique_ptr<TiXmlDocument>> mDocuments;
+};
