@@ -111,6 +111,9 @@ void WriteText(const std::string& path, const std::string& text) {
     std::fclose(f);
 }
 
+// The board's background colour: the grey of a brightness of one half.
+const TColor4f kBackColor{0.5f, 0.5f, 0.5f, 1.0f};
+
 std::string RectText(int x, int y, int w, int h) {
     return std::to_string(x) + "." + std::to_string(y) + "." + std::to_string(w) + "." + std::to_string(h);
 }
@@ -204,6 +207,7 @@ TFillPicture& FillPicture(int side) {
     entry.picture = std::make_unique<TColorByNumber>();
     entry.picture->SetViewRect(0, 0, 1000, 700);
     entry.picture->LoadPicture(name + ".xml", kPlayerFolder);
+    entry.picture->SetBackColor(kBackColor);
     if (entry.picture->GetRegions().size() > 1) entry.target = entry.picture->GetRegions()[1].get();
     return entry;
 }
@@ -251,10 +255,11 @@ void BM_PictureFillRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureFillRatio)->Unit(benchmark::kMillisecond);
 
-// The player's frame around the picture: clear, the picture, its marker, present.
+// The player's frame around the picture: cleared to the board's background colour (which
+// the picture is told of), the picture, its marker, present.
 void PictureFrame(TColorByNumber& picture) {
     SDL_Renderer* renderer = TBenchWorld::Get().Sdl();
-    SDL_SetRenderDrawColor(renderer, 128, 128, 128, 255);
+    SDL_SetRenderDrawColor(renderer, 127, 127, 127, 255);
     SDL_RenderClear(renderer);
     picture.Draw();
     if (picture.IsMarkerShown()) picture.DrawMarker();
@@ -405,7 +410,8 @@ std::unique_ptr<TColorByNumber> FramePicture() {
     auto picture = std::make_unique<TColorByNumber>();
     picture->SetViewRect(0, 0, 1366, 768);
     picture->LoadPicture(name + ".xml", kPlayerFolder);
-    picture->SetNumberBrightness(0.5f);
+    picture->SetNumberBrightness(kBackColor.r);
+    picture->SetBackColor(kBackColor);
     return picture;
 }
 
