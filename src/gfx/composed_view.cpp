@@ -366,8 +366,8 @@ void TComposedView::Draw() {
 
 const TTexturePixels* TComposedView::PixelsOf(const TTextureHandle& texture) {
     if (!texture || texture->GetSdlTexture() == nullptr || !IsTextureThread()) return nullptr;
-    for (const TTexturePixels& copy : mReadBack) {
-        if (copy.texture.Get() == texture.Get()) return &copy;
+    for (const auto& copy : mReadBack) {
+        if (copy->texture.Get() == texture.Get()) return copy.get();
     }
     SDL_Renderer* renderer = CurrentSdlRenderer();
     if (renderer == nullptr) return nullptr;
@@ -396,12 +396,12 @@ const TTexturePixels* TComposedView::PixelsOf(const TTextureHandle& texture) {
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(source, &mode);
 
-    TTexturePixels copy;
-    copy.texture = texture;
-    copy.width = w;
-    copy.height = h;
-    copy.linear = mode != SDL_ScaleModeNearest;
-    copy.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    auto copy = std::make_unique<TTexturePixels>();
+    copy->texture = texture;
+    copy->width = w;
+    copy->height = h;
+    copy->linear = mode != SDL_ScaleModeNearest;
+    copy->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     bool read = false;
     if (SDL_SetRenderTarget(renderer, target) == 0) {
         SDL_RenderSetScale(renderer, 1.0f, 1.0f);
@@ -411,7 +411,7 @@ const TTexturePixels* TComposedView::PixelsOf(const TTextureHandle& texture) {
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
         read = SDL_RenderCopy(renderer, source, nullptr, nullptr) == 0 &&
-               SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, copy.pixels.data(), w * 4) == 0;
+               SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, copy->pixels.data(), w * 4) == 0;
         SDL_SetTextureBlendMode(source, blend);
         SDL_SetTextureColorMod(source, r, g, b);
         SDL_SetTextureAlphaMod(source, a);
@@ -422,9 +422,13 @@ const TTexturePixels* TComposedView::PixelsOf(const TTextureHandle& texture) {
     }
     SDL_DestroyTexture(target);
     if (!read) return nullptr;
-    if (mReadBack.size() >= kReadBackKept) mReadBack.erase(mReadBack.begin());
+    if (mReadBack.size() >= kReadBackKept) {
+        // A layer of the last composition may point into the oldest copy.
+        mReadBack.erase(mReadBack.begin());
+        mWhole = true;
+    }
     mReadBack.push_back(std::move(copy));
-    return &mReadBack.back();
+    return mReadBack.back().get();
 }
 
 bool SamplesLinear(const TTextureHandle& texture) {

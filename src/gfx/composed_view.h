@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -120,7 +121,8 @@ private:
     bool mWhole = true;
     SDL_Rect mContent{0, 0, 0, 0};  // what a transparent view holds: all a copy needs
     TTextureHandle mTexture;
-    std::vector<TTexturePixels> mReadBack;
+    // Each copy stays where it is while kept: layers point into it.
+    std::vector<std::unique_ptr<TTexturePixels>> mReadBack;
     // One row being composed: straight colour sums and what is left uncovered, then the
     // finished pixels of the rectangle.
     std::vector<float> mRowColour;
