@@ -712,13 +712,13 @@ namespace {
 // a draw's float rectangle into its own: scaled, then truncated.
 int32_t ToDevice(float value, float scale) { return static_cast<int32_t>(scale * value); }
 
-// A logical clip rectangle in the renderer's pixels, as SDL keeps one: the corner rounded
-// down, the size up.
+// A logical clip rectangle in the renderer's pixels, as SDL turns one into its own: the
+// corner rounded up, the size down.
 SDL_Rect ClipToDevice(const SDL_Rect& r, float scaleX, float scaleY) {
-    return SDL_Rect{static_cast<int>(std::floor(static_cast<double>(r.x) * scaleX)),
-                    static_cast<int>(std::floor(static_cast<double>(r.y) * scaleY)),
-                    static_cast<int>(std::ceil(static_cast<double>(r.w) * scaleX)),
-                    static_cast<int>(std::ceil(static_cast<double>(r.h) * scaleY))};
+    return SDL_Rect{static_cast<int>(std::ceil(static_cast<double>(r.x) * scaleX)),
+                    static_cast<int>(std::ceil(static_cast<double>(r.y) * scaleY)),
+                    std::max(0, static_cast<int>(std::floor(static_cast<double>(r.w) * scaleX))),
+                    std::max(0, static_cast<int>(std::floor(static_cast<double>(r.h) * scaleY)))};
 }
 
 uint32_t NumberModulation(const float colour[4]) {

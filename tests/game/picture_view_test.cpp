@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -151,6 +152,8 @@ protected:
         return *mPicture;
     }
 
+    float mScale = 1.0f;
+
     void ClickScreen(int x, int y) {
         TWindowMouseEvent e;
         e.x = e.screenX = x;
@@ -173,10 +176,19 @@ protected:
         mPicture->OnMouseUp(e);
     }
 
-    // The view drawn layer by layer into a fresh frame of the view's size.
+    // A fresh frame of the view's size at the render scale (as SDL clips to it: rounded
+    // down).
+    void BeginFrame() {
+        const SDL_Rect& view = mPicture->GetViewRect();
+        BeginTarget(static_cast<int>(std::floor(view.w * mScale)), static_cast<int>(std::floor(view.h * mScale)),
+                    kFrameColour);
+        SDL_RenderSetScale(Sdl(), mScale, mScale);
+    }
+
+    // The view drawn layer by layer into a fresh frame.
     std::vector<uint32_t> DrawLayers() {
         TColorByNumber& p = *mPicture;
-        BeginTarget(p.GetViewRect().w, p.GetViewRect().h, kFrameColour);
+        BeginFrame();
         const float zoom = p.GetZoom();
         const int32_t ox = p.GetDrawOriginX();
         const int32_t oy = p.GetDrawOriginY();
@@ -211,7 +223,7 @@ protected:
     }
 
     std::vector<uint32_t> DrawComposed() {
-        BeginTarget(mPicture->GetViewRect().w, mPicture->GetViewRect().h, kFrameColour);
+        BeginFrame();
         mPicture->Draw();
         return ReadTarget();
     }
@@ -220,7 +232,7 @@ protected:
         const std::vector<uint32_t> layers = DrawLayers();
         const std::vector<uint32_t> composed = DrawComposed();
         const TDiff d = Compare(layers, composed);
-        EXPECT_LE(d.largest, kTolerance) << what << ": at " << d.where % TargetW() << "," << d.where / TargetW()
+        EXPECT_LE(d.largest, kTolerance) << what << " at scale " << mScale << ": at " << d.where % TargetW() << "," << d.where / TargetW()
                                          << std::hex << " layers " << layers[static_cast<size_t>(std::max(0, d.where))]
                                          << " composed " << composed[static_cast<size_t>(std::max(0, d.where))];
     }
@@ -250,6 +262,10 @@ TEST_F(PictureViewTest, TheComposedViewLooksLikeTheLayersDrawnOneByOne) {
             ASSERT_EQ(q.GetPanX(), 3);
             ASSERT_EQ(q.GetPanY(), -2);
             ExpectLikeTheLayers(what + ", zoom 2.3 after a pan");
+            // A window of 1920 pixels across shows the base width at a scale of 1.405.
+            mScale = 1920.0f / 1366.0f;
+            ExpectLikeTheLayers(what + ", zoom 2.3 after a pan");
+            mScale = 1.0f;
         }
     }
 }
