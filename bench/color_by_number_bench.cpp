@@ -411,14 +411,15 @@ std::unique_ptr<TColorByNumber> FramePicture() {
     picture->SetViewRect(0, 0, 1366, 768);
     picture->LoadPicture(name + ".xml", kPlayerFolder);
     picture->SetNumberBrightness(kBackColor.r);
-    picture->SetBackColor(kBackColor);
     return picture;
 }
 
 // The player's frame path with the pointer resting on the picture: the hover update of a
-// pass, the picture, its marker, present.
+// pass, the picture, its marker, present. Argument 1: the picture knows the board's
+// background colour under it (and copies its view without blending); 0: it does not.
 void BM_PictureViewFrame(benchmark::State& state) {
     std::unique_ptr<TColorByNumber> picture = FramePicture();
+    if (state.range(0) != 0) picture->SetBackColor(kBackColor);
     if (picture->GetRegions().size() != 200 || !picture->GetPictureImage().GetTexture()) {
         state.SkipWithError("the picture did not load");
         return;
@@ -439,6 +440,6 @@ void BM_PictureViewFrame(benchmark::State& state) {
     state.counters["budget_pct"] = 100.0 * frameMs / kFrameBudgetMs;
     state.counters["regions"] = static_cast<double>(picture->GetRegions().size());
 }
-BENCHMARK(BM_PictureViewFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureViewFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

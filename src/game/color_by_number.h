@@ -110,7 +110,7 @@ public:
     virtual bool OnMouseMove(const TWindowMouseEvent& event);
     virtual bool OnMouseDrag(const TWindowMouseEvent& event);
     // A release that ends no drag fills the region under it when its colour is the
-    // selected one (else "wrongcolor"), then saves the progress.
+    // selected one (else "wrongcolor"), then saves the progress if that changed it.
     virtual bool OnMouseUp(const TWindowMouseEvent& event);
     virtual bool OnDoubleClick(const TWindowMouseEvent& event);
 
