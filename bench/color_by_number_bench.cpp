@@ -442,4 +442,30 @@ void BM_PictureViewFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureViewFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A frame while the player drags the picture: every frame's pan differs, so the view is
+// composed whole each time.
+void BM_PictureViewDragFrame(benchmark::State& state) {
+    std::unique_ptr<TColorByNumber> picture = FramePicture();
+    picture->SetBackColor(kBackColor);
+    TWindowMouseEvent e;
+    e.x = 600;
+    e.y = 300;
+    e.buttons = kMouseButtonRight;
+    picture->OnMouseDown(e);
+    PictureFrame(*picture);
+    double totalMs = 0.0;
+    int step = 0;
+    for (auto _ : state) {
+        e.x = 600 + (step++ % 40) - 20;
+        const auto t0 = Clock::now();
+        picture->OnMouseMove(e);
+        PictureFrame(*picture);
+        totalMs += Ms(Clock::now() - t0);
+    }
+    const double frameMs = totalMs / static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs;
+    state.counters["budget_pct"] = 100.0 * frameMs / kFrameBudgetMs;
+}
+BENCHMARK(BM_PictureViewDragFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -87,6 +87,13 @@ inline uint32_t Modulate(uint32_t p, uint32_t m) {
            (ModulateByte((p >> 16) & 0xFF, (m >> 16) & 0xFF) << 16) | (ModulateByte(p >> 24, m >> 24) << 24);
 }
 
+// What is left uncovered of a pixel that an opaque top layer gave its final value.
+constexpr float kFinished = -1.0f;
+
+inline uint32_t ToArgb(uint32_t abgr) {
+    return (abgr & 0xFF00FF00u) | ((abgr & 0xFFu) << 16) | ((abgr >> 16) & 0xFFu);
+}
+
 inline uint32_t ToByte(float v) {
     const float rounded = v + 0.5f;
     if (!(rounded > 0.0f)) return 0;
@@ -270,6 +277,7 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
     }
 
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        uint32_t* out = &mOut[static_cast<size_t>(y - rect.y) * width];
         std::fill(mRowColour.begin(), mRowColour.end(), 0.0f);
         std::fill(mRowLeft.begin(), mRowLeft.end(), 1.0f);
         // Top layer first: what an opaque pixel hides is never sampled. Each layer adds its
@@ -287,7 +295,7 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
             for (int32_t x = x0; x < x1; ++x) {
                 const size_t at = static_cast<size_t>(x - rect.x);
                 float& left = mRowLeft[at];
-                if (left <= 0.0f) continue;
+                if (left <= 0.0f) continue;  // covered, or finished
                 const TAxisSample& column = placed.columns[static_cast<size_t>(x - cov.x)];
                 uint32_t pixel = 0;
                 if (layer.pixels != nullptr) {
@@ -314,6 +322,12 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
                 }
                 const uint32_t alpha = pixel >> 24;
                 if (alpha == 0) continue;
+                if (alpha == 255 && left >= 1.0f) {
+                    // Opaque and on top: the pixel as it is, nothing to blend.
+                    out[at] = ToArgb(pixel);
+                    left = kFinished;
+                    continue;
+                }
                 const float share = alpha == 255 ? left : left * static_cast<float>(alpha) / 255.0f;
                 float* colour = &mRowColour[at * 3];
                 colour[0] += share * static_cast<float>(pixel & 0xFF);
@@ -324,9 +338,9 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
         }
         // What is still uncovered shows the backdrop, or stays see-through; the texture
         // takes straight (not premultiplied) ARGB8888.
-        uint32_t* out = &mOut[static_cast<size_t>(y - rect.y) * width];
         for (size_t i = 0; i < width; ++i) {
             const float left = mRowLeft[i];
+            if (left == kFinished) continue;
             const float* colour = &mRowColour[i * 3];
             float c[3] = {colour[0], colour[1], colour[2]};
             uint32_t alpha = 255;
