@@ -125,41 +125,43 @@ bool TComposedView::SamePlacement(const TComposedLayer& a, const TComposedLayer&
 }
 
 void TComposedView::Place(TPlacedLayer& placed) const {
-    TComposedLayer& layer = placed.layer;
+    const TComposedLayer& layer = placed.layer;
     placed.columns.clear();
     placed.rows.clear();
     placed.covered = SDL_Rect{0, 0, 0, 0};
     // SDL draws the part of the source rectangle that lies on the texture over the whole
     // destination.
-    layer.source = Intersect(layer.source, SDL_Rect{0, 0, layer.width, layer.height});
-    if (Empty(layer.source) || Empty(layer.dest) || (layer.pixels == nullptr && layer.alpha == nullptr)) return;
+    const SDL_Rect source = Intersect(layer.source, SDL_Rect{0, 0, layer.width, layer.height});
+    placed.source = source;
+    if (Empty(source) || Empty(layer.dest) || (layer.pixels == nullptr && layer.alpha == nullptr)) return;
     SDL_Rect covered = Intersect(layer.dest, SDL_Rect{0, 0, mPlace.w, mPlace.h});
     if (!Empty(layer.clip)) covered = Intersect(covered, layer.clip);
     if (Empty(covered)) return;
     placed.covered = covered;
     placed.columns.reserve(static_cast<size_t>(covered.w));
     for (int32_t x = covered.x; x < covered.x + covered.w; ++x) {
-        placed.columns.push_back(AxisSample<TAxisSample>(x - layer.dest.x, layer.source.x, layer.source.w,
-                                                         layer.dest.w, layer.linear));
+        placed.columns.push_back(
+            AxisSample<TAxisSample>(x - layer.dest.x, source.x, source.w, layer.dest.w, layer.linear));
     }
     placed.rows.reserve(static_cast<size_t>(covered.h));
     for (int32_t y = covered.y; y < covered.y + covered.h; ++y) {
-        placed.rows.push_back(AxisSample<TAxisSample>(y - layer.dest.y, layer.source.y, layer.source.h,
-                                                      layer.dest.h, layer.linear));
+        placed.rows.push_back(
+            AxisSample<TAxisSample>(y - layer.dest.y, source.y, source.h, layer.dest.h, layer.linear));
     }
 }
 
 SDL_Rect TComposedView::CoveredBy(const TPlacedLayer& placed, const SDL_Rect& sourceRect) const {
     const TComposedLayer& layer = placed.layer;
-    if (Empty(placed.covered) || layer.source.w <= 0 || layer.source.h <= 0) return SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect& source = placed.source;
+    if (Empty(placed.covered) || Empty(source)) return SDL_Rect{0, 0, 0, 0};
     // A source pixel reaches the destination pixels whose sample lies within one pixel of
     // it; one more destination pixel on each side covers the rounding.
-    const double sx = static_cast<double>(layer.dest.w) / layer.source.w;
-    const double sy = static_cast<double>(layer.dest.h) / layer.source.h;
-    const double x0 = std::floor((sourceRect.x - layer.source.x - 1) * sx) - 1.0;
-    const double x1 = std::ceil((sourceRect.x + sourceRect.w - layer.source.x + 1) * sx) + 1.0;
-    const double y0 = std::floor((sourceRect.y - layer.source.y - 1) * sy) - 1.0;
-    const double y1 = std::ceil((sourceRect.y + sourceRect.h - layer.source.y + 1) * sy) + 1.0;
+    const double sx = static_cast<double>(layer.dest.w) / source.w;
+    const double sy = static_cast<double>(layer.dest.h) / source.h;
+    const double x0 = std::floor((sourceRect.x - source.x - 1) * sx) - 1.0;
+    const double x1 = std::ceil((sourceRect.x + sourceRect.w - source.x + 1) * sx) + 1.0;
+    const double y0 = std::floor((sourceRect.y - source.y - 1) * sy) - 1.0;
+    const double y1 = std::ceil((sourceRect.y + sourceRect.h - source.y + 1) * sy) + 1.0;
     const auto clamp = [](double v) { return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9)); };
     const SDL_Rect reach{clamp(layer.dest.x + x0), clamp(layer.dest.y + y0), clamp(x1 - x0), clamp(y1 - y0)};
     return Intersect(reach, placed.covered);

@@ -35,8 +35,9 @@ struct TComposedLayer {
     int32_t width = 0;
     int32_t height = 0;
     int32_t pitch = 0;  // elements to the next row
-    // The part of the source drawn (cut to the source, as SDL cuts it), and where, in the
-    // view's own pixels (its top-left corner 0, 0). The destination may reach outside.
+    // The part of the source drawn (what of it lies off the source is cut away, as SDL cuts
+    // it), and where, in the view's own pixels (its top-left corner 0, 0). The destination
+    // may reach outside the view.
     SDL_Rect source{0, 0, 0, 0};
     SDL_Rect dest{0, 0, 0, 0};
     // In the view's pixels; only what lies inside it is drawn. Empty: the whole view.
@@ -102,6 +103,7 @@ private:
     };
     struct TPlacedLayer {
         TComposedLayer layer;
+        SDL_Rect source{0, 0, 0, 0};   // the layer's source rectangle cut to the source
         SDL_Rect covered{0, 0, 0, 0};  // view pixels the layer draws into
         std::vector<TAxisSample> columns;
         std::vector<TAxisSample> rows;

@@ -51,3 +51,43 @@ TEST_F(ComposedViewTest, ReadingATextureBackLeavesTheFrameAsItWas) {
     SDL_GetTextureBlendMode(texture->GetSdlTexture(), &mode);
     EXPECT_EQ(mode, SDL_BLENDMODE_ADD);
 }
+
+// Layers that stay as they were compose nothing; one that changes its colour, comes or goes
+// composes the rectangle it covers; one that moves composes the whole view.
+TEST_F(ComposedViewTest, OnlyWhatALayerChangesIsComposedAgain) {
+    const std::vector<uint32_t> red(16, 0xFF0000FFu);  // ABGR
+    const auto square = [&](int32_t id, int x, int y) {
+        TComposedLayer layer;
+        layer.id = id;
+        layer.pixels = red.data();
+        layer.width = layer.height = layer.pitch = 4;
+        // Half of the source rectangle lies off the source: SDL stretches what remains.
+        layer.source = SDL_Rect{2, 0, 4, 4};
+        layer.dest = SDL_Rect{x, y, 8, 8};
+        return layer;
+    };
+    BeginTarget(32, 32, 0xFF000000u);
+    TComposedView view;
+    view.Update(SDL_Rect{0, 0, 32, 32}, 0xFF000000u, {square(1, 0, 0), square(2, 16, 16)});
+    EXPECT_EQ(view.WholeCompositions(), 1);
+    EXPECT_EQ(view.ComposedPixels(), 32 * 32);
+    view.Update(SDL_Rect{0, 0, 32, 32}, 0xFF000000u, {square(1, 0, 0), square(2, 16, 16)});
+    EXPECT_EQ(view.ComposedPixels(), 32 * 32);
+
+    TComposedLayer green = square(2, 16, 16);
+    green.modulate = 0xFF00FF00u;  // nothing of red passes: black
+    view.Update(SDL_Rect{0, 0, 32, 32}, 0xFF000000u, {square(1, 0, 0), green});
+    EXPECT_EQ(view.ComposedPixels(), 32 * 32 + 64);
+    view.Update(SDL_Rect{0, 0, 32, 32}, 0xFF000000u, {green});
+    EXPECT_EQ(view.ComposedPixels(), 32 * 32 + 128);
+    view.Draw();
+    const std::vector<uint32_t> shown = ReadTarget();
+    EXPECT_EQ(shown[0], 0xFF000000u);          // the first square went
+    EXPECT_EQ(shown[20 * 32 + 20], 0xFF000000u);  // the second turned black
+    EXPECT_EQ(view.WholeCompositions(), 1);
+
+    view.Update(SDL_Rect{0, 0, 32, 32}, 0xFF000000u, {square(2, 15, 16)});
+    EXPECT_EQ(view.WholeCompositions(), 2);
+    view.Draw();
+    EXPECT_EQ(ReadTarget()[20 * 32 + 20], 0xFFFF0000u);  // ARGB red
+}
