@@ -4,6 +4,7 @@
 
 #include "core/display.h"
 #include "app/event_translation.h"
+#include "app/frame_pacer.h"
 #include "app/game_app.h"
 #include "core/log.h"
 #include "core/message_bus.h"
@@ -16,7 +17,8 @@
 #include "ui/window_manager.h"
 
 void RunFrame() {
-    const Uint32 passStart = SDL_GetTicks();
+    TFramePacer& pacer = GetFramePacer();
+    pacer.BeginPass();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) gAppState.quit = true;
@@ -35,15 +37,15 @@ void RunFrame() {
     gAppState.lastTick = now;
 
     TRenderer* renderer = GetRenderer();
-    if (renderer != nullptr && renderer->IsValid()) {
+    const bool drawn = renderer != nullptr && renderer->IsValid();
+    if (drawn) {
         SDL_RenderClear(renderer->GetRenderer());
         DrawFrame();
         SDL_RenderPresent(renderer->GetRenderer());
     }
-    // A present that waits for the display makes every pass longer than this. Without
-    // vsync (or with a driver that claims it but does not wait) an idle game must not
-    // spin a core.
-    if (SDL_GetTicks() - passStart < 1) SDL_Delay(1);
+    // Without a present that waits for the display, an idle game would draw the same frame
+    // as fast as a core allows.
+    pacer.EndPass(drawn && renderer->HasVsync());
 }
 
 bool DispatchAppMessage(const TAppMessage& original) {

@@ -14,6 +14,10 @@ TRenderer::TRenderer(SDL_Window* window) {
     bool vsyncAsked = true;
     if (mRenderer == nullptr) {
         LogPrintf(GetLog(), "accelerated renderer unavailable: %s", SDL_GetError());
+        // The software renderer draws into the window's framebuffer, which the start-up hint
+        // would route through an accelerated renderer (on X11, every frame through GL, far
+        // slower than SDL's own choice of framebuffer).
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
         mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         vsyncAsked = false;
     }

@@ -28,6 +28,14 @@ const char* const kMarkerNumbersTexture = "textures/gui/gamescreen/numbersprev";
 const char* const kNetTexture = "textures/gui/gamescreen/net";
 const char* const kMarkerTexture = "textures/gui/gamescreen/numunder";
 
+// The view's layers, bottom first; each region's number is a layer of its own above them.
+constexpr int32_t kNetLayer = 0;
+constexpr int32_t kStrokeLayer = 1;
+constexpr int32_t kPictureLayer = 2;
+constexpr int32_t kFirstNumberLayer = 3;
+// The stroke is drawn black.
+constexpr uint32_t kStrokeColour = 0xFF000000u;
+
 SDL_Renderer* CurrentSdlRenderer() {
     TRenderer* renderer = GetRenderer();
     return renderer != nullptr ? renderer->GetRenderer() : nullptr;
@@ -278,6 +286,8 @@ void TColorByNumber::LoadPreview(const std::string& picturePath, const std::stri
 }
 
 void TColorByNumber::Unload() {
+    mComposed.Reset();
+    mStoredProgress.reset();
     mRegions.clear();
     mFirstRegionOfKey.clear();
     mNextRegionOfKey.clear();
@@ -506,7 +516,9 @@ void TColorByNumber::RestoreFilledRegions() {
 }
 
 void TColorByNumber::UploadRect(const SDL_Rect& rect) {
-    if (mDisplaySurface == nullptr || !IsTextureThread()) return;
+    if (mDisplaySurface == nullptr) return;
+    mComposed.MarkChanged(kPictureLayer, rect);
+    if (!IsTextureThread()) return;
     TTextureHandle texture = mPictureImage.GetTexture();
     if (IsStreamOf(texture.Get(), mDisplaySurface)) {
         UploadSurfaceRect(*texture, mDisplaySurface, rect);
@@ -569,16 +581,33 @@ bool TColorByNumber::CollectHintRegions(std::vector<TPictureRegion*>& list) {
 
 // ---- progress ---------------------------------------------------------------------------
 
+std::vector<uint8_t> TColorByNumber::ProgressRecord() const {
+    std::vector<uint8_t> record;
+    record.reserve(4 + mRegions.size());
+    const uint32_t selected = static_cast<uint32_t>(mSelectedColor);
+    for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<uint8_t>((selected >> shift) & 0xFF));
+    for (const auto& region : mRegions) record.push_back(region->filled ? 1 : 0);
+    return record;
+}
+
 void TColorByNumber::SaveProgress(const std::string& fileName) {
     if (fileName.empty()) return;
     TBufferBin buffer;
-    const uint32_t selected = static_cast<uint32_t>(mSelectedColor);
-    buffer.WriteByte(static_cast<int32_t>(selected & 0xFF));
-    buffer.WriteByte(static_cast<int32_t>((selected >> 8) & 0xFF));
-    buffer.WriteByte(static_cast<int32_t>((selected >> 16) & 0xFF));
-    buffer.WriteByte(static_cast<int32_t>((selected >> 24) & 0xFF));
-    for (const auto& region : mRegions) buffer.WriteByte(region->filled ? 1 : 0);
-    if (!buffer.Save(fileName, false, 0)) LogPrintf(GetLog(), "Cannot save picture progress %s", fileName.c_str());
+    const std::vector<uint8_t> record = ProgressRecord();
+    for (uint8_t byte : record) buffer.WriteByte(byte);
+    if (!buffer.Save(fileName, false, 0)) {
+        LogPrintf(GetLog(), "Cannot save picture progress %s", fileName.c_str());
+        return;
+    }
+    if (fileName == mProgressFile) mStoredProgress = record;
+}
+
+void TColorByNumber::SaveProgressIfChanged() {
+    const std::vector<uint8_t> record = ProgressRecord();
+    // Without a file the picture loads as a file of colour 0 and no filled region holds it.
+    const bool unchanged = mStoredProgress ? record == *mStoredProgress
+                                           : std::all_of(record.begin(), record.end(), [](uint8_t b) { return b == 0; });
+    if (!unchanged) SaveProgress(mProgressFile);
 }
 
 void TColorByNumber::LoadProgress(const std::string& fileName) {
@@ -593,6 +622,7 @@ void TColorByNumber::LoadProgress(const std::string& fileName) {
     // colour of this picture starts at the first.
     if (mSelectedColor < 0 || mSelectedColor >= GetColorCount()) mSelectedColor = 0;
     for (auto& region : mRegions) region->filled = buffer.ReadByte() != 0;
+    if (fileName == mProgressFile) mStoredProgress = ProgressRecord();
 }
 
 // ---- input ------------------------------------------------------------------------------
@@ -636,7 +666,9 @@ bool TColorByNumber::OnMouseUp(const TWindowMouseEvent& event) {
             }
         }
         UpdateCompletedColors();
-        SaveProgress(mProgressFile);
+        // A miss or a wrong colour leaves the record as the file holds it: writing it again
+        // (a temporary file, a flush to disk, a rename) would cost every click for nothing.
+        SaveProgressIfChanged();
     }
     mPanX += mPanDeltaX;
     mPanY += mPanDeltaY;
@@ -647,7 +679,7 @@ bool TColorByNumber::OnMouseUp(const TWindowMouseEvent& event) {
 }
 
 bool TColorByNumber::OnDoubleClick(const TWindowMouseEvent& event) {
-    if (event.buttons == kMouseButtonLeft && HitRegion(event) != nullptr) SaveProgress(mProgressFile);
+    if (event.buttons == kMouseButtonLeft && HitRegion(event) != nullptr) SaveProgressIfChanged();
     return false;
 }
 
@@ -665,6 +697,127 @@ void TColorByNumber::SetZoom(float zoom) {
     ComputeDrawOrigin();
 }
 
+void TColorByNumber::SetBackColor(const TColor4f& color) {
+    // As the host's fill turns the colour into bytes.
+    const auto byte = [](float v) { return static_cast<uint32_t>(static_cast<int>(v * 255.0f) & 0xFF); };
+    if (byte(color.a) != 0xFF) {
+        mBackColor.reset();
+        return;
+    }
+    mBackColor = byte(color.r) | (byte(color.g) << 8) | (byte(color.b) << 16) | kPictureAlphaMask;
+}
+
+namespace {
+// A logical position or length in the renderer's pixels, as SDL's software renderer turns
+// a draw's float rectangle into its own: scaled, then truncated.
+int32_t ToDevice(float value, float scale) { return static_cast<int32_t>(scale * value); }
+
+// A logical clip rectangle in the renderer's pixels, as SDL turns one into its own: the
+// corner rounded up, the size down.
+SDL_Rect ClipToDevice(const SDL_Rect& r, float scaleX, float scaleY) {
+    return SDL_Rect{static_cast<int>(std::ceil(static_cast<double>(r.x) * scaleX)),
+                    static_cast<int>(std::ceil(static_cast<double>(r.y) * scaleY)),
+                    std::max(0, static_cast<int>(std::floor(static_cast<double>(r.w) * scaleX))),
+                    std::max(0, static_cast<int>(std::floor(static_cast<double>(r.h) * scaleY)))};
+}
+
+uint32_t NumberModulation(const float colour[4]) {
+    // Drawn at alpha 1: the colour's own alpha does not reach the draw.
+    return static_cast<uint32_t>(ModulationByte(colour[0])) | (static_cast<uint32_t>(ModulationByte(colour[1])) << 8) |
+           (static_cast<uint32_t>(ModulationByte(colour[2])) << 16) | kPictureAlphaMask;
+}
+}  // namespace
+
+std::vector<TComposedLayer> TColorByNumber::ViewLayers(const SDL_Rect& place, float scaleX, float scaleY,
+                                                       int32_t offsetX, int32_t offsetY) {
+    std::vector<TComposedLayer> layers;
+    layers.reserve(mRegions.size() + 3);
+    // Where each layer's image would be drawn: at the origin plus the draw offset, its
+    // texture's size times the zoom as the image's matrix gives it.
+    const float left = static_cast<float>(mOriginX) + static_cast<float>(offsetX);
+    const float top = static_cast<float>(mOriginY) + static_cast<float>(offsetY);
+    const float zoom = std::sqrt(mZoom * mZoom);
+    const auto placed = [&](uint32_t w, uint32_t h) {
+        return SDL_Rect{ToDevice(left, scaleX) - place.x, ToDevice(top, scaleY) - place.y,
+                        ToDevice(static_cast<float>(w) * zoom, scaleX), ToDevice(static_cast<float>(h) * zoom, scaleY)};
+    };
+    const auto fromPixels = [](int32_t id, const TTexturePixels& copy) {
+        TComposedLayer layer;
+        layer.id = id;
+        layer.pixels = copy.pixels.data();
+        layer.width = layer.pitch = copy.width;
+        layer.height = copy.height;
+        layer.source = SDL_Rect{0, 0, copy.width, copy.height};
+        layer.linear = copy.linear;
+        return layer;
+    };
+
+    const TTextureHandle picture = mPictureImage.GetTexture();
+    const TTextureHandle net = mNetImage.GetTexture();
+    const TTexturePixels* netPixels = picture && net ? mComposed.PixelsOf(net) : nullptr;
+    if (netPixels != nullptr) {
+        // The net shows through the picture's rectangle only (and, as everything, inside
+        // the view).
+        SDL_Rect clip = ClipToDevice(SDL_Rect{mOriginX + offsetX, mOriginY + offsetY,
+                                              Trunc(mZoom * static_cast<float>(picture->GetWidth())),
+                                              Trunc(mZoom * static_cast<float>(picture->GetHeight()))},
+                                     scaleX, scaleY);
+        clip.x -= place.x;
+        clip.y -= place.y;
+        if (clip.w > 0 && clip.h > 0) {
+            TComposedLayer layer = fromPixels(kNetLayer, *netPixels);
+            layer.dest = placed(net->GetWidth(), net->GetHeight());
+            layer.clip = clip;
+            layers.push_back(layer);
+        }
+    }
+    const TTextureHandle stroke = mStrokeImage.GetTexture();
+    if (stroke && !mStrokeMask.empty()) {
+        TComposedLayer layer;
+        layer.id = kStrokeLayer;
+        layer.alpha = mStrokeMask.data();
+        layer.width = layer.pitch = mWidth;
+        layer.height = mHeight;
+        layer.source = SDL_Rect{0, 0, mWidth, mHeight};
+        layer.dest = placed(stroke->GetWidth(), stroke->GetHeight());
+        layer.linear = SamplesLinear(stroke);
+        layer.modulate = kStrokeColour;
+        layers.push_back(layer);
+    }
+    if (picture && mDisplaySurface != nullptr) {
+        TComposedLayer layer;
+        layer.id = kPictureLayer;
+        layer.pixels = static_cast<const uint32_t*>(mDisplaySurface->pixels);
+        layer.width = mDisplaySurface->w;
+        layer.height = mDisplaySurface->h;
+        layer.pitch = mDisplaySurface->pitch / 4;
+        layer.source = SDL_Rect{0, 0, layer.width, layer.height};
+        layer.dest = placed(picture->GetWidth(), picture->GetHeight());
+        layer.linear = SamplesLinear(picture);
+        layers.push_back(layer);
+    }
+
+    const TTextureHandle numbers = mNumbersImage.GetTexture();
+    const TTexturePixels* sheet = numbers ? mComposed.PixelsOf(numbers) : nullptr;
+    for (size_t i = 0; i < mRegions.size(); ++i) {
+        TPictureRegion& region = *mRegions[i];
+        if (region.filled) continue;
+        const TNumberPlacement at = region.PlaceNumber(mOriginX, mOriginY, mZoom);
+        if (sheet == nullptr) continue;
+        TComposedLayer layer = fromPixels(kFirstNumberLayer + static_cast<int32_t>(i), *sheet);
+        const int32_t cell = kPictureNumberCellSize;
+        layer.source = SDL_Rect{region.colorIndex % kPictureNumberCellsPerRow * cell,
+                                region.colorIndex / kPictureNumberCellsPerRow * cell, cell, cell};
+        const float side = static_cast<float>(cell) * std::sqrt(at.scale * at.scale);
+        layer.dest = SDL_Rect{ToDevice(at.x, scaleX) - place.x, ToDevice(at.y, scaleY) - place.y,
+                              ToDevice(side, scaleX), ToDevice(side, scaleY)};
+        float grey[4];
+        layer.modulate = NumberModulation(region.NumberColor(region.colorIndex == mSelectedColor, grey));
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
 void TColorByNumber::Draw() {
     ComputeDrawOrigin();
     if (mWidth <= 0 || mHeight <= 0) return;
@@ -674,38 +827,12 @@ void TColorByNumber::Draw() {
     const int32_t offsetY = Trunc(static_cast<float>(mPanY + mPanDeltaY) * mZoom);
     gGlobalContext.drawOffsetX = offsetX;
     gGlobalContext.drawOffsetY = offsetY;
-    const float originX = static_cast<float>(mOriginX);
-    const float originY = static_cast<float>(mOriginY);
-
-    const SDL_Rect pictureClip{mOriginX + offsetX, mOriginY + offsetY,
-                               Trunc(mZoom * static_cast<float>(mPictureImage.GetWidth())),
-                               Trunc(mZoom * static_cast<float>(mPictureImage.GetHeight()))};
-    // SDL takes an empty clip rectangle for "no clipping": with no picture texture there is
-    // nothing for the net to show through.
-    if (pictureClip.w > 0 && pictureClip.h > 0) {
-        SDL_RenderSetClipRect(renderer, &pictureClip);
-        mNetImage.SetPosition(originX, originY, false);
-        mNetImage.SetScale(mZoom);
-        mNetImage.SetAlphaValue(1.0f);
-        mNetImage.Draw(1.0f);
-        SDL_RenderSetClipRect(renderer, nullptr);
-    }
-
-    SDL_RenderSetClipRect(renderer, &mView);
-    TDrawParams& stroke = mStrokeImage.GetParams();
-    stroke.red = stroke.green = stroke.blue = 0.0f;
-    stroke.colorAlpha = 1.0f;
-    mStrokeImage.SetPosition(originX, originY, false);
-    mStrokeImage.SetScale(mZoom);
-    mStrokeImage.SetAlphaValue(1.0f);
-    mStrokeImage.Draw(1.0f);
-    mPictureImage.SetPosition(originX, originY, false);
-    mPictureImage.SetScale(mZoom);
-    mPictureImage.SetAlphaValue(1.0f);
-    mPictureImage.Draw(1.0f);
-    for (auto& region : mRegions) {
-        if (!region->filled) region->DrawNumber(mOriginX, mOriginY, mZoom, region->colorIndex == mSelectedColor);
-    }
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    const SDL_Rect place = ClipToDevice(mView, scaleX, scaleY);
+    mComposed.Update(place, mBackColor, ViewLayers(place, scaleX, scaleY, offsetX, offsetY));
+    mComposed.Draw();
     gGlobalContext.drawOffsetX = 0;
     gGlobalContext.drawOffsetY = 0;
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -728,6 +855,34 @@ void TColorByNumber::UpdateHoverMarker(const TWindowMouseEvent& event) {
     mMarkerX = event.x;
     mMarkerY = event.y - mMarkerImage.GetHeight() / 2 - 10;
     mMarkerRegion = mMarkerShown ? region : nullptr;
+}
+
+TNumberPlacement TPictureRegion::PlaceNumber(int32_t originX, int32_t originY, float zoom) {
+    const float nx = static_cast<float>(numX) * zoom + static_cast<float>(originX);
+    const float ny = static_cast<float>(numY) * zoom + static_cast<float>(originY);
+    const float nw = static_cast<float>(numW) * zoom;
+    const float nh = static_cast<float>(numH) * zoom;
+    drawnX = static_cast<float>(gGlobalContext.drawOffsetX) + nx;
+    drawnY = static_cast<float>(gGlobalContext.drawOffsetY) + ny;
+    drawnW = nw;
+    drawnH = nh;
+    // The steps, in the same float arithmetic, by which an image positioned by its centre
+    // finds its corner: the centre plus the draw offset, less half the cell at the scale.
+    TNumberPlacement at;
+    at.scale = static_cast<float>(std::min(numW, numH)) / static_cast<float>(kPictureNumberCellSize) * zoom;
+    const float half = static_cast<float>(kPictureNumberCellSize) * 0.5f;
+    at.x = nx + nw / 2.0f + static_cast<float>(gGlobalContext.drawOffsetX);
+    at.y = ny + nh / 2.0f + static_cast<float>(gGlobalContext.drawOffsetY);
+    at.x -= half * at.scale;
+    at.y -= half * at.scale;
+    return at;
+}
+
+const float* TPictureRegion::NumberColor(bool selected, float grey[4]) const {
+    if (!selected) return numberColor;
+    grey[0] = grey[1] = grey[2] = numberBrightness;
+    grey[3] = 1.0f;
+    return grey;
 }
 
 void TColorByNumber::SetNumberBrightness(float value) {

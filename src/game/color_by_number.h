@@ -16,14 +16,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "data/xml.h"
+#include "gfx/composed_view.h"
 #include "gfx/static_image.h"
 #include "ui/window_mouse_event.h"
+
+// Where a region's number cell lands on screen: the top-left corner of its 64 x 64 cell and
+// the scale it is drawn at, the global draw offset included.
+struct TNumberPlacement {
+    float x = 0.0f;
+    float y = 0.0f;
+    float scale = 0.0f;
+};
 
 // One region of a picture, one per "rect" element, in file order.
 class TPictureRegion {
@@ -33,6 +43,10 @@ public:
 
     // The region's number cell at the number rectangle, zoomed and shifted by the origin.
     void DrawNumber(int32_t originX, int32_t originY, float zoom, bool selected);
+    // Where DrawNumber would draw the cell; records it as the drawn number rectangle.
+    TNumberPlacement PlaceNumber(int32_t originX, int32_t originY, float zoom);
+    // The colour DrawNumber gives the cell.
+    const float* NumberColor(bool selected, float grey[4]) const;
     // The marker sheet's cell centred at (x, y).
     void DrawMarkerNumber(float x, float y, float scale);
 
@@ -96,7 +110,7 @@ public:
     virtual bool OnMouseMove(const TWindowMouseEvent& event);
     virtual bool OnMouseDrag(const TWindowMouseEvent& event);
     // A release that ends no drag fills the region under it when its colour is the
-    // selected one (else "wrongcolor"), then saves the progress.
+    // selected one (else "wrongcolor"), then saves the progress if that changed it.
     virtual bool OnMouseUp(const TWindowMouseEvent& event);
     virtual bool OnDoubleClick(const TWindowMouseEvent& event);
 
@@ -141,8 +155,13 @@ public:
     void SaveProgress(const std::string& fileName);
     // A stored colour index outside the colour list becomes 0.
     void LoadProgress(const std::string& fileName);
+    // SaveProgress to the picture's file when the record differs from what it holds.
+    void SaveProgressIfChanged();
 
     // ---- the view -----------------------------------------------------------------------
+    // Net, stroke, picture and numbers come from one texture the size of the view, composed
+    // when the zoom, the pan, the view or a texture changed and patched where a fill or a
+    // selection changed pixels; a frame copies it unscaled.
     void Draw();
     void DrawMarker();
     void UpdateHoverMarker(const TWindowMouseEvent& event);
@@ -156,6 +175,13 @@ public:
 
     // ---- host access --------------------------------------------------------------------
     void SetViewRect(int32_t x, int32_t y, int32_t w, int32_t h) { mView = SDL_Rect{x, y, w, h}; }
+    // The opaque colour the host fills the view with before the picture draws (the board's
+    // background colour): the view is then composed over it and copied without blending,
+    // several times cheaper on a software renderer. A colour that is not opaque, or none,
+    // leaves the view see-through where nothing covers it.
+    void SetBackColor(const TColor4f& color);
+    void ClearBackColor() { mBackColor.reset(); }
+    const TComposedView& GetComposedView() const { return mComposed; }
     const SDL_Rect& GetViewRect() const { return mView; }
     void SetListener(TColorByNumberListener* listener) { mListener = listener; }
     float GetZoom() const { return mZoom; }
@@ -221,6 +247,12 @@ private:
     void UploadRect(const SDL_Rect& rect);
     void UploadRegion(const TPictureRegion& region);
     uint32_t* DisplayRow(int32_t py) const;
+    // The view's layers, bottom first, in the renderer's pixels at the render scale, for
+    // the draw offset of this frame.
+    std::vector<TComposedLayer> ViewLayers(const SDL_Rect& place, float scaleX, float scaleY, int32_t offsetX,
+                                           int32_t offsetY);
+    // The progress record as SaveProgress writes it.
+    std::vector<uint8_t> ProgressRecord() const;
 
     // Model.
     std::vector<std::unique_ptr<TPictureRegion>> mRegions;
@@ -243,6 +275,9 @@ private:
     std::vector<bool> mCompleted;
     int32_t mSelectedColor = 0;
     std::string mProgressFile;
+    // The record the progress file holds, as read or last written (none: no file was read
+    // since the load). A release that leaves the record as the file holds it writes nothing.
+    std::optional<std::vector<uint8_t>> mStoredProgress;
     TColorByNumberListener* mListener = nullptr;
     std::minstd_rand mShuffle;
 
@@ -265,6 +300,9 @@ private:
     int32_t mMarkerX = 0;
     int32_t mMarkerY = 0;
     TPictureRegion* mMarkerRegion = nullptr;
+
+    TComposedView mComposed;
+    std::optional<uint32_t> mBackColor;
 
     StaticImage mPictureImage;
     StaticImage mStrokeImage;

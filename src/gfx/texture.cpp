@@ -71,14 +71,6 @@ bool IsWalkable(const SDL_Surface* surface) {
     return surface->format->BytesPerPixel >= 1 && surface->format->BytesPerPixel <= 4;
 }
 
-// Channel factor 0..1 to a modulation byte: truncated toward zero, clamped.
-uint8_t ModulationByte(float value) {
-    const float v = value * 255.0f;
-    if (!(v > 0.0f)) return 0;  // also NaN
-    if (v >= 255.0f) return 255;
-    return static_cast<uint8_t>(v);
-}
-
 bool HasDot(const std::string& text) { return text.find('.') != std::string::npos; }
 
 SDL_Surface* DecodeImage(const std::string& path) { return IMG_Load(path.c_str()); }
@@ -90,6 +82,13 @@ bool RefuseOffThread(const char* what, const std::string& name) {
 }
 
 }  // namespace
+
+uint8_t ModulationByte(float value) {
+    const float v = value * 255.0f;
+    if (!(v > 0.0f)) return 0;  // also NaN
+    if (v >= 255.0f) return 255;
+    return static_cast<uint8_t>(v);
+}
 
 bool IsTextureThread() { return std::this_thread::get_id() == gTextureThread; }
 

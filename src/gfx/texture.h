@@ -134,6 +134,10 @@ TTextureHandle CreateBlankTexture(int32_t width, int32_t height, int32_t access,
 // A new uncached static texture of the surface; empty when SDL refuses.
 TTextureHandle CreateTextureFromSurface(SDL_Surface* surface);
 
+// A colour or alpha factor 0..1 as the modulation byte a draw gives SDL: truncated toward
+// zero, clamped.
+uint8_t ModulationByte(float value);
+
 // Whether the caller runs on the thread that may make textures (the main thread).
 bool IsTextureThread();
 

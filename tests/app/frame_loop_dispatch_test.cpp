@@ -1,9 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/display.h"
 #include "core/environment.h"
 #include "app/frame_loop.h"
+#include "app/frame_pacer.h"
 #include "app/game_app.h"
 #include "core/renderer.h"
 #include "core/task.h"
@@ -18,6 +21,16 @@ using testsupport::SandboxTest;
 namespace {
 uint32_t gFakeNow = 0;
 uint32_t FakeTicks() { return gFakeNow; }
+
+uint64_t gFakeNs = 0;
+std::vector<uint64_t> gSlept;
+uint64_t gSleptTotal = 0;
+uint64_t FakeNanoseconds() { return gFakeNs; }
+void FakeSleep(uint64_t ns) {
+    gSlept.push_back(ns);
+    gSleptTotal += ns;
+    gFakeNs += ns;
+}
 }  // namespace
 
 class FrameLoopTest : public SandboxTest {
@@ -97,15 +110,21 @@ TEST_F(FrameLoopTest, FirstTaskRunCountsFromTheTasksCreation) {
     EXPECT_NEAR(probe->lastSeconds, 0.020f, 1e-6);
 }
 
-// The software renderer's presents never wait, whatever it reports: an idle pass must
-// sleep rather than spin a core.
-TEST_F(FrameLoopTest, PassesThatDoNotWaitForTheDisplaySleep) {
+// The software renderer's presents never wait for the display: each pass sleeps out the
+// rest of its 1/60 s frame.
+TEST_F(FrameLoopTest, PassesThatDoNotWaitForTheDisplaySleepOutTheirFrame) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     mWindow = SDL_CreateWindow("test", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
     ASSERT_NE(mWindow, nullptr);
     ASSERT_TRUE(RecreateRenderer(mWindow)->IsValid());
+    ASSERT_FALSE(GetRenderer()->HasVsync());
+    GetFramePacer().SetClock(FakeNanoseconds, FakeSleep);
     gAppState.lastTick = SDL_GetTicks();
-    const Uint32 start = SDL_GetTicks();
     for (int i = 0; i < 30; ++i) RunFrame();
-    EXPECT_GE(SDL_GetTicks() - start, 20u);
+    GetFramePacer().SetClock(nullptr, nullptr);
+    // The fake clock stands still while a pass runs: each sleeps a whole frame, and thirty
+    // of them take half a second.
+    ASSERT_EQ(gSlept.size(), 30u);
+    EXPECT_EQ(gSlept.front(), 1000000000ull / 60);
+    EXPECT_EQ(gSleptTotal, 500000000ull);
 }

@@ -32,12 +32,16 @@ protected:
 };
 
 // The dummy driver has no accelerated renderer with vsync: the software one must step in,
-// and the frame loop must know that presenting does not wait.
+// the frame loop must know that presenting does not wait, and the window's framebuffer is
+// left to SDL's own choice, whatever start-up asked for.
 TEST_F(RendererTest, FallsBackToSoftwareAndAnswersWhetherOneWasMade) {
     TRenderer none(nullptr);
     EXPECT_FALSE(none.IsValid());
 
+    ASSERT_EQ(SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
+    SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "1");
     TRenderer* renderer = RecreateRenderer(mWindow);
+    EXPECT_EQ(SDL_GetHint("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
     ASSERT_EQ(GetRenderer(), renderer);
     ASSERT_TRUE(renderer->IsValid());
     EXPECT_FALSE(renderer->HasVsync());

@@ -197,32 +197,38 @@ TEST_F(ColorByNumberTest, AFillCopiesFinishedPixelsOnlyWhereTheKeyMatches) {
     EXPECT_EQ(listener.filled.size(), 1u);
 }
 
-TEST_F(ColorByNumberTest, AWrongColourAndAMissChangeNothingButSaveTheProgress) {
+TEST_F(ColorByNumberTest, AWrongColourAndAMissChangeNothingAndWriteNothing) {
     WritePicture();
     MakePlayerFolder();
     TColorByNumber& p = Load();
     TCountingListener listener;
     p.SetListener(&listener);
     const std::vector<uint32_t> before = DisplayPixels();
-    const std::string zeros("\0\0\0\0\0\0\0", 7);
 
     Click(2, 2);  // a miss
     EXPECT_EQ(DisplayPixels(), before);
-    EXPECT_EQ(testsupport::ReadWholeFile(ProgressPath()), zeros);
+    EXPECT_FALSE(std::filesystem::exists(ProgressPath()));
     EXPECT_FALSE(SoundManagerExists());  // a miss plays no sound
 
-    std::filesystem::remove(ProgressPath());
     Click(5, 1);  // B with colour 0 selected
     EXPECT_EQ(DisplayPixels(), before);
     EXPECT_FALSE(p.GetRegions()[1]->filled);
     EXPECT_TRUE(listener.filled.empty());
     EXPECT_TRUE(SoundManagerExists());  // "wrongcolor" went to the sound manager
-    EXPECT_EQ(testsupport::ReadWholeFile(ProgressPath()), zeros);
+    EXPECT_FALSE(std::filesystem::exists(ProgressPath()));
+
+    // A file that reads as this picture's state is left as it is, extra bytes and all.
+    const std::string stored("\0\0\0\0\0\0\0\x09", 8);
+    Box().WriteFile("Quorvane/Lumovex1/1/test.dat", stored);
+    Load();
+    Click(2, 2);
+    Click(5, 1);
+    EXPECT_EQ(testsupport::ReadWholeFile(ProgressPath()), stored);
 
     // A click outside the view rectangle fills nothing, though the picture lies under it.
-    p.SetViewRect(10, 20, 1, 1);
+    mPicture->SetViewRect(10, 20, 1, 1);
     Click(1, 1);
-    EXPECT_FALSE(p.GetRegions()[0]->filled);
+    EXPECT_FALSE(mPicture->GetRegions()[0]->filled);
 }
 
 TEST_F(ColorByNumberTest, SelectingAColourOpensItsRegionsAndClosesThePreviousOnes) {

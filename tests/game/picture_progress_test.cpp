@@ -24,14 +24,14 @@ std::string Bytes(std::initializer_list<int> bytes) {
 
 }  // namespace
 
-TEST_F(PictureProgressTest, EveryReleaseSavesTheSelectionAndTheFilledRegions) {
+TEST_F(PictureProgressTest, ReleasesSaveTheSelectionAndTheFilledRegions) {
     MakePlayerFolder();
     TColorByNumber& p = Load();
     Choose(1);
     Click(5, 1);  // fills B
     Choose(2);
     EXPECT_EQ(Stored(), Bytes({1, 0, 0, 0, 0, 1, 0}));
-    Click(2, 2);  // a miss saves too
+    Click(2, 2);  // a miss saves the new selection
     EXPECT_EQ(Stored(), Bytes({2, 0, 0, 0, 0, 1, 0}));
 
     // A double click with the left button on a region saves; elsewhere it does not.
@@ -91,9 +91,13 @@ TEST_F(PictureProgressTest, StoredSelectionsOutsideTheColourListStartAtTheFirstC
     }
 }
 
-TEST_F(PictureProgressTest, AFailedSaveIsLoggedAndLeavesNoFile) {
+TEST_F(PictureProgressTest, AFailedSaveIsLoggedLeavesNoFileAndIsTriedAgain) {
     Load();
+    Choose(1);
     Click(2, 2);  // no player folder
     EXPECT_TRUE(Logged("Cannot save picture progress user:1/test.dat"));
     EXPECT_FALSE(std::filesystem::exists(ProgressPath()));
+    MakePlayerFolder();
+    Click(2, 2);  // what the file should hold has not reached it yet
+    EXPECT_EQ(Stored(), Bytes({1, 0, 0, 0, 0, 0, 0}));
 }
