@@ -328,9 +328,15 @@ int RunPicturePrep(const std::vector<std::string>& args) {
     const std::vector<std::string> faults = ReadabilityFaults(plan, figures);
     if (!faults.empty()) {
         constexpr size_t kShown = 12;
-        std::fprintf(stderr, "picture_prep: %s is hard to read (%zu faults; view %dx%d, fit zoom %.3f, largest %.3f):\n",
-                     o.input.c_str(), faults.size(), o.viewWidth, o.viewHeight, figures.zooms.fit,
-                     figures.zooms.largest);
+        char measured[96];
+        if (figures.hasView) {
+            std::snprintf(measured, sizeof measured, "view %dx%d, fit zoom %.3f, largest %.3f", o.viewWidth,
+                          o.viewHeight, figures.zooms.fit, figures.zooms.largest);
+        } else {
+            std::snprintf(measured, sizeof measured, "largest zoom %.3f", figures.zooms.largest);
+        }
+        std::fprintf(stderr, "picture_prep: %s is hard to read (%zu faults; %s):\n", o.input.c_str(), faults.size(),
+                     measured);
         for (size_t i = 0; i < faults.size() && i < kShown; ++i) {
             std::fprintf(stderr, "  %s\n", faults[i].c_str());
         }
