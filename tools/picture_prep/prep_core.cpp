@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <queue>
 #include <unordered_map>
 #include <utility>
@@ -148,6 +149,34 @@ std::vector<int32_t> LabelByClass(int width, int height, const std::vector<int32
         }
     }
     return labels;
+}
+
+// Gives every label the colour colorOfLabel[label] and labels the map again, so that
+// neighbouring areas of one colour become one region.
+void RelabelByColor(TRegionMap& map, const std::vector<uint32_t>& colorOfLabel) {
+    std::vector<uint32_t> colorList;
+    std::unordered_map<uint32_t, int32_t> colorClass;
+    std::vector<int32_t> classes(map.labels.size(), -1);
+    for (size_t i = 0; i < map.labels.size(); ++i) {
+        if (map.labels[i] < 0) {
+            continue;
+        }
+        const uint32_t color = colorOfLabel[static_cast<size_t>(map.labels[i])];
+        auto it = colorClass.find(color);
+        if (it == colorClass.end()) {
+            it = colorClass.emplace(color, static_cast<int32_t>(colorList.size())).first;
+            colorList.push_back(color);
+        }
+        classes[i] = it->second;
+    }
+    int count = 0;
+    map.labels = LabelByClass(map.width, map.height, classes, count);
+    map.colors.assign(static_cast<size_t>(count), 0);
+    for (size_t i = 0; i < map.labels.size(); ++i) {
+        if (map.labels[i] >= 0) {
+            map.colors[static_cast<size_t>(map.labels[i])] = colorList[static_cast<size_t>(classes[i])];
+        }
+    }
 }
 
 }  // namespace
@@ -522,30 +551,12 @@ void MergeSmallRegions(TRegionMap& map, int minArea, int minThickness) {
     }
     border.clear();
 
-    // Relabel: neighbouring regions that now share a colour become one.
-    std::vector<uint32_t> colorList;
-    std::unordered_map<uint32_t, int32_t> colorClass;
-    std::vector<int32_t> classes(map.labels.size(), -1);
-    for (size_t i = 0; i < map.labels.size(); ++i) {
-        if (map.labels[i] < 0) {
-            continue;
-        }
-        const uint32_t color = map.colors[static_cast<size_t>(root(map.labels[i]))];
-        auto it = colorClass.find(color);
-        if (it == colorClass.end()) {
-            it = colorClass.emplace(color, static_cast<int32_t>(colorList.size())).first;
-            colorList.push_back(color);
-        }
-        classes[i] = it->second;
+    // Neighbouring regions that now share a colour become one.
+    std::vector<uint32_t> colorOfLabel(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        colorOfLabel[i] = map.colors[static_cast<size_t>(root(i))];
     }
-    int count = 0;
-    map.labels = LabelByClass(map.width, map.height, classes, count);
-    map.colors.assign(static_cast<size_t>(count), 0);
-    for (size_t i = 0; i < map.labels.size(); ++i) {
-        if (map.labels[i] >= 0) {
-            map.colors[static_cast<size_t>(map.labels[i])] = colorList[static_cast<size_t>(classes[i])];
-        }
-    }
+    RelabelByColor(map, colorOfLabel);
 }
 
 uint32_t PrepKeyColor(int position) {
@@ -619,12 +630,10 @@ TPicturePlan PlanPicture(const TRegionMap& map, const TPrepLayout& layout) {
         r.color = map.colors[l];
         r.rect = {minX[l], minY[l], maxX[l] - minX[l] + 1, maxY[l] - minY[l] + 1};
         const TPrepSquare& sq = squares[l];
-        // Keep a margin inside the square so the number does not touch the outline, and
-        // cap the size: a big region gets a number of the largest size, not a huge one.
-        const int inner = sq.side - 2 * (sq.side / 10);
-        const int side = std::max(1, std::min(inner, layout.maxNumberSide));
+        const int side = NumberSideForSquare(sq.side, layout.maxNumberSide);
         const int offset = (sq.side - side) / 2;
         r.numberRect = {sq.x + offset, sq.y + offset, side, side};
+        r.targetSide = sq.side;
         colorArea[r.color] += r.area;
     }
 
@@ -661,6 +670,204 @@ TPicturePlan PlanPicture(const TRegionMap& map, const TPrepLayout& layout) {
     }
     plan.regions = std::move(regions);
     return plan;
+}
+
+int NumberSideForSquare(int squareSide, int maxNumberSide) {
+    // The margin keeps the number off the outline; the cap gives a big region a number of
+    // the largest size, not a huge one.
+    const int inner = squareSide - 2 * (squareSide / 10);
+    return std::max(1, std::min(inner, maxNumberSide));
+}
+
+TPrepZooms ViewZooms(int width, int height, int viewWidth, int viewHeight) {
+    TPrepZooms zooms;
+    if (width <= 0 || height <= 0 || viewWidth <= 0 || viewHeight <= 0) {
+        return zooms;
+    }
+    zooms.fit = std::min(static_cast<float>(viewWidth) / static_cast<float>(width),
+                         static_cast<float>(viewHeight) / static_cast<float>(height));
+    zooms.largest = std::max(kPrepLargestZoom, zooms.fit);
+    return zooms;
+}
+
+namespace {
+
+// Whether `side` picture pixels are at least `pixels` on screen at `zoom`, in the float
+// arithmetic of the game's drawing.
+bool ReachesOnScreen(int side, float pixels, float zoom) { return static_cast<float>(side) * zoom >= pixels; }
+
+// The fewest picture pixels that are at least `pixels` on screen at `zoom`; 0 when it
+// would take more than any picture holds.
+int FewestPixelsFor(float pixels, float zoom) {
+    if (!(pixels > 0.0f)) {
+        return 1;
+    }
+    if (!(zoom > 0.0f) || pixels / zoom > static_cast<float>(kPictureMaxTextureSide)) {
+        return 0;
+    }
+    int side = std::max(1, static_cast<int>(std::ceil(pixels / zoom)));
+    while (side > 1 && ReachesOnScreen(side - 1, pixels, zoom)) {
+        --side;
+    }
+    while (!ReachesOnScreen(side, pixels, zoom)) {
+        ++side;
+    }
+    return side;
+}
+
+double ColorDistance(uint32_t a, uint32_t b) {
+    const double ca[3] = {static_cast<double>(Channel(a, 0)), static_cast<double>(Channel(a, 1)),
+                          static_cast<double>(Channel(a, 2))};
+    const double cb[3] = {static_cast<double>(Channel(b, 0)), static_cast<double>(Channel(b, 1)),
+                          static_cast<double>(Channel(b, 2))};
+    return Distance(ca, cb);
+}
+
+std::string RegionText(const TPrepRegion& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "region at %d,%d (%dx%d, colour %d)", r.rect.x, r.rect.y, r.rect.w, r.rect.h,
+                  r.colorIndex);
+    return text;
+}
+
+}  // namespace
+
+int SquareSideForNumber(float pixels, float zoom, int maxNumberSide) {
+    const int number = FewestPixelsFor(pixels, zoom);
+    if (number == 0 || number > maxNumberSide) {
+        return 0;
+    }
+    // The number side is never below four fifths of the square side, so every side from
+    // 5/4 of the number on passes; below that, find the last side that fails.
+    const int sure = (5 * number + 3) / 4;
+    for (int side = sure; side >= 1; --side) {
+        if (NumberSideForSquare(side, maxNumberSide) < number) {
+            return side + 1;
+        }
+    }
+    return 1;
+}
+
+int SquareSideForTarget(float pixels, float zoom) { return FewestPixelsFor(pixels, zoom); }
+
+int ReadableSquareSide(const TPrepReadability& figures, int maxNumberSide, int minThickness) {
+    int side = minThickness;
+    const auto need = [&side](int s) {
+        if (s == 0) {
+            return false;
+        }
+        side = std::max(side, s);
+        return true;
+    };
+    if (figures.minNumber > 0 &&
+        !need(SquareSideForNumber(static_cast<float>(figures.minNumber), figures.zooms.largest, maxNumberSide))) {
+        return -1;
+    }
+    if (figures.minNumberAtFit > 0 && figures.hasView &&
+        !need(SquareSideForNumber(static_cast<float>(figures.minNumberAtFit), figures.zooms.fit, maxNumberSide))) {
+        return -1;
+    }
+    if (figures.minTarget > 0 &&
+        !need(SquareSideForTarget(static_cast<float>(figures.minTarget), figures.zooms.largest))) {
+        return -1;
+    }
+    return side;
+}
+
+bool ColorRuleApplies(const TPrepReadability& figures, int regionCount) {
+    return figures.minColorRegions > 0 && regionCount >= figures.colorRuleFrom;
+}
+
+std::vector<std::string> ReadabilityFaults(const TPicturePlan& plan, const TPrepReadability& figures) {
+    std::vector<std::string> faults;
+    char text[160];
+    for (const TPrepRegion& r : plan.regions) {
+        const int cell = std::min(r.numberRect.w, r.numberRect.h);
+        if (figures.minNumber > 0 && !ReachesOnScreen(cell, static_cast<float>(figures.minNumber), figures.zooms.largest)) {
+            std::snprintf(text, sizeof text, ": number cell %.1f px tall at the largest zoom, under %d",
+                          cell * figures.zooms.largest, figures.minNumber);
+            faults.push_back(RegionText(r) + text);
+        }
+        if (figures.minNumberAtFit > 0 && figures.hasView &&
+            !ReachesOnScreen(cell, static_cast<float>(figures.minNumberAtFit), figures.zooms.fit)) {
+            std::snprintf(text, sizeof text, ": number cell %.1f px tall at the fit zoom, under %d",
+                          cell * figures.zooms.fit, figures.minNumberAtFit);
+            faults.push_back(RegionText(r) + text);
+        }
+        if (figures.minTarget > 0 && !ReachesOnScreen(r.targetSide, static_cast<float>(figures.minTarget), figures.zooms.largest)) {
+            std::snprintf(text, sizeof text, ": click target %.1f px across at the largest zoom, under %d",
+                          r.targetSide * figures.zooms.largest, figures.minTarget);
+            faults.push_back(RegionText(r) + text);
+        }
+    }
+    if (ColorRuleApplies(figures, static_cast<int>(plan.regions.size()))) {
+        std::vector<int> count(plan.colorList.size(), 0);
+        std::vector<const TPrepRegion*> first(plan.colorList.size(), nullptr);
+        for (const TPrepRegion& r : plan.regions) {
+            ++count[static_cast<size_t>(r.colorIndex)];
+            if (!first[static_cast<size_t>(r.colorIndex)]) {
+                first[static_cast<size_t>(r.colorIndex)] = &r;
+            }
+        }
+        for (size_t i = 0; i < count.size(); ++i) {
+            if (count[i] >= figures.minColorRegions) {
+                continue;
+            }
+            const uint32_t c = plan.colorList[i];
+            std::snprintf(text, sizeof text,
+                          "colour %zu (#%02X%02X%02X) has %d region%s (first at %d,%d); a picture of %zu regions "
+                          "needs %d of every colour",
+                          i, PrepRed(c), PrepGreen(c), PrepBlue(c), count[i], count[i] == 1 ? "" : "s",
+                          first[i] ? first[i]->rect.x : 0, first[i] ? first[i]->rect.y : 0, plan.regions.size(),
+                          figures.minColorRegions);
+            faults.push_back(text);
+        }
+    }
+    return faults;
+}
+
+int RecolorLoneColors(TRegionMap& map, const TPrepReadability& figures) {
+    int gone = 0;
+    while (ColorRuleApplies(figures, map.Count())) {
+        // Regions and painted pixels per colour, in colour order for a stable answer.
+        std::map<uint32_t, std::pair<int, int64_t>> perColor;
+        for (uint32_t c : map.colors) {
+            ++perColor[c].first;
+        }
+        for (int32_t l : map.labels) {
+            if (l >= 0) {
+                ++perColor[map.colors[static_cast<size_t>(l)]].second;
+            }
+        }
+        if (perColor.size() < 2) {
+            break;
+        }
+        uint32_t lone = 0;
+        int64_t loneArea = -1;
+        for (const auto& [color, counts] : perColor) {
+            if (counts.first < figures.minColorRegions && (loneArea < 0 || counts.second < loneArea)) {
+                lone = color;
+                loneArea = counts.second;
+            }
+        }
+        if (loneArea < 0) {
+            break;
+        }
+        uint32_t nearest = 0;
+        double nearestDistance = std::numeric_limits<double>::max();
+        for (const auto& entry : perColor) {
+            const double d = ColorDistance(entry.first, lone);
+            if (entry.first != lone && d < nearestDistance) {
+                nearest = entry.first;
+                nearestDistance = d;
+            }
+        }
+        std::vector<uint32_t> colorOfLabel = map.colors;
+        std::replace(colorOfLabel.begin(), colorOfLabel.end(), lone, nearest);
+        RelabelByColor(map, colorOfLabel);
+        ++gone;
+    }
+    return gone;
 }
 
 TPrepImage MakeIndexImage(const TRegionMap& map, const TPicturePlan& plan) {

@@ -99,6 +99,7 @@ struct TPrepRegion {
     TPrepRect rect;        // bounding rectangle
     TPrepRect previewRect; // bounding rectangle in the preview
     TPrepRect numberRect;  // inside the region, where it is widest
+    int targetSide = 0;    // side of the widest square inside the region: what a click can hit
     int64_t area = 0;
 };
 
@@ -120,6 +121,53 @@ struct TPicturePlan {
 };
 
 TPicturePlan PlanPicture(const TRegionMap& map, const TPrepLayout& layout);
+
+// The side of the number square PlanPicture puts into a region whose widest square has
+// the side squareSide: a margin of a tenth on each side, capped at maxNumberSide.
+int NumberSideForSquare(int squareSide, int maxNumberSide);
+
+// ---------------------------------------------------------------------------------------
+// Readability
+
+// The game fits a picture into its view (the smaller of the two ratios) and lets the
+// player zoom in up to the larger of kPrepLargestZoom and that fit. The zooms are floats
+// computed as the game computes them, so a figure checked here holds there to the pixel.
+inline constexpr float kPrepLargestZoom = 5.0f;
+struct TPrepZooms {
+    float fit = 1.0f;
+    float largest = kPrepLargestZoom;
+};
+TPrepZooms ViewZooms(int width, int height, int viewWidth, int viewHeight);
+
+// The smallest widest-square side from which on every region's number cell is at least
+// `pixels` tall at `zoom` (the margin rule is not monotone, so the side is the one past
+// the last failing side); 0 when the number cap keeps every cell below it.
+int SquareSideForNumber(float pixels, float zoom, int maxNumberSide);
+// The smallest square side that is at least `pixels` across at `zoom`.
+int SquareSideForTarget(float pixels, float zoom);
+
+// What a picture must give its player; a figure of 0 is off.
+struct TPrepReadability {
+    TPrepZooms zooms;
+    bool hasView = false;     // the fit zoom is known
+    int minNumber = 0;        // every number cell at least this tall at the largest zoom
+    int minNumberAtFit = 0;   // every number cell at least this tall at the fit zoom
+    int minTarget = 0;        // every region holds a square this wide at the largest zoom
+    int minColorRegions = 0;  // every colour has at least this many regions,
+    int colorRuleFrom = 30;   // in a picture of at least this many regions
+};
+// The widest-square side every region needs for the size figures (at least minThickness).
+int ReadableSquareSide(const TPrepReadability& figures, int maxNumberSide, int minThickness);
+// Whether the colour rule applies to a picture of this many regions.
+bool ColorRuleApplies(const TPrepReadability& figures, int regionCount);
+// Every way the plan falls short of the figures, one line each; empty when it meets them.
+std::vector<std::string> ReadabilityFaults(const TPicturePlan& plan, const TPrepReadability& figures);
+
+// While the colour rule applies, gives every colour with fewer than minRegions regions
+// the nearest other colour (fewest painted pixels first, one colour at a time, since a
+// recoloured region joins the neighbours of its new colour and may leave that colour
+// short in turn). Answers how many colours went.
+int RecolorLoneColors(TRegionMap& map, const TPrepReadability& figures);
 
 // Key colour of the region at file position i: distinct for every i, opaque, never
 // black or white.

@@ -17,6 +17,7 @@ constexpr int kExitUnreadable = 2;
 constexpr int kExitTooLarge = 3;
 constexpr int kExitWrite = 4;
 constexpr int kExitRegionCount = 5;
+constexpr int kExitHardToRead = 6;
 
 // Key colours are 24-bit values other than black and white.
 constexpr size_t kMaxRegions = 0xFFFFFFu - 2;
@@ -31,6 +32,14 @@ struct TOptions {
     bool quiet = false;
     int expectMin = -1;
     int expectMax = -1;
+    int viewWidth = 0;
+    int viewHeight = 0;
+    int minNumber = 0;
+    int minNumberAtFit = 0;
+    int minTarget = 0;
+    int minColorRegions = 0;
+    int colorRuleFrom = 30;
+    bool recolorLoneColors = false;
     std::string name;
     std::string strokeName;
     std::string root = ".";
@@ -53,6 +62,17 @@ const char* const kUsage =
     "  --strokename PREFIX the XML's \"strokename\" (default: name + \"stroke\")\n"
     "  --root DIR          folder the names are relative to (default \".\")\n"
     "  --expect-regions A-B  fail unless the picture has A to B regions\n"
+    "readability (areas that cannot meet a size figure merge into a neighbour; what still\n"
+    "fails is refused):\n"
+    "  --view WxH          the game's view: the picture is fitted into it, and the largest\n"
+    "                      zoom is the larger of 5 and that fit (without it: 5)\n"
+    "  --min-number N      every number cell at least N px tall at the largest zoom\n"
+    "  --min-number-fit N  every number cell at least N px tall at the fit zoom (needs --view)\n"
+    "  --min-target N      every region at least N px across at the largest zoom\n"
+    "  --min-color-regions N  every colour in at least N regions ...\n"
+    "  --min-color-regions-from R  ... when the picture has R regions or more (default 30)\n"
+    "  --lone-colors refuse|recolor  a colour with too few regions is refused (default),\n"
+    "                      or takes the nearest other colour\n"
     "  --quiet             no summary line\n";
 
 void PrintUsage() { std::fprintf(stderr, kUsage, kPrepMinPaletteSize, kPictureMaxColors, kPicturePreviewTileSize); }
@@ -128,6 +148,34 @@ bool ParseArgs(const std::vector<std::string>& args, TOptions& o) {
                 std::fprintf(stderr, "picture_prep: --expect-regions takes A-B, not %s\n", range.c_str());
                 ok = false;
             }
+        } else if (a == "--view") {
+            std::string size;
+            ok = TakeText(args, i, size);
+            const size_t x = size.find('x');
+            if (ok && (x == std::string::npos || !ParseInt(size.substr(0, x), o.viewWidth) ||
+                       !ParseInt(size.substr(x + 1), o.viewHeight) || o.viewWidth < 1 || o.viewHeight < 1 ||
+                       o.viewWidth > kPictureMaxTextureSide || o.viewHeight > kPictureMaxTextureSide)) {
+                std::fprintf(stderr, "picture_prep: --view takes WxH, not %s\n", size.c_str());
+                ok = false;
+            }
+        } else if (a == "--min-number") {
+            ok = TakeInt(args, i, 0, kPictureMaxTextureSide, o.minNumber);
+        } else if (a == "--min-number-fit") {
+            ok = TakeInt(args, i, 0, kPictureMaxTextureSide, o.minNumberAtFit);
+        } else if (a == "--min-target") {
+            ok = TakeInt(args, i, 0, kPictureMaxTextureSide, o.minTarget);
+        } else if (a == "--min-color-regions") {
+            ok = TakeInt(args, i, 0, 1 << 20, o.minColorRegions);
+        } else if (a == "--min-color-regions-from") {
+            ok = TakeInt(args, i, 0, 1 << 30, o.colorRuleFrom);
+        } else if (a == "--lone-colors") {
+            std::string mode;
+            ok = TakeText(args, i, mode);
+            if (ok && mode != "refuse" && mode != "recolor") {
+                std::fprintf(stderr, "picture_prep: --lone-colors takes refuse or recolor, not %s\n", mode.c_str());
+                ok = false;
+            }
+            o.recolorLoneColors = mode == "recolor";
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--help" || a == "-h") {
@@ -146,6 +194,10 @@ bool ParseArgs(const std::vector<std::string>& args, TOptions& o) {
     if (positional.size() != 2) {
         std::fprintf(stderr, "picture_prep: expected an input image and an output XML path\n");
         PrintUsage();
+        return false;
+    }
+    if (o.minNumberAtFit > 0 && o.viewWidth == 0) {
+        std::fprintf(stderr, "picture_prep: --min-number-fit needs --view\n");
         return false;
     }
     o.input = positional[0];
@@ -233,9 +285,30 @@ int RunPicturePrep(const std::vector<std::string>& args) {
         return kExitTooLarge;
     }
 
+    TPrepReadability figures;
+    figures.hasView = o.viewWidth > 0;
+    if (figures.hasView) {
+        figures.zooms = ViewZooms(source.width, source.height, o.viewWidth, o.viewHeight);
+    }
+    figures.minNumber = o.minNumber;
+    figures.minNumberAtFit = o.minNumberAtFit;
+    figures.minTarget = o.minTarget;
+    figures.minColorRegions = o.minColorRegions;
+    figures.colorRuleFrom = o.colorRuleFrom;
+    // Areas too narrow for a readable number or a sure click merge like specks do.
+    const int minThickness = ReadableSquareSide(figures, o.maxNumber, o.minThickness);
+    if (minThickness < 0) {
+        std::fprintf(stderr,
+                     "picture_prep: no number cell of at most --max-number %d px reaches the asked size at "
+                     "zoom %.3f (fit) / %.3f (largest)\n",
+                     o.maxNumber, figures.zooms.fit, figures.zooms.largest);
+        return kExitUsage;
+    }
+
     const TPaletteImage reduced = ReducePalette(source, o.colors);
     TRegionMap regions = FindRegions(reduced);
-    MergeSmallRegions(regions, o.minRegion, o.minThickness);
+    MergeSmallRegions(regions, o.minRegion, minThickness);
+    const int recolored = o.recolorLoneColors ? RecolorLoneColors(regions, figures) : 0;
     if (static_cast<size_t>(regions.Count()) > kMaxRegions) {
         std::fprintf(stderr, "picture_prep: %s gives %d regions, more than there are key colours\n", o.input.c_str(),
                      regions.Count());
@@ -250,6 +323,27 @@ int RunPicturePrep(const std::vector<std::string>& args) {
         std::fprintf(stderr, "picture_prep: %s gives %d regions, expected %d to %d\n", o.input.c_str(), count,
                      o.expectMin, o.expectMax);
         return kExitRegionCount;
+    }
+
+    const std::vector<std::string> faults = ReadabilityFaults(plan, figures);
+    if (!faults.empty()) {
+        constexpr size_t kShown = 12;
+        char measured[96];
+        if (figures.hasView) {
+            std::snprintf(measured, sizeof measured, "view %dx%d, fit zoom %.3f, largest %.3f", o.viewWidth,
+                          o.viewHeight, figures.zooms.fit, figures.zooms.largest);
+        } else {
+            std::snprintf(measured, sizeof measured, "largest zoom %.3f", figures.zooms.largest);
+        }
+        std::fprintf(stderr, "picture_prep: %s is hard to read (%zu faults; %s):\n", o.input.c_str(), faults.size(),
+                     measured);
+        for (size_t i = 0; i < faults.size() && i < kShown; ++i) {
+            std::fprintf(stderr, "  %s\n", faults[i].c_str());
+        }
+        if (faults.size() > kShown) {
+            std::fprintf(stderr, "  and %zu more\n", faults.size() - kShown);
+        }
+        return kExitHardToRead;
     }
 
     const TPrepImage index = MakeIndexImage(regions, plan);
@@ -277,8 +371,12 @@ int RunPicturePrep(const std::vector<std::string>& args) {
         return kExitWrite;
     }
     if (!o.quiet) {
-        std::printf("picture_prep: %s: %dx%d, %d colours, %d regions\n", o.xml.c_str(), plan.width, plan.height,
+        std::printf("picture_prep: %s: %dx%d, %d colours, %d regions", o.xml.c_str(), plan.width, plan.height,
                     static_cast<int>(plan.colorList.size()), count);
+        if (recolored > 0) {
+            std::printf(", %d lone colour%s recoloured", recolored, recolored == 1 ? "" : "s");
+        }
+        std::printf("\n");
     }
     return kExitOk;
 }

@@ -392,3 +392,142 @@ TEST(PictureXml, ReadsBackAsTheGameReadsIt) {
         EXPECT_EQ(x.previewRect.h, r.previewRect.h);
     }
 }
+
+TEST(Readability, ZoomsAreTheGamesFitAndLargestZoom) {
+    struct Case {
+        int w, h, vw, vh;
+        float fit, largest;
+    };
+    const Case cases[] = {
+        {800, 600, 1080, 620, 620.0f / 600.0f, 5.0f},   // fitted by the height
+        {1600, 600, 1080, 620, 1080.0f / 1600.0f, 5.0f},  // by the width
+        {100, 100, 1080, 620, 6.2f, 6.2f},                // small: the fit is the largest zoom
+    };
+    for (const Case& c : cases) {
+        const TPrepZooms z = ViewZooms(c.w, c.h, c.vw, c.vh);
+        EXPECT_FLOAT_EQ(z.fit, c.fit) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(z.largest, c.largest) << c.w << "x" << c.h;
+    }
+    const TPrepZooms none = ViewZooms(800, 600, 0, 0);
+    EXPECT_FLOAT_EQ(none.largest, kPrepLargestZoom);
+}
+
+TEST(Readability, SquareSideIsTheOneFromWhichEveryWiderSquarePasses) {
+    // 12 px at 620/600: a cell of 12 picture pixels (11 give 11.37), which a square of 14
+    // gives (13 gives 11) and every wider square too.
+    EXPECT_EQ(SquareSideForNumber(12.0f, 620.0f / 600.0f, 48), 14);
+    // 9 px at zoom 1: a square of 9 gives a cell of 9, but 10 gives 8 (the margin grows
+    // in steps), so only 11 and on are sure.
+    EXPECT_EQ(SquareSideForNumber(9.0f, 1.0f, 48), 11);
+    EXPECT_EQ(SquareSideForNumber(14.0f, 5.0f, 48), 3);
+    EXPECT_EQ(SquareSideForNumber(0.0f, 1.0f, 48), 1);
+    // The cap keeps every cell at 48: 49 px at zoom 1 cannot be had, 48 can.
+    EXPECT_EQ(SquareSideForNumber(49.0f, 1.0f, 48), 0);
+    EXPECT_GT(SquareSideForNumber(48.0f, 1.0f, 48), 0);
+    EXPECT_EQ(SquareSideForTarget(12.0f, 5.0f), 3);
+    EXPECT_EQ(SquareSideForTarget(12.0f, 0.5f), 24);
+
+    for (float zoom : {0.37f, 0.8f, 1.0f, 1.0333f, 2.5f, 5.0f}) {
+        for (int pixels = 1; pixels <= 40; ++pixels) {
+            const int side = SquareSideForNumber(static_cast<float>(pixels), zoom, 48);
+            if (side == 0) {
+                EXPECT_LT(48.0f * zoom, static_cast<float>(pixels));
+                continue;
+            }
+            for (int s = side; s < side + 300; ++s) {
+                ASSERT_GE(static_cast<float>(NumberSideForSquare(s, 48)) * zoom, static_cast<float>(pixels))
+                    << pixels << " px at " << zoom << ", square " << s;
+            }
+            if (side > 1) {
+                EXPECT_LT(static_cast<float>(NumberSideForSquare(side - 1, 48)) * zoom, static_cast<float>(pixels));
+            }
+        }
+    }
+}
+
+TEST(Readability, FaultsNameEveryCellTargetAndColourThatFallsShort) {
+    // A: the field; B: two blocks of 6; C: one block of 4; D: a bar one pixel high.
+    std::vector<std::string> rows(16, std::string(24, 'A'));
+    for (int y = 2; y < 8; ++y) {
+        for (int x = 2; x < 8; ++x) {
+            rows[y][x] = 'B';
+            rows[y][x + 12] = 'B';
+        }
+    }
+    for (int y = 10; y < 14; ++y) {
+        for (int x = 2; x < 6; ++x) {
+            rows[y][x] = 'C';
+        }
+    }
+    for (int x = 10; x < 22; ++x) {
+        rows[12][x] = 'D';
+    }
+    const TRegionMap map = FindRegions(PaletteFromRows(rows));
+    const TPicturePlan plan = PlanPicture(map, TPrepLayout{});
+    ASSERT_EQ(plan.regions.size(), 5u);
+
+    TPrepReadability figures;
+    figures.zooms.largest = 2.0f;
+    figures.minTarget = 4;  // 2 picture pixels: only D's bar is narrower
+    std::vector<std::string> faults = ReadabilityFaults(plan, figures);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("click target"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("at 10,12"), std::string::npos) << faults[0];
+
+    figures.minTarget = 0;
+    figures.minNumber = 10;  // cells of 5 needed: A's and B's are 6, C's 4 and D's 1
+    faults = ReadabilityFaults(plan, figures);
+    EXPECT_EQ(faults.size(), 2u);
+    figures.hasView = true;
+    figures.zooms.fit = 1.0f;
+    figures.minNumber = 0;
+    figures.minNumberAtFit = 5;
+    faults = ReadabilityFaults(plan, figures);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_NE(faults[0].find("at the fit zoom"), std::string::npos) << faults[0];
+
+    figures.minNumberAtFit = 0;
+    figures.minColorRegions = 2;
+    figures.colorRuleFrom = 5;  // A, C and D have one region each
+    faults = ReadabilityFaults(plan, figures);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_NE(faults[0].find("has 1 region"), std::string::npos) << faults[0];
+    figures.colorRuleFrom = 6;  // a picture of five regions is exempt
+    EXPECT_TRUE(ReadabilityFaults(plan, figures).empty());
+}
+
+TEST(Readability, ALoneColourTakesTheNearestColourAndJoinsItsNeighbours) {
+    // G and g are two greens, R a red; g's one region touches the G field, so it joins it,
+    // and the picture is then below the rule's region count (G's one region stays).
+    const uint32_t darkGreen = PackPrepColor(40, 140, 50), lightGreen = PackPrepColor(60, 170, 70),
+                   red = PackPrepColor(210, 40, 40);
+    TPaletteImage image;
+    image.width = 12;
+    image.height = 4;
+    image.palette = {darkGreen, lightGreen, red};
+    const std::vector<std::string> rows = {"GGGGGGGGGGGG",
+                                           "GRRGGggGGRRG",
+                                           "GRRGGggGGRRG",
+                                           "GGGGGGGGGGGG"};
+    for (const std::string& row : rows) {
+        for (char c : row) {
+            image.pixels.push_back(c == 'G' ? 0 : c == 'g' ? 1 : 2);
+        }
+    }
+    TRegionMap map = FindRegions(image);
+    ASSERT_EQ(map.Count(), 4);
+    TPrepReadability figures;
+    figures.minColorRegions = 2;
+    figures.colorRuleFrom = 4;
+    EXPECT_EQ(RecolorLoneColors(map, figures), 1);
+    ASSERT_EQ(map.Count(), 3);
+    EXPECT_EQ(map.colors[map.At(6, 1)], darkGreen);
+    EXPECT_EQ(map.At(6, 1), map.At(0, 0));
+    EXPECT_EQ(map.colors[map.At(1, 1)], red);
+
+    // Below the rule's region count nothing changes.
+    TRegionMap exempt = FindRegions(image);
+    figures.colorRuleFrom = 5;
+    EXPECT_EQ(RecolorLoneColors(exempt, figures), 0);
+    EXPECT_EQ(exempt.Count(), 4);
+}

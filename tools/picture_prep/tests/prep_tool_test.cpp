@@ -247,6 +247,45 @@ TEST_F(PicturePrepRun, AStaleFinishedJpegIsRemoved) {
     EXPECT_FALSE(FileThere(jpeg));
 }
 
+TEST_F(PicturePrepRun, SizeFiguresMergeWhatCannotMeetThemAndTheResultDoes) {
+    // Fitted 1:1 into its view, 12 px cells need 14 px squares: the 12 px window and the
+    // 10 px door join the wall.
+    ASSERT_EQ(Run({"--view", "120x90", "--min-number-fit", "12", "--min-number", "14", "--min-target", "12"}), 0);
+    const TXmlPicture xml = ReadPictureXml(Xml());
+    CheckPreparedPicture(Root(), Xml(), xml);
+    ASSERT_EQ(xml.regions.size(), 3u);
+    for (const TXmlRegion& r : xml.regions) {
+        EXPECT_GE(r.numberRect.h, 12);
+    }
+    // At twice the size the same cells are 24 px and every region stays.
+    ASSERT_EQ(Run({"--view", "240x180", "--min-number-fit", "12"}), 0);
+    EXPECT_EQ(ReadPictureXml(Xml()).regions.size(), 5u);
+}
+
+TEST_F(PicturePrepRun, ALoneColourIsRefusedOrRecolouredAndSmallPicturesAreExempt) {
+    // Sky and window share a colour; hill, wall and door have one region each.
+    std::string text;
+    const std::string command = std::string(PICTURE_PREP_EXE) + " --quiet --colors 6 --min-region 20 --root " +
+                                Root() + " --name d --min-color-regions 2 " + mFolder.File("drawing.png") + " " +
+                                Xml();
+    EXPECT_EQ(RunCommand(command + " --min-color-regions-from 5", text), 6);
+    EXPECT_NE(text.find("has 1 region"), std::string::npos) << text;
+    EXPECT_FALSE(FileThere(Xml()));
+    EXPECT_EQ(RunCommand(command + " --min-color-regions-from 6", text), 0) << text;
+
+    // Recoloured: the door, the smallest, takes the hill's green and joins the hill; four
+    // regions are below the rule's count, so the wall keeps its colour.
+    std::filesystem::remove(Xml());
+    ASSERT_EQ(Run({"--min-color-regions", "2", "--min-color-regions-from", "5", "--lone-colors", "recolor"}), 0);
+    const TXmlPicture xml = ReadPictureXml(Xml());
+    CheckPreparedPicture(Root(), Xml(), xml);
+    EXPECT_EQ(xml.regions.size(), 4u);
+    TPrepImage result;
+    std::string error;
+    ASSERT_TRUE(LoadPrepImage(Root() + "/assets/pics/drawing/drawingresult2.png", result, error));
+    EXPECT_EQ(UnscramblePictureResultPixel(result.At(70, 60)), PackPrepColor(90, 170, 70));
+}
+
 TEST(PicturePrepCommand, RefusesBadInputWithAMessageAndAnExitCode) {
     TTempFolder folder;
     std::string error;
@@ -258,6 +297,20 @@ TEST(PicturePrepCommand, RefusesBadInputWithAMessageAndAnExitCode) {
                               error))
         << error;
     WriteTextFile(folder.File("text.png"), "this is not an image");
+    // A big block and, apart from it on the see-through ground, a speck with no
+    // neighbour to merge into.
+    TPrepImage island(60, 60);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            island.At(x, y) = PackPrepColor(200, 60, 60);
+        }
+    }
+    for (int y = 50; y < 58; ++y) {
+        for (int x = 50; x < 58; ++x) {
+            island.At(x, y) = PackPrepColor(60, 60, 200);
+        }
+    }
+    ASSERT_TRUE(SavePrepImage(folder.File("island.png"), island, error)) << error;
 
     struct Case {
         std::string args;
@@ -276,6 +329,13 @@ TEST(PicturePrepCommand, RefusesBadInputWithAMessageAndAnExitCode) {
         {"--bogus " + dir + "/ok.png", 1, "unknown option"},
         {dir + "/wide.png", 3, "texture limit"},
         {"--expect-regions 50-60 " + dir + "/ok.png", 5, "expected 50 to 60"},
+        {"--min-number-fit 12 " + dir + "/ok.png", 1, "needs --view"},
+        {"--view 120 " + dir + "/ok.png", 1, "--view takes WxH"},
+        {"--view 0x90 " + dir + "/ok.png", 1, "--view takes WxH"},
+        {"--view 120x90 --min-number-fit 12 --max-number 8 " + dir + "/ok.png", 1, "--max-number 8"},
+        {"--lone-colors maybe " + dir + "/ok.png", 1, "--lone-colors"},
+        {"--view 60x60 --min-number-fit 12 " + dir + "/island.png", 6, "number cell"},
+        {"--min-target 41 " + dir + "/island.png", 6, "click target"},  // 8 px at zoom 5 is 40
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir + "/out.xml");
