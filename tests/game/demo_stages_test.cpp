@@ -101,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(DemoStagePicturesTest, EveryNamedPictureThatIsBuiltLoadsForPlay) {
+TEST_F(DemoStagePicturesTest, EveryNamedPictureIsShippedAndLoadsForPlay) {
     LoadStages(kShippedStages);
     const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets" / "pictures";
     // The descriptions name their images "assets/pictures/...", relative to the program.
@@ -109,16 +109,12 @@ TEST_F(DemoStagePicturesTest, EveryNamedPictureThatIsBuiltLoadsForPlay) {
     fs::create_directory_symlink(staged, Box().Path("assets/pictures"), ec);
     ASSERT_FALSE(ec) << ec.message();
 
-    Names missing;
     for (bool usualList : {false, true}) {
         for (const auto& stage : GetStageList(usualList)) {
             for (const auto& info : stage->levels) {
                 const auto& level = static_cast<const TLevelInfoMosaic&>(*info);
                 SCOPED_TRACE(level.key);
-                if (!fs::exists(staged / (level.key + ".xml"))) {
-                    missing.push_back(level.key);
-                    continue;
-                }
+                ASSERT_TRUE(fs::exists(staged / (level.key + ".xml"))) << "no picture " << level.key;
                 mPicture = std::make_unique<TColorByNumber>();
                 mPicture->SetViewRect(0, 0, 800, 600);
                 mPicture->LoadPicture(level.fileName, "1");
@@ -128,10 +124,5 @@ TEST_F(DemoStagePicturesTest, EveryNamedPictureThatIsBuiltLoadsForPlay) {
                 EXPECT_FALSE(mPicture->IsComplete());
             }
         }
-    }
-    if (!missing.empty() && !HasFailure()) {
-        std::string list;
-        for (const std::string& key : missing) list += " " + key;
-        GTEST_SKIP() << "pictures not built yet (the others loaded):" << list;
     }
 }
