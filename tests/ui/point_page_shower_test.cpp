@@ -77,6 +77,7 @@ TEST_F(PointPageShowerTest, DotsSpreadEvenlyOverTheWidth) {
         {3, 100, 20, {17, 50, 83}, 10},
         {1, 90, 31, {45}, 15},
         {0, 90, 20, {}, 0},
+        {-2, 90, 20, {}, 0},  // a count below 0 is none
     };
     for (const TCase& c : cases) {
         TPointPageShower dots;
