@@ -4,8 +4,8 @@
 // controls ask for, and a font that also writes down every line it is asked to draw.
 //
 // The test font: ascent 20 with an ascent padding of 2, glyphs 24 high (descent 4), line
-// spacing 26; every letter and digit advances 10 and draws an 8 x 24 white block, the blank
-// advances 5 and draws nothing.
+// spacing 26; every ASCII letter and digit, "\u00E9" and "\u0416" advance 10 and draw an
+// 8 x 24 white block, the blank advances 5 and draws nothing; nothing else has a glyph.
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -49,23 +49,33 @@ public:
     std::vector<TDrawnLine> lines;
 };
 
+// The descriptor as UTF-16 with its byte-order mark, so that it can hold "\u00E9" and
+// "\u0416" beside ASCII.
 inline std::string TestFontDescriptor() {
-    std::string chars;
-    std::string rects;
-    std::string widths;
-    auto add = [&](char c) {
-        chars += std::string(" \"") + c + "\"";
-        rects += " (0 0 8 24)";
-        widths += " 10";
+    std::u16string chars;
+    std::u16string rects;
+    std::u16string widths;
+    auto add = [&](char16_t c) {
+        chars += std::u16string(u" \"") + c + u"\"";
+        rects += u" (0 0 8 24)";
+        widths += u" 10";
     };
-    for (char c = 'a'; c <= 'z'; ++c) add(c);
-    for (char c = 'A'; c <= 'Z'; ++c) add(c);
-    for (char c = '0'; c <= '9'; ++c) add(c);
-    return "SetDefaultPointSize 10;\n"
-           "CreateLayer Main; LayerSetImage Main \"glyphs.png\";\n"
-           "LayerSetAscent Main 20; LayerSetAscentPadding Main 2; LayerSetLineSpacingOffset Main 2;\n"
-           "LayerSetImageMap Main (" + chars + ") (" + rects + ");\n"
-           "LayerSetCharWidths Main (" + chars + " \" \") (" + widths + " 5);\n";
+    for (char16_t c = u'a'; c <= u'z'; ++c) add(c);
+    for (char16_t c = u'A'; c <= u'Z'; ++c) add(c);
+    for (char16_t c = u'0'; c <= u'9'; ++c) add(c);
+    add(u'\u00E9');
+    add(u'\u0416');
+    const std::u16string text = u"SetDefaultPointSize 10;\n"
+                                u"CreateLayer Main; LayerSetImage Main \"glyphs.png\";\n"
+                                u"LayerSetAscent Main 20; LayerSetAscentPadding Main 2; LayerSetLineSpacingOffset Main 2;\n"
+                                u"LayerSetImageMap Main (" + chars + u") (" + rects + u");\n"
+                                u"LayerSetCharWidths Main (" + chars + u" \" \") (" + widths + u" 5);\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
 }
 
 class ControlTest : public VideoTest {
