@@ -36,11 +36,8 @@ protected:
         const fs::path built = fs::path(LUMOVEX_BINARY_DIR) / "assets";
         mArt = fs::exists(built / "textures" / "help" / "palette.png") && fs::exists(built / "fonts" / "default.txt");
         if (mArt) {
-            for (const char* folder : {"textures/help", "fonts"}) {
-                fs::create_directories(Box().Path(std::string("assets/") + folder));
-                fs::copy(built / folder, Box().Path(std::string("assets/") + folder),
-                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-            }
+            fs::create_directory_symlink(built / "textures", Box().Path("assets/textures"));
+            fs::create_directory_symlink(built / "fonts", Box().Path("assets/fonts"));
         }
         ASSERT_TRUE(GetTerminology()->Load("termins.xml"));
         mDocument.Parse(Box().ReadFile("assets/help.xml").c_str());
