@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "data/xml.h"
+#include "game/color_by_number_effect_item.h"
 #include "gfx/composed_view.h"
 #include "gfx/static_image.h"
 #include "ui/window_mouse_event.h"
@@ -130,6 +131,22 @@ public:
     SDL_Surface* LoadSurface(StaticImage* target, bool freeAfter, bool indexMode, bool makeTexture,
                              const std::string& path);
 
+    // ---- the self-colouring picture -----------------------------------------------------
+    // As one fade-in item per region, each holding its region's finished pixels: no display
+    // surface, no index rows (the picture takes no clicks) and no texture of the picture.
+    void LoadEffectPicture(const std::string& path);
+    // Where the items draw: each at this origin plus its region's position.
+    void SetOrigin(int32_t x, int32_t y);
+    // Advances every item; true when every one has finished (so also when there is none).
+    bool UpdateEffectItems(float seconds);
+    // The items composed into one cached view at the origin (a fading item recomposes only
+    // its rectangle), each at its fade times the alpha.
+    void DrawEffectItems(float alpha);
+    // The item's pixels: the finished value where the index map holds the item's key
+    // exactly, transparent elsewhere (and everywhere without a finished image).
+    void BuildEffectItemImage(TColorByNumberEffectItem& item, SDL_Surface* indexMap);
+    const std::vector<std::unique_ptr<TColorByNumberEffectItem>>& GetEffectItems() const { return mEffectItems; }
+
     // ---- the model ----------------------------------------------------------------------
     // The first region in list order whose rectangle holds the event's picture point and
     // whose key matches the index pixel there; null outside the picture.
@@ -235,6 +252,9 @@ private:
     void BuildIndexRows(SDL_Surface* surface);
     void BuildStrokeMask(SDL_Surface* surface);
     void BuildResultRows(SDL_Surface* surface);
+    // The finished image's rows, from the image of the result name when it has the index
+    // map's size (one of another size is logged and not used).
+    void LoadResultRows();
     void ClipRegionsToPicture();
     void BuildKeyMap();
     void ComputeZoom();
@@ -280,6 +300,7 @@ private:
     std::optional<std::vector<uint8_t>> mStoredProgress;
     TColorByNumberListener* mListener = nullptr;
     std::minstd_rand mShuffle;
+    std::vector<std::unique_ptr<TColorByNumberEffectItem>> mEffectItems;
 
     // View.
     SDL_Rect mView{0, 0, 0, 0};
