@@ -89,6 +89,10 @@ public:
     virtual void OnRegionFilled(TPictureRegion*) {}
 };
 
+// Points the image at the number cell of a colour index in a number sheet (64 by 64 cells,
+// 10 to a row).
+void SetPictureNumberCell(StaticImage& image, int32_t colorIndex);
+
 // ABGR8888 packing of a colour of four floats: each component times 255, truncated, red
 // in the low byte.
 uint32_t PackPictureColor(const TColor4f& color);
@@ -228,6 +232,8 @@ public:
     const std::vector<TColor4f>& GetColorFloats() const { return mColorFloats; }
     int32_t GetColorCount() const { return static_cast<int32_t>(mColors.size()); }
     bool IsColorCompleted(int32_t index) const;
+    // One bit per colour index: every region of that colour is filled.
+    const std::vector<bool>& GetCompletedColors() const { return mCompleted; }
     const std::string& GetProgressFileName() const { return mProgressFile; }
     const std::string& GetIndexMapName() const { return mIndexName; }
     const std::string& GetResultName() const { return mResultName; }

@@ -232,14 +232,22 @@ TEST_F(EffectPictureTest, EachOrderFadesTheRegionsInOneAfterAnother) {
         mEffect->StartOrder(order);
         const std::vector<int32_t> fill = mEffect->GetFillOrder();
         ASSERT_EQ(fill.size(), static_cast<size_t>(kCells));
-        if (order == kFillLastFirst) EXPECT_EQ(fill, reversed);
-        if (order == kFillListOrder) EXPECT_EQ(fill, listOrder);
+        if (order == kFillLastFirst) {
+            EXPECT_EQ(fill, reversed);
+        }
+        if (order == kFillListOrder) {
+            EXPECT_EQ(fill, listOrder);
+        }
         std::vector<int32_t> sorted = fill;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, listOrder);  // every region once
         for (size_t k = 1; k < fill.size(); ++k) {
-            if (order == kFillCentreOut) EXPECT_LE(distance(fill[k - 1]), distance(fill[k])) << k;
-            if (order == kFillOutsideIn) EXPECT_GE(distance(fill[k - 1]), distance(fill[k])) << k;
+            if (order == kFillCentreOut) {
+                EXPECT_LE(distance(fill[k - 1]), distance(fill[k])) << k;
+            }
+            if (order == kFillOutsideIn) {
+                EXPECT_GE(distance(fill[k - 1]), distance(fill[k])) << k;
+            }
         }
 
         // A restart hides every region; then the first of the order shows alone, and at any
