@@ -26,7 +26,8 @@ public:
     TGameCursor& operator=(const TGameCursor&) = delete;
     virtual ~TGameCursor() = default;
 
-    // Loads the image through the texture cache.
+    // Loads the image through the texture cache; a strip keeps at most as many frames as
+    // the image holds cells.
     virtual void LoadImage();
     // Advances the frame timer; a new frame shows once a frame's time has passed.
     virtual void Update(float seconds);
