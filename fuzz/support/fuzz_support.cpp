@@ -52,6 +52,31 @@ void MirrorTree(const fs::path& from, const fs::path& to) {
     }
 }
 
+// The arguments with every file name absolute, and an artifact prefix when none was given.
+void AnchorArguments(int* argc, char*** argv, const fs::path& startFolder) {
+    static std::vector<std::string> texts;
+    static std::vector<char*> pointers;
+    static const char* const kPathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict="};
+    bool prefixed = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string arg = (*argv)[i];
+        if (i > 0 && !arg.empty() && arg[0] != '-') arg = (startFolder / arg).string();
+        for (const char* flag : kPathFlags) {
+            const std::string name = flag;
+            if (arg.rfind(name, 0) != 0) continue;
+            if (name == "-artifact_prefix=") prefixed = true;
+            const std::string value = arg.substr(name.size());
+            if (!value.empty() && value[0] != '/') arg = name + (startFolder / value).string();
+        }
+        texts.push_back(arg);
+    }
+    if (!prefixed) texts.push_back("-artifact_prefix=" + (startFolder / "").string());
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(texts.size());
+    *argv = pointers.data();
+}
+
 void OpenRenderer() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(std::string("SDL video: ") + SDL_GetError());
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
@@ -66,7 +91,8 @@ void OpenRenderer() {
 
 uint8_t TInputCursor::Byte() { return mAt < mSize ? mData[mAt++] : 0; }
 
-void Setup(uint32_t needs, TSeedWriter seedWriter) {
+void Setup(int* argc, char*** argv, uint32_t needs, TSeedWriter seedWriter) {
+    AnchorArguments(argc, argv, fs::current_path());
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
@@ -104,8 +130,16 @@ void Setup(uint32_t needs, TSeedWriter seedWriter) {
     }
 }
 
+namespace {
+
+std::string SandboxPath(const std::string& name) {
+    return name.rfind("user:", 0) == 0 ? ResolvePath(name) : gRoot + "/" + name;
+}
+
+}  // namespace
+
 std::string WriteInput(const std::string& name, const uint8_t* data, size_t size) {
-    const std::string path = name.rfind("user:", 0) == 0 ? ResolvePath(name) : gRoot + "/" + name;
+    const std::string path = SandboxPath(name);
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     // A link left by the mirror is replaced, not written through.
@@ -135,8 +169,8 @@ std::string ReadRecordAfterCrc(const std::string& name) {
     return std::string(buffer.Bytes().begin(), buffer.Bytes().end());
 }
 
-std::string ReadAsset(const std::string& name) {
-    std::ifstream in(fs::path(LUMOVEX_FUZZ_ASSETS).parent_path() / name, std::ios::binary);
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(SandboxPath(name), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

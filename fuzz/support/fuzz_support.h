@@ -34,8 +34,11 @@ enum TFuzzNeeds : uint32_t {
 
 using TSeedWriter = void (*)();
 
-// Once per process, before the first input.
-void Setup(uint32_t needs, TSeedWriter seedWriter);
+// Once per process, before the first input. The sandbox becomes the current directory, so
+// the fuzzer's own arguments that name files (inputs, corpus folders, the artifact prefix)
+// are made absolute first, and crash files go where the fuzzer was started unless an
+// artifact prefix says otherwise.
+void Setup(int* argc, char*** argv, uint32_t needs, TSeedWriter seedWriter);
 
 // Writes the bytes to the path below the sandbox ("assets/..." or "user:..."), making its
 // folders; answers the full path.
@@ -47,8 +50,8 @@ std::string WriteInput(const std::string& name, const std::string& bytes);
 std::string WriteInputWithCrc(const std::string& name, const uint8_t* data, size_t size);
 // A file that a seed writer saved with a CRC, without it.
 std::string ReadRecordAfterCrc(const std::string& name);
-// Reads a file of the staged asset tree ("assets/..."); empty when missing.
-std::string ReadAsset(const std::string& name);
+// Reads a file below the sandbox ("assets/..." or "user:..."); empty when missing.
+std::string ReadFile(const std::string& name);
 // In a seed writer: keeps the bytes as the seed of that name.
 void WriteSeed(const std::string& name, const std::vector<uint8_t>& bytes);
 void WriteSeed(const std::string& name, const std::string& bytes);
@@ -74,8 +77,8 @@ private:
 
 }  // namespace fuzz
 
-#define LUMOVEX_FUZZ_SETUP(needs, seedWriter)                              \
-    extern "C" int LLVMFuzzerInitialize(int*, char***) {                   \
-        fuzz::Setup(needs, seedWriter);                                    \
-        return 0;                                                          \
+#define LUMOVEX_FUZZ_SETUP(needs, seedWriter)                   \
+    extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { \
+        fuzz::Setup(argc, argv, needs, seedWriter);                \
+        return 0;                                                  \
     }
