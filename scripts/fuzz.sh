@@ -50,6 +50,7 @@ fi
 # Sandboxes (and the fsync of every save) are far cheaper in memory.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:symbolize=1"
+if [ -x /usr/bin/llvm-symbolizer-14 ]; then export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14; fi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
@@ -71,7 +72,7 @@ for name in "${names[@]}"; do prepare_seeds "$name"; done
 pids=()
 for name in "${names[@]}"; do
   mkdir -p "$work/corpus/$name"
-  rm -f "$work/artifacts/$name"-*
+  touch "$work/logs/$name.start"
   # The outer limit only catches a fuzzer that stops answering; libFuzzer ends the run.
   timeout --signal=KILL $((seconds + 300)) "${program[$name]}" \
     -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
@@ -96,7 +97,7 @@ for i in "${!names[@]}"; do
   else
     what=$(grep -m1 -E "^==[0-9]+==ERROR|ERROR: libFuzzer|runtime error|SUMMARY:" "$log" |
       sed -E 's/^==[0-9]+==//' | cut -c1-120 || true)
-    artifact=$(ls "$work/artifacts/$name"-* 2>/dev/null | head -1 || true)
+    artifact=$(find "$work/artifacts" -name "$name-*" -newer "$work/logs/$name.start" | head -1)
     outcome="FAULT (exit $status): ${what:-see $log}${artifact:+ -> $artifact}"
     failed=$((failed + 1))
   fi

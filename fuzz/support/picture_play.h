@@ -10,6 +10,7 @@
 
 #include "game/color_by_number.h"
 #include "gfx/static_image.h"
+#include "gfx/texture_cache.h"
 
 namespace fuzz {
 
@@ -89,8 +90,18 @@ inline void PlayPicture(TColorByNumber& picture) {
     picture.RenderToTexture(&preview, 200, 200);
 }
 
+// The view's shared sheets stay in the texture cache from one input to the next, as they
+// do in the game, instead of being decoded again for every picture.
+inline void KeepViewSheets() {
+    static const TTextureHandle sheets[] = {
+        GetTexture("textures/gui/gamescreen/numbers"), GetTexture("textures/gui/gamescreen/numbersprev"),
+        GetTexture("textures/gui/gamescreen/net"), GetTexture("textures/gui/gamescreen/numunder")};
+    (void)sheets;
+}
+
 // A picture for play and for a preview, played.
 inline void LoadAndPlay(const std::string& picturePath) {
+    KeepViewSheets();
     auto play = std::make_unique<TColorByNumber>();
     play->SetViewRect(kViewX, kViewY, kViewW, kViewH);
     play->LoadPicture(picturePath, "1");

@@ -364,6 +364,34 @@ TEST_F(ColorByNumberTest, RectanglesAreClippedToTheIndexMap) {
     Choose(2);
 }
 
+// A colour index that names no colour of the list becomes its colour's own position: the
+// region can be filled and its number comes from the sheet. Number rectangles far outside
+// any picture are kept within the largest picture's sides, so zooming them cannot overflow.
+TEST_F(ColorByNumberTest, ColourIndicesStayInTheListAndNumberRectanglesInRange) {
+    std::vector<TRegionSpec> regions = DefaultRegions();
+    regions[1].colorIndex = 2147483647;
+    regions[2].colorIndex = -5;
+    regions[2].numrect = "2147483647.-2147483648.48.2000000000";
+    WritePicture(regions);
+    TColorByNumber& p = Load();
+    EXPECT_EQ(p.GetRegions()[0]->colorIndex, 0);
+    EXPECT_EQ(p.GetRegions()[1]->colorIndex, 1);
+    EXPECT_EQ(p.GetRegions()[2]->colorIndex, 2);
+    EXPECT_TRUE(Logged("region 1 has colour index 2147483647 of 3 colours; 1 used"));
+    EXPECT_TRUE(Logged("region 2 has colour index -5 of 3 colours; 2 used"));
+    const TPictureRegion& c = *p.GetRegions()[2];
+    EXPECT_EQ((std::vector<int32_t>{c.numX, c.numY, c.numW, c.numH}),
+              (std::vector<int32_t>{kPictureMaxTextureSide, -kPictureMaxTextureSide, 48, kPictureMaxTextureSide}));
+    Choose(1);
+    Click(5, 1);
+    EXPECT_TRUE(p.GetRegions()[1]->filled);
+    p.SetZoom(p.GetMaxZoom());
+    for (const auto& region : p.GetRegions()) {
+        region->DrawNumber(p.GetDrawOriginX(), p.GetDrawOriginY(), p.GetZoom(), false);
+        p.GetNumberScreenRect(region.get());
+    }
+}
+
 TEST_F(ColorByNumberTest, AFinishedOrStrokeImageOfAnotherSizeIsNotUsed) {
     for (bool strokeWrong : {false, true}) {
         SCOPED_TRACE(strokeWrong);
