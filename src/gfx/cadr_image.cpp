@@ -35,7 +35,12 @@ void TCadrImage::SetAngle(float radians) {
 
 void TCadrImage::ShowFrame(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= mFrames.size()) return;
-    const TFrameRect& r = mFrames[static_cast<size_t>(index)];
+    TFrameRect r = mFrames[static_cast<size_t>(index)];
+    // The cell as it lies on the loaded sheet: a cell larger than the sheet draws no larger.
+    const TTextureHandle texture = mImage.GetTexture();
+    if (texture) {
+        r = CutToSheet(r, static_cast<int32_t>(texture->GetWidth()), static_cast<int32_t>(texture->GetHeight()));
+    }
     mImage.GetParams().SetSourceRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
                                      static_cast<float>(r.h));
 }

@@ -94,7 +94,8 @@ public:
     const StaticImage& GetImage() const { return mImage; }
 
 protected:
-    // The inner image's source becomes frame i; indices outside the list change nothing.
+    // The inner image's source becomes frame i, cut to the loaded sheet; indices outside
+    // the list change nothing.
     void ShowFrame(int32_t index);
     int32_t ClampToFrames(int32_t index) const;
 

@@ -34,10 +34,13 @@ SDL_Rect TGameCursor::FrameRect(int32_t index) const {
     const int32_t texH = texture ? static_cast<int32_t>(texture->GetHeight()) : 0;
     // A strip needs a frame width to be cut; without one the cursor is a single frame.
     if (frames <= 1 || rectW <= 0) {
-        if (rectW > 0) return SDL_Rect{rectX, rectY, rectW, rectH};
-        return SDL_Rect{0, 0, texW, texH};
+        if (rectW <= 0) return SDL_Rect{0, 0, texW, texH};
+        const TFrameRect r = texture ? CutToSheet(TFrameRect{rectX, rectY, rectW, rectH}, texW, texH)
+                                     : TFrameRect{rectX, rectY, rectW, rectH};
+        return SDL_Rect{r.x, r.y, r.w, r.h};
     }
-    const TFrameRect r = FrameSheetRect(index, rectW, rectH, texW);
+    TFrameRect r = FrameSheetRect(index, rectW, rectH, texW);
+    if (texture) r = CutToSheet(r, texW, texH);
     return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 

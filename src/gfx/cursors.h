@@ -38,7 +38,7 @@ public:
     // Draws centred at (x, y).
     virtual void DrawAt(int32_t x, int32_t y);
 
-    // The rectangle of frame i in the image.
+    // The rectangle of frame i in the image, cut to the image once it is loaded.
     SDL_Rect FrameRect(int32_t index) const;
 
     std::string name;

@@ -20,6 +20,13 @@ TFrameRect FrameSheetRect(int32_t index, int32_t cellWidth, int32_t cellHeight, 
                       ClampToInt32(static_cast<int64_t>(cellHeight) * (index / columns)), cellWidth, cellHeight};
 }
 
+TFrameRect CutToSheet(const TFrameRect& rect, int32_t sheetWidth, int32_t sheetHeight) {
+    const int32_t x = std::clamp(rect.x, 0, std::max(sheetWidth, 0));
+    const int32_t y = std::clamp(rect.y, 0, std::max(sheetHeight, 0));
+    return TFrameRect{x, y, std::clamp(rect.w, 0, std::max(sheetWidth, 0) - x),
+                      std::clamp(rect.h, 0, std::max(sheetHeight, 0) - y)};
+}
+
 int32_t FrameSheetCapacity(int32_t sheetWidth, int32_t sheetHeight, int32_t cellWidth, int32_t cellHeight) {
     auto cells = [](int32_t sheet, int32_t cell) -> int64_t {
         if (cell <= 0) return kMaxSheetFrames;

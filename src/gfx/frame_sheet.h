@@ -25,6 +25,10 @@ int32_t ClampToSheet(int32_t value);
 int32_t FrameSheetColumns(int32_t sheetWidth, int32_t cellWidth);
 // Frame `index` of cells cellWidth by cellHeight; with a zero cell size, (0, 0, w, h).
 TFrameRect FrameSheetRect(int32_t index, int32_t cellWidth, int32_t cellHeight, int32_t sheetWidth);
+// The part of the rectangle that lies on a sheet of that size (empty when none does). A
+// source rectangle larger than its texture would be drawn at its full size from the few
+// pixels there are, and the software renderer makes a surface of that whole size.
+TFrameRect CutToSheet(const TFrameRect& rect, int32_t sheetWidth, int32_t sheetHeight);
 // The whole cells of the sheet, at least one and at most kMaxSheetFrames; a cell without
 // width or height is the same place for every frame, so any number of frames fits.
 int32_t FrameSheetCapacity(int32_t sheetWidth, int32_t sheetHeight, int32_t cellWidth, int32_t cellHeight);

@@ -1,5 +1,6 @@
 #include "platform/render_copy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -7,6 +8,8 @@
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
+// Larger destinations go through the geometry path (see the header).
+constexpr double kMaxCopySide = 4096.0;
 
 // A whole number that an SDL_Rect field holds exactly, with room left for SDL to add a
 // position and a size without overflowing.
@@ -21,6 +24,43 @@ SDL_RendererFlip ToSdlFlip(int flip) {
     if ((flip & 1) != 0) f |= SDL_FLIP_HORIZONTAL;
     if ((flip & 2) != 0) f |= SDL_FLIP_VERTICAL;
     return static_cast<SDL_RendererFlip>(f);
+}
+
+}  // namespace
+
+namespace {
+
+// An unturned copy of which only the part on the target is drawn: that part's source,
+// through the geometry path, which then covers no more than the target.
+int CopyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH,
+                    float dstX, float dstY, float scaleX, float scaleY, int flip) {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer, &view);
+    double left = 0.0;
+    double top = 0.0;
+    double right = view.w;
+    double bottom = view.h;
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer, &clip);
+        left = std::max(left, static_cast<double>(clip.x));
+        top = std::max(top, static_cast<double>(clip.y));
+        right = std::min(right, static_cast<double>(clip.x) + clip.w);
+        bottom = std::min(bottom, static_cast<double>(clip.y) + clip.h);
+    }
+    const double x0 = std::max(left, static_cast<double>(dstX));
+    const double y0 = std::max(top, static_cast<double>(dstY));
+    const double x1 = std::min(right, static_cast<double>(dstX) + static_cast<double>(srcW) * scaleX);
+    const double y1 = std::min(bottom, static_cast<double>(dstY) + static_cast<double>(srcH) * scaleY);
+    if (!(x1 > x0) || !(y1 > y0)) return 0;
+    // Source offsets of the visible part; a mirrored copy takes them from the other side.
+    const double fromLeft = (flip & 1) != 0 ? (static_cast<double>(dstX) + srcW * scaleX - x1) : (x0 - dstX);
+    const double fromTop = (flip & 2) != 0 ? (static_cast<double>(dstY) + srcH * scaleY - y1) : (y0 - dstY);
+    return RenderCopyExFloatGeometry(renderer, texture, static_cast<float>(srcX + fromLeft / scaleX),
+                                     static_cast<float>(srcY + fromTop / scaleY),
+                                     static_cast<float>((x1 - x0) / scaleX), static_cast<float>((y1 - y0) / scaleY),
+                                     static_cast<float>(x0), static_cast<float>(y0), scaleX, scaleY, 0.0, 0.0f, 0.0f,
+                                     flip);
 }
 
 }  // namespace
@@ -75,7 +115,18 @@ int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, 
                       float srcH, float dstX, float dstY, float scaleX, float scaleY, double angle,
                       float centreX, float centreY, int flip) {
     if (renderer == nullptr || texture == nullptr) return -1;
-    if (!(IsWholeInt(srcX) && IsWholeInt(srcY) && IsWholeInt(srcW) && IsWholeInt(srcH))) {
+    const double dstW = std::fabs(static_cast<double>(srcW) * scaleX);
+    const double dstH = std::fabs(static_cast<double>(srcH) * scaleY);
+    // Nothing can be drawn at a place or a size that is not a number.
+    if (!std::isfinite(dstW) || !std::isfinite(dstH) || !std::isfinite(dstX) || !std::isfinite(dstY) ||
+        !std::isfinite(angle) || !std::isfinite(centreX) || !std::isfinite(centreY)) {
+        return 0;
+    }
+    const bool huge = dstW > kMaxCopySide || dstH > kMaxCopySide;
+    if (huge && angle == 0.0 && scaleX > 0.0f && scaleY > 0.0f && srcW > 0.0f && srcH > 0.0f) {
+        return CopyVisiblePart(renderer, texture, srcX, srcY, srcW, srcH, dstX, dstY, scaleX, scaleY, flip);
+    }
+    if (huge || !(IsWholeInt(srcX) && IsWholeInt(srcY) && IsWholeInt(srcW) && IsWholeInt(srcH))) {
         return RenderCopyExFloatGeometry(renderer, texture, srcX, srcY, srcW, srcH, dstX, dstY, scaleX,
                                          scaleY, angle, centreX, centreY, flip);
     }

@@ -440,6 +440,22 @@ TEST_F(CadrDrawTest, DrawsTheCurrentCellOfTheSheet) {
     }
 }
 
+// A cell larger than its sheet is shown as the part that lies on the sheet: the software
+// renderer would otherwise make a surface of the whole cell for every draw.
+TEST_F(CadrDrawTest, ACellLargerThanTheSheetIsCutToIt) {
+    SavePng("assets/anim/small.png", 8, 2, [](int, int) { return 0xFF336699u; });
+    Xml xml(R"(<a filename="small" frames="2" cadrw="16384" cadrh="16384"/>)");
+    TCadrImage image;
+    image.LoadFromXml(xml.Root(), true, "anim/");
+    ASSERT_TRUE(image.GetImage().GetTexture());
+    ASSERT_EQ(image.GetFrames().size(), 1u);  // the sheet holds one such cell at most
+    EXPECT_EQ(image.GetFrames()[0].w, kMaxSheetSide);  // the stored cell stays as read
+    EXPECT_EQ(Source(image).w, 8);
+    EXPECT_EQ(Source(image).h, 2);
+    BeginTarget(8, 4);
+    image.Draw(1.0f);
+}
+
 TEST_F(CadrDrawTest, AnImageWithoutCellsIsOneFrameOfOneSecond) {
     SavePng("assets/anim/whole.png", 6, 3, [](int, int) { return 0xFF336699u; });
     TCadrImage image;

@@ -106,7 +106,7 @@ TEST_F(CursorsTest, FrameRectanglesOfBadStripsStayInsideTheImage) {
         {1, 0, 0, 0, {0, 0, 64, 64}},  // no rectangle: the whole image
         {1, 16, 8, 0, {0, 0, 16, 8}},
         {3, 0, 32, 2, {0, 0, 64, 64}},      // no frame width: a single frame, not a division by zero
-        {2, 100, 32, 1, {0, 32, 100, 32}},  // wider than the image: one frame per row
+        {2, 100, 32, 1, {0, 32, 64, 32}},   // wider than the image: one frame per row, cut to it
         {4, 32, 32, 3, {32, 32, 32, 32}},
     };
     for (const Case& k : cases) {
@@ -141,6 +141,10 @@ TEST_F(CursorsTest, HostileHotSpotsAndStripsAreKeptInRange) {
     EXPECT_EQ(mCursors->At(1)->frames, 1);  // one cell of 64 x 16384 is more than the image
     EXPECT_EQ(mCursors->At(2)->frames, 4);  // a 64 x 64 image holds four 32 x 32 cells
     EXPECT_EQ(mCursors->At(3)->frames, 1);
+    // Drawn no larger than the image, whatever the rectangle says.
+    const SDL_Rect tall = mCursors->At(1)->FrameRect(0);
+    EXPECT_EQ(tall.w, 64);
+    EXPECT_EQ(tall.h, 64);
     mCursors->SetPosition(INT32_MAX / 2, INT32_MIN / 2);
     for (const char* name : {"default", "hand", "drag", "text"}) {
         mCursors->Select(name);

@@ -51,3 +51,25 @@ TEST(FrameSheet, CapacityAndTheSheetRange) {
     EXPECT_EQ(ClampToSheet(INT32_MAX), kMaxSheetSide);
     EXPECT_EQ(ClampToSheet(300), 300);
 }
+
+TEST(FrameSheet, RectanglesAreCutToTheSheet) {
+    const struct {
+        TFrameRect rect;
+        TFrameRect cut;
+    } cases[] = {
+        {{8, 8, 16, 16}, {8, 8, 16, 16}},
+        {{0, 0, 16384, 16384}, {0, 0, 64, 32}},
+        {{60, 30, 10, 10}, {60, 30, 4, 2}},
+        {{-5, -5, 10, 10}, {0, 0, 10, 10}},
+        {{100, 0, 10, 10}, {64, 0, 0, 10}},
+        {{0, 0, -3, 7}, {0, 0, 0, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h);
+        const TFrameRect r = CutToSheet(c.rect, 64, 32);
+        EXPECT_EQ(r.x, c.cut.x);
+        EXPECT_EQ(r.y, c.cut.y);
+        EXPECT_EQ(r.w, c.cut.w);
+        EXPECT_EQ(r.h, c.cut.h);
+    }
+}
