@@ -28,43 +28,6 @@ SDL_RendererFlip ToSdlFlip(int flip) {
 
 }  // namespace
 
-namespace {
-
-// An unturned copy of which only the part on the target is drawn: that part's source,
-// through the geometry path, which then covers no more than the target.
-int CopyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH,
-                    float dstX, float dstY, float scaleX, float scaleY, int flip) {
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer, &view);
-    double left = 0.0;
-    double top = 0.0;
-    double right = view.w;
-    double bottom = view.h;
-    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer, &clip);
-        left = std::max(left, static_cast<double>(clip.x));
-        top = std::max(top, static_cast<double>(clip.y));
-        right = std::min(right, static_cast<double>(clip.x) + clip.w);
-        bottom = std::min(bottom, static_cast<double>(clip.y) + clip.h);
-    }
-    const double x0 = std::max(left, static_cast<double>(dstX));
-    const double y0 = std::max(top, static_cast<double>(dstY));
-    const double x1 = std::min(right, static_cast<double>(dstX) + static_cast<double>(srcW) * scaleX);
-    const double y1 = std::min(bottom, static_cast<double>(dstY) + static_cast<double>(srcH) * scaleY);
-    if (!(x1 > x0) || !(y1 > y0)) return 0;
-    // Source offsets of the visible part; a mirrored copy takes them from the other side.
-    const double fromLeft = (flip & 1) != 0 ? (static_cast<double>(dstX) + srcW * scaleX - x1) : (x0 - dstX);
-    const double fromTop = (flip & 2) != 0 ? (static_cast<double>(dstY) + srcH * scaleY - y1) : (y0 - dstY);
-    return RenderCopyExFloatGeometry(renderer, texture, static_cast<float>(srcX + fromLeft / scaleX),
-                                     static_cast<float>(srcY + fromTop / scaleY),
-                                     static_cast<float>((x1 - x0) / scaleX), static_cast<float>((y1 - y0) / scaleY),
-                                     static_cast<float>(x0), static_cast<float>(y0), scaleX, scaleY, 0.0, 0.0f, 0.0f,
-                                     flip);
-}
-
-}  // namespace
-
 int RenderCopyExFloatGeometry(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY,
                               float srcW, float srcH, float dstX, float dstY, float scaleX, float scaleY,
                               double angle, float centreX, float centreY, int flip) {
@@ -123,10 +86,15 @@ int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, 
         return 0;
     }
     const bool huge = dstW > kMaxCopySide || dstH > kMaxCopySide;
-    if (huge && angle == 0.0 && scaleX > 0.0f && scaleY > 0.0f && srcW > 0.0f && srcH > 0.0f) {
-        return CopyVisiblePart(renderer, texture, srcX, srcY, srcW, srcH, dstX, dstY, scaleX, scaleY, flip);
+    const bool whole = IsWholeInt(srcX) && IsWholeInt(srcY) && IsWholeInt(srcW) && IsWholeInt(srcH);
+    if (huge && whole && angle == 0.0 && flip == 0) {
+        // The plain copy: SDL blits the part that lands on the target.
+        const SDL_Rect src{static_cast<int>(srcX), static_cast<int>(srcY), static_cast<int>(srcW),
+                           static_cast<int>(srcH)};
+        const SDL_FRect dst{dstX, dstY, srcW * scaleX, srcH * scaleY};
+        return SDL_RenderCopyF(renderer, texture, &src, &dst);
     }
-    if (huge || !(IsWholeInt(srcX) && IsWholeInt(srcY) && IsWholeInt(srcW) && IsWholeInt(srcH))) {
+    if (huge || !whole) {
         return RenderCopyExFloatGeometry(renderer, texture, srcX, srcY, srcW, srcH, dstX, dstY, scaleX,
                                          scaleY, angle, centreX, centreY, flip);
     }
