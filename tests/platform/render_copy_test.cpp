@@ -184,6 +184,28 @@ TEST_F(RenderCopyTest, HugeCopiesDrawTheVisiblePartOnly) {
     SDL_FreeSurface(s);
     ASSERT_NE(texture, nullptr);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    // A 4 x 4 picture of the same quarters drawn 6000 x 6000 with its middle at the
+    // target's (4, 4): every quarter in its place, to the pixel.
+    SDL_Surface* big = MakeSurface(4, 4, [&](int x, int y) { return quarters[(y / 2) * 2 + x / 2]; });
+    SDL_Texture* large = SDL_CreateTextureFromSurface(Sdl(), big);
+    SDL_FreeSurface(big);
+    ASSERT_NE(large, nullptr);
+    SDL_SetTextureBlendMode(large, SDL_BLENDMODE_NONE);
+    BeginTarget(8, 8, 0xFF000000);
+    ASSERT_EQ(RenderCopyExFloat(Sdl(), large, 0, 0, 4, 4, -2996, -2996, 1500, 1500, 0.0, 0, 0, 0), 0);
+    const std::vector<uint32_t> middle = ReadTarget();
+    EXPECT_EQ(middle[0 * 8 + 0], quarters[0]);
+    EXPECT_EQ(middle[3 * 8 + 3], quarters[0]);
+    EXPECT_EQ(middle[0 * 8 + 4], quarters[1]);
+    EXPECT_EQ(middle[4 * 8 + 3], quarters[2]);
+    EXPECT_EQ(middle[7 * 8 + 7], quarters[3]);
+    BeginTarget(8, 8, 0xFF000000);
+    ASSERT_EQ(RenderCopyExFloat(Sdl(), large, 0, 0, 4, 4, -2996, -2996, 1500, 1500, 0.0, 0, 0, 1), 0);
+    const std::vector<uint32_t> mirrored = ReadTarget();
+    SDL_DestroyTexture(large);
+    EXPECT_EQ(mirrored[0 * 8 + 0], quarters[1]);
+    EXPECT_EQ(mirrored[0 * 8 + 4], quarters[0]);
+    EXPECT_EQ(mirrored[7 * 8 + 7], quarters[2]);
     // 10000 x 10000, placed so that the target sees the middle of one quarter.
     for (int quarter = 0; quarter < 4; ++quarter) {
         SCOPED_TRACE(quarter);
