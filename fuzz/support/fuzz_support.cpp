@@ -89,8 +89,6 @@ void OpenRenderer() {
 
 }  // namespace
 
-uint8_t TInputCursor::Byte() { return mAt < mSize ? mData[mAt++] : 0; }
-
 void Setup(int* argc, char*** argv, uint32_t needs, TSeedWriter seedWriter) {
     AnchorArguments(argc, argv, fs::current_path());
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -56,25 +56,6 @@ std::string ReadFile(const std::string& name);
 void WriteSeed(const std::string& name, const std::vector<uint8_t>& bytes);
 void WriteSeed(const std::string& name, const std::string& bytes);
 
-// Reads the input front to back: a few bytes that steer what a target does with the rest.
-class TInputCursor {
-public:
-    TInputCursor(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-    // The next byte, 0 at the end.
-    uint8_t Byte();
-    // A float from the next byte, 0 to `scale` in 256 steps.
-    float Fraction(float scale) { return static_cast<float>(Byte()) * scale / 255.0f; }
-    // What has not been taken yet.
-    const uint8_t* Rest() const { return mData + mAt; }
-    size_t RestSize() const { return mSize - mAt; }
-    std::string RestText() const { return std::string(reinterpret_cast<const char*>(Rest()), RestSize()); }
-
-private:
-    const uint8_t* mData;
-    size_t mSize;
-    size_t mAt = 0;
-};
-
 }  // namespace fuzz
 
 #define LUMOVEX_FUZZ_SETUP(needs, seedWriter)                   \
