@@ -33,7 +33,8 @@ SDL_RendererFlip ToSdlFlip(int flip) {
 // surface of the whole destination first (and loses whole pixels to its fixed-point steps
 // at such magnifications), so each source pixel under the visible part is copied on its
 // own, cut to the target; when there are very many, each is small and their block, hardly
-// larger than the target, goes to SDL as one copy.
+// larger than the target, goes to SDL as one copy. A fractional source, which no
+// description gives, draws nothing at such a size.
 int CopyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH,
                     float dstX, float dstY, float scaleX, float scaleY, int flip) {
     SDL_Rect view{};
