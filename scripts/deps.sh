@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tools and its tests need, when missing.
+# Installs the Debian packages the game, its tools, its tests and its fuzz targets need,
+# when missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -8,6 +9,7 @@ PACKAGES=(
   libvorbis-dev libogg-dev libtheora-dev libtinyxml-dev
   libgtest-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core librsvg2-bin
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

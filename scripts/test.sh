@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test flavour (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test.
+# UndefinedBehaviorSanitizer) and runs every test, then runs every fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,3 +24,9 @@ cmake --build build/tsan --target audio_tests
 cd build/tsan
 export TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../../tests/tsan.supp"
 ctest --output-on-failure -j "$(nproc)" -R 'Sound|PlayList|AlError'
+
+# Every reader of outside data once more, under the fuzzer for a short while each (all at
+# once): a reader that regresses on damaged input fails here. LUMOVEX_FUZZ_SECONDS=0 skips it.
+cd ../..
+fuzz_seconds="${LUMOVEX_FUZZ_SECONDS:-10}"
+if [ "$fuzz_seconds" -gt 0 ]; then bash scripts/fuzz.sh "$fuzz_seconds"; fi

@@ -1,11 +1,11 @@
 #include "audio/shared_ops.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "core/file_layer.h"
 #include "core/log.h"
 #include "audio/sound_manager.h"
+#include "gfx/image_file.h"
 #include "platform/platform.h"
 
 bool OpenWithShell(const std::string& url) {
@@ -25,7 +25,7 @@ bool OpenWithShell(const std::string& url) {
 void LoadCustomCursor(const std::string& fileName, int hotX, int hotY) {
     std::string path = "assets/" + fileName;
     if (path.find('.') == std::string::npos) path += ".png";
-    SDL_Surface* image = FileExists(path) ? IMG_Load(path.c_str()) : nullptr;
+    SDL_Surface* image = FileExists(path) ? LoadImageFile(path) : nullptr;
     // The cursor made by the previous call is freed once it is no longer the current one.
     static SDL_Cursor* previous = nullptr;
     SDL_Cursor* cursor = SDL_CreateColorCursor(image, hotX, hotY);

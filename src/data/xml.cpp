@@ -11,6 +11,9 @@
 
 namespace {
 
+// Zero bytes after the text: more than the longest UTF-8 sequence.
+constexpr size_t kParsePadding = 4;
+
 bool IsCSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -110,7 +113,7 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& name) {
 
     // Line ends of every platform read alike: CR LF and a lone CR both become LF.
     std::string text;
-    text.reserve(raw.size());
+    text.reserve(raw.size() + kParsePadding);
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\r') {
             text.push_back('\n');
@@ -120,6 +123,10 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& name) {
         }
     }
 
+    // TinyXML steps over a whole UTF-8 sequence at once, also when the text ends inside it:
+    // a file ending in a lead byte would send it past the terminator into whatever memory
+    // follows. A few more zero bytes stop it there, whatever the sequence's length.
+    text.append(kParsePadding, '\0');
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !document.Error();
 }

@@ -1,7 +1,5 @@
 #include "game/color_by_number.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +12,7 @@
 #include "data/buffer.h"
 #include "data/string_utils.h"
 #include "game/picture_format.h"
+#include "gfx/image_file.h"
 
 namespace {
 
@@ -94,7 +93,9 @@ TColorByNumber::~TColorByNumber() { Unload(); }
 // ---- loading ----------------------------------------------------------------------------
 
 SDL_Surface* TColorByNumber::OpenConverted(const std::string& path) const {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    // By the format the name gives (the index map, stroke and finished images are PNG, a
+    // finished image may be JPEG), never sniffed from the bytes.
+    SDL_Surface* surface = LoadImageFileByName(path);
     if (surface == nullptr) return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
         LogPrintf(GetLog(), "format %s", SDL_GetPixelFormatName(surface->format->format));
@@ -255,6 +256,7 @@ bool TColorByNumber::LoadCommon(const std::string& picturePath, const std::strin
     BuildKeyMap();
     ComputeZoom();
     BuildColorList();
+    KeepColorIndicesInList(picturePath);
     return true;
 }
 
@@ -326,6 +328,22 @@ void TColorByNumber::ClipRegionsToPicture() {
         region->y = static_cast<int32_t>(y0);
         region->w = static_cast<int32_t>(std::max<int64_t>(0, x1 - x0));
         region->h = static_cast<int32_t>(std::max<int64_t>(0, y1 - y0));
+    }
+}
+
+void TColorByNumber::KeepColorIndicesInList(const std::string& picturePath) {
+    // The index picks the region's number cell and is compared with the selected colour,
+    // which is always one of the list: an index outside it would be a region no colour
+    // can fill, with a number from beyond the sheet.
+    const int32_t count = GetColorCount();
+    for (size_t i = 0; i < mRegions.size(); ++i) {
+        TPictureRegion& region = *mRegions[i];
+        if (region.colorIndex >= 0 && region.colorIndex < count) continue;
+        const auto own = std::find(mColors.begin(), mColors.end(), region.color);
+        const int32_t index = static_cast<int32_t>(own - mColors.begin());
+        LogPrintf(GetLog(), "picture %s: region %zu has colour index %d of %d colours; %d used", picturePath.c_str(), i,
+                  region.colorIndex, count, index);
+        region.colorIndex = index;
     }
 }
 

@@ -40,6 +40,7 @@ struct TNumberPlacement {
 class TPictureRegion {
 public:
     // "prevrect" (preview) or "rect" (play), "numrect", "color", "coloridx", "infocolor".
+    // The number rectangle is kept within the largest picture's sides.
     void ReadXml(const TiXmlElement* element, bool preview);
 
     // The region's number cell at the number rectangle, zoomed and shifted by the origin.
@@ -262,6 +263,9 @@ private:
     // map's size (one of another size is logged and not used).
     void LoadResultRows();
     void ClipRegionsToPicture();
+    // A colour index that names no colour of the list becomes the position of the region's
+    // own colour, the index a well-formed description gives it.
+    void KeepColorIndicesInList(const std::string& picturePath);
     void BuildKeyMap();
     void ComputeZoom();
     void ComputeDrawOrigin();

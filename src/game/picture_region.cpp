@@ -28,13 +28,18 @@ void ReadRect(const TiXmlElement* element, const char* name, int32_t& x, int32_t
     h = parts[3];
 }
 
+// No picture is larger than a texture: a number rectangle reaching further is damaged, and
+// kept within that range it can be zoomed and shifted without leaving the 32-bit range.
+int32_t PictureCoordinate(int32_t value) {
+    return std::clamp(value, -kPictureMaxTextureSide, kPictureMaxTextureSide);
+}
+
 // The number cell of a colour index in a sheet of 64 by 64 cells, 10 to a row.
 void SetNumberCell(StaticImage& image, int32_t colorIndex) {
-    const int32_t cell = kPictureNumberCellSize;
-    const int32_t perRow = kPictureNumberCellsPerRow;
-    const int32_t column = colorIndex % perRow;
-    const int32_t row = colorIndex / perRow;
-    image.GetParams().SetSourceRect(static_cast<float>(column * cell), static_cast<float>(row * cell),
+    const int64_t cell = kPictureNumberCellSize;
+    const int64_t perRow = kPictureNumberCellsPerRow;
+    const int64_t index = std::max(colorIndex, 0);
+    image.GetParams().SetSourceRect(static_cast<float>(index % perRow * cell), static_cast<float>(index / perRow * cell),
                                     static_cast<float>(cell), static_cast<float>(cell));
 }
 
@@ -56,6 +61,10 @@ uint32_t PictureGreyOf(uint32_t color) {
 void TPictureRegion::ReadXml(const TiXmlElement* element, bool preview) {
     ReadRect(element, preview ? "prevrect" : "rect", x, y, w, h);
     ReadRect(element, "numrect", numX, numY, numW, numH);
+    numX = PictureCoordinate(numX);
+    numY = PictureCoordinate(numY);
+    numW = PictureCoordinate(numW);
+    numH = PictureCoordinate(numH);
     color = PackPictureColor(XmlAttrColor(element, "color", TColor4f{}));
     colorIndex = XmlAttrInt(element, "coloridx", 0);
     keyColor = PackPictureColor(XmlAttrColor(element, "infocolor", TColor4f{}));

@@ -35,7 +35,12 @@ void TCadrImage::SetAngle(float radians) {
 
 void TCadrImage::ShowFrame(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= mFrames.size()) return;
-    const TFrameRect& r = mFrames[static_cast<size_t>(index)];
+    TFrameRect r = mFrames[static_cast<size_t>(index)];
+    // The cell as it lies on the loaded sheet: a cell larger than the sheet draws no larger.
+    const TTextureHandle texture = mImage.GetTexture();
+    if (texture) {
+        r = CutToSheet(r, static_cast<int32_t>(texture->GetWidth()), static_cast<int32_t>(texture->GetHeight()));
+    }
     mImage.GetParams().SetSourceRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
                                      static_cast<float>(r.h));
 }
@@ -49,15 +54,15 @@ int32_t TCadrImage::ClampToFrames(int32_t index) const {
 void TCadrImage::LoadFromXml(const TiXmlElement* element, bool loadNow, const std::string& folderPrefix) {
     if (element == nullptr) return;
     const std::string fileName = XmlAttrString(element, "filename", "");
-    const int32_t x = XmlAttrInt(element, "x", 0);
-    const int32_t y = XmlAttrInt(element, "y", 0);
+    const int32_t x = ClampCoordinate(XmlAttrInt(element, "x", 0));
+    const int32_t y = ClampCoordinate(XmlAttrInt(element, "y", 0));
     const int32_t frames = XmlAttrInt(element, "frames", 0);
     const float speed = XmlAttrFloat(element, "speed", 0.0f);
-    const int32_t cellWidth = XmlAttrInt(element, "cadrw", 0);
-    const int32_t cellHeight = XmlAttrInt(element, "cadrh", 0);
-    mSheetWidth = XmlAttrInt(element, "tw", 0);
-    mSheetHeight = XmlAttrInt(element, "th", 0);
-    mStartFrame = XmlAttrInt(element, "startcadr", 0);
+    const int32_t cellWidth = ClampToSheet(XmlAttrInt(element, "cadrw", 0));
+    const int32_t cellHeight = ClampToSheet(XmlAttrInt(element, "cadrh", 0));
+    mSheetWidth = ClampToSheet(XmlAttrInt(element, "tw", 0));
+    mSheetHeight = ClampToSheet(XmlAttrInt(element, "th", 0));
+    mStartFrame = std::clamp(XmlAttrInt(element, "startcadr", 0), 0, kMaxFrames);
 
     mImage.SetPosition(static_cast<float>(x), static_cast<float>(y), false);
     Setup(speed, folderPrefix + fileName, frames, cellWidth, cellHeight, loadNow);
@@ -71,8 +76,8 @@ void TCadrImage::LoadFromXml(const TiXmlElement* element, bool loadNow, const st
         mImage.SetScale(scale);
     }
     mImage.SetAngle(XmlAttrFloat(element, "angle", 0.0f) * kDegreesToRadians);
-    const int32_t centerX = XmlAttrInt(element, "centerx", 0);
-    const int32_t centerY = XmlAttrInt(element, "centery", 0);
+    const int32_t centerX = ClampCoordinate(XmlAttrInt(element, "centerx", 0));
+    const int32_t centerY = ClampCoordinate(XmlAttrInt(element, "centery", 0));
     if (centerX > 0 || centerY > 0) mImage.SetCustomCenter(static_cast<float>(centerX), static_cast<float>(centerY));
 }
 
@@ -86,7 +91,7 @@ void TCadrImage::Setup(float frameDelay, const std::string& fileName, int32_t fr
 void TCadrImage::SetFrames(float frameDelay, int32_t frameCount, int32_t cellWidth, int32_t cellHeight) {
     mCurrentFrame = mStartFrame;
     mFrameSize = TFrameRect{0, 0, cellWidth, cellHeight};
-    mFrameCount = frameCount;
+    mFrameCount = std::max(frameCount, 0);
     mFrameDelay = frameDelay;
     mTimeInFrame = 0.0f;
     mPlaying = false;
@@ -116,13 +121,8 @@ int32_t TCadrImage::FrameCapacity() const {
         if (loaded > 0) return loaded;
         return stated > 0 && stated <= kMaxSheetSide ? stated : kMaxSheetSide;
     };
-    auto cells = [](int32_t sheet, int32_t cell) -> int64_t {
-        if (cell <= 0) return kMaxFrames;  // every frame is the same cell
-        return std::max<int64_t>(sheet / cell, 1);
-    };
-    const int64_t capacity = cells(side(loadedWidth, mSheetWidth), mFrameSize.w) *
-                             cells(side(loadedHeight, mSheetHeight), mFrameSize.h);
-    return static_cast<int32_t>(std::min<int64_t>(capacity, kMaxFrames));
+    return FrameSheetCapacity(side(loadedWidth, mSheetWidth), side(loadedHeight, mSheetHeight), mFrameSize.w,
+                              mFrameSize.h);
 }
 
 void TCadrImage::BuildFrames(int32_t count) {
@@ -134,7 +134,8 @@ void TCadrImage::BuildFrames(int32_t count) {
         count = capacity;
         mFrameCount = capacity;
     }
-    mFrames.reserve(static_cast<size_t>(std::max(count, 0)));
+    count = std::max(count, 0);
+    mFrames.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) mFrames.push_back(FrameRect(i));
 }
 

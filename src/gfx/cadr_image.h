@@ -51,8 +51,10 @@ public:
     virtual void Stop() { mPlaying = false; }
     virtual void SaveState(TBaseBuffer& buffer) const;
 
-    // The element's sheet, cells, speed, position, blend, scale, angle and centre. The
-    // texture loads now only when asked; otherwise the owner calls LoadTexture later.
+    // The element's sheet, cells, speed, position, blend, scale, angle and centre. Sheet
+    // and cell sizes are kept within the largest sheet, the start frame within the most
+    // frames, positions within the coordinate range. The texture loads now only when
+    // asked; otherwise the owner calls LoadTexture later.
     void LoadFromXml(const TiXmlElement* element, bool loadNow, const std::string& folderPrefix);
     void Setup(float frameDelay, const std::string& fileName, int32_t frameCount, int32_t cellWidth,
                int32_t cellHeight, bool loadNow);
@@ -64,8 +66,8 @@ public:
     void BuildFrames(int32_t count);
     // The number of cells the sheet holds (never more than kMaxFrames).
     int32_t FrameCapacity() const;
-    static constexpr int32_t kMaxSheetSide = 16384;
-    static constexpr int32_t kMaxFrames = 65536;
+    static constexpr int32_t kMaxSheetSide = ::kMaxSheetSide;
+    static constexpr int32_t kMaxFrames = kMaxSheetFrames;
     // The cell of frame i in the sheet (the loaded texture's width, else the "tw" width).
     TFrameRect FrameRect(int32_t index) const;
     void SetFrame(int32_t index);
@@ -92,7 +94,8 @@ public:
     const StaticImage& GetImage() const { return mImage; }
 
 protected:
-    // The inner image's source becomes frame i; indices outside the list change nothing.
+    // The inner image's source becomes frame i, cut to the loaded sheet; indices outside
+    // the list change nothing.
     void ShowFrame(int32_t index);
     int32_t ClampToFrames(int32_t index) const;
 

@@ -23,8 +23,8 @@ TCadrImage2::Frame* TCadrImage2::GetFrame(int32_t index) {
 void TCadrImage2::LoadFromXml(const TiXmlElement* element, bool loadNow) {
     if (element == nullptr) return;
     mFrameTime = XmlAttrFloat(element, "time", 0.2f);
-    const int32_t x = XmlAttrInt(element, "x", 0);
-    const int32_t y = XmlAttrInt(element, "y", 0);
+    const int32_t x = ClampCoordinate(XmlAttrInt(element, "x", 0));
+    const int32_t y = ClampCoordinate(XmlAttrInt(element, "y", 0));
     const float scaleX = XmlAttrFloat(element, "scalex", 1.0f);
     const float scaleY = XmlAttrFloat(element, "scaley", 1.0f);
     mAlphaFactor = XmlAttrFloat(element, "a", 1.0f);
@@ -38,8 +38,8 @@ void TCadrImage2::LoadFromXml(const TiXmlElement* element, bool loadNow) {
         auto frame = std::make_unique<Frame>();
         frame->imageName = XmlAttrString(item, "name", "");
         frame->image.SetTextureName(frame->imageName);
-        frame->x = XmlAttrInt(item, "x", 0);
-        frame->y = XmlAttrInt(item, "y", 0);
+        frame->x = ClampCoordinate(XmlAttrInt(item, "x", 0));
+        frame->y = ClampCoordinate(XmlAttrInt(item, "y", 0));
         mFrames.push_back(std::move(frame));
     }
     mFrameCount = static_cast<int32_t>(mFrames.size());
@@ -67,8 +67,8 @@ void TCadrImage2::SetAdditive(bool additive) {
 void TCadrImage2::SetPosition(float x, float y, bool positionIsCentre) {
     DrawObject::SetPosition(x, y, positionIsCentre);
     for (auto& frame : mFrames) {
-        frame->positionX = static_cast<int32_t>(x);
-        frame->positionY = static_cast<int32_t>(y);
+        frame->positionX = CoordinateOf(x);
+        frame->positionY = CoordinateOf(y);
         frame->positionIsCentre = positionIsCentre;
     }
 }

@@ -40,7 +40,8 @@ public:
     float GetAngle() const override { return mAnimAngle; }
 
     // The element's frame time, position, scale, alpha factor, angle and blend, and one frame
-    // per "item" child. Loading does not start the animation.
+    // per "item" child; positions and offsets are kept within the coordinate range. Loading
+    // does not start the animation.
     void LoadFromXml(const TiXmlElement* element, bool loadNow);
     void ReloadTextures();
     void ReleaseTextures();

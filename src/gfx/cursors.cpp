@@ -1,13 +1,15 @@
 #include "gfx/cursors.h"
 
-#include <SDL_image.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/file_layer.h"
 #include "data/string_utils.h"
 #include "data/xml.h"
+#include "gfx/frame_sheet.h"
+#include "gfx/image_file.h"
 
 namespace {
 
@@ -17,7 +19,14 @@ TGameCursors* gCursors = nullptr;
 
 // ---- TGameCursor ------------------------------------------------------------------------
 
-void TGameCursor::LoadImage() { image.Load(fileName); }
+void TGameCursor::LoadImage() {
+    image.Load(fileName);
+    const TTextureHandle texture = image.GetTexture();
+    const int32_t texW = texture ? static_cast<int32_t>(texture->GetWidth()) : 0;
+    const int32_t texH = texture ? static_cast<int32_t>(texture->GetHeight()) : 0;
+    // A strip has no more frames than its image holds cells.
+    frames = std::clamp(frames, 1, rectW > 0 ? FrameSheetCapacity(texW, texH, rectW, rectH) : 1);
+}
 
 SDL_Rect TGameCursor::FrameRect(int32_t index) const {
     const TTextureHandle texture = image.GetTexture();
@@ -25,11 +34,14 @@ SDL_Rect TGameCursor::FrameRect(int32_t index) const {
     const int32_t texH = texture ? static_cast<int32_t>(texture->GetHeight()) : 0;
     // A strip needs a frame width to be cut; without one the cursor is a single frame.
     if (frames <= 1 || rectW <= 0) {
-        if (rectW > 0) return SDL_Rect{rectX, rectY, rectW, rectH};
-        return SDL_Rect{0, 0, texW, texH};
+        if (rectW <= 0) return SDL_Rect{0, 0, texW, texH};
+        const TFrameRect r = texture ? CutToSheet(TFrameRect{rectX, rectY, rectW, rectH}, texW, texH)
+                                     : TFrameRect{rectX, rectY, rectW, rectH};
+        return SDL_Rect{r.x, r.y, r.w, r.h};
     }
-    const int32_t perRow = texW / rectW > 0 ? texW / rectW : 1;
-    return SDL_Rect{rectW * (index % perRow), rectH * (index / perRow), rectW, rectH};
+    TFrameRect r = FrameSheetRect(index, rectW, rectH, texW);
+    if (texture) r = CutToSheet(r, texW, texH);
+    return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 void TGameCursor::Update(float seconds) {
@@ -72,7 +84,7 @@ TSystemGameCursor::~TSystemGameCursor() {
 SDL_Cursor* TSystemGameCursor::MakeSdlCursor() {
     std::string path = "assets/" + fileName;
     if (path.find('.') == std::string::npos) path += ".png";
-    SDL_Surface* picture = FileExists(path) ? IMG_Load(path.c_str()) : nullptr;
+    SDL_Surface* picture = FileExists(path) ? LoadImageFile(path) : nullptr;
     if (picture == nullptr) return nullptr;
     SDL_Cursor* cursor = SDL_CreateColorCursor(picture, hotX, hotY);
     SDL_FreeSurface(picture);
@@ -115,16 +127,19 @@ void TGameCursors::LoadCursors(const std::string& fileName) {
         cursor->system = system;
         cursor->name = XmlAttrString(item, "name", "");
         cursor->fileName = XmlAttrString(item, "filename", "");
+        // The rectangle lies in the image and the hot spot near it: both are kept within
+        // the largest sheet before anything is computed from them.
         int32_t rect[4] = {0, 0, 0, 0};
         XmlAttrInt4(rect, ",", item, "rect");
-        cursor->rectX = rect[0];
-        cursor->rectY = rect[1];
-        cursor->rectW = rect[2];
-        cursor->rectH = rect[3];
+        cursor->rectX = ClampToSheet(rect[0]);
+        cursor->rectY = ClampToSheet(rect[1]);
+        cursor->rectW = ClampToSheet(rect[2]);
+        cursor->rectH = ClampToSheet(rect[3]);
         std::vector<std::string> hot;
         XmlAttrSplit(item, "hotspot", ',', hot);
-        cursor->hotX = !hot.empty() ? ParseLeadingInt(hot[0].c_str()) : 0;
-        cursor->hotY = hot.size() > 1 ? ParseLeadingInt(hot[1].c_str()) : 0;
+        auto hotCoordinate = [](int32_t v) { return std::clamp(v, -kMaxSheetSide, kMaxSheetSide); };
+        cursor->hotX = !hot.empty() ? hotCoordinate(ParseLeadingInt(hot[0].c_str())) : 0;
+        cursor->hotY = hot.size() > 1 ? hotCoordinate(ParseLeadingInt(hot[1].c_str())) : 0;
         cursor->frames = XmlAttrInt(item, "frames", 1);
         cursor->speed = XmlAttrFloat(item, "speed", 0.0f);
         mCursors.push_back(std::move(cursor));

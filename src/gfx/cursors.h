@@ -26,7 +26,8 @@ public:
     TGameCursor& operator=(const TGameCursor&) = delete;
     virtual ~TGameCursor() = default;
 
-    // Loads the image through the texture cache.
+    // Loads the image through the texture cache; a strip keeps at most as many frames as
+    // the image holds cells.
     virtual void LoadImage();
     // Advances the frame timer; a new frame shows once a frame's time has passed.
     virtual void Update(float seconds);
@@ -37,7 +38,7 @@ public:
     // Draws centred at (x, y).
     virtual void DrawAt(int32_t x, int32_t y);
 
-    // The rectangle of frame i in the image.
+    // The rectangle of frame i in the image, cut to the image once it is loaded.
     SDL_Rect FrameRect(int32_t index) const;
 
     std::string name;

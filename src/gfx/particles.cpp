@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/ini.h"
+#include "data/saturate.h"
 #include "gfx/texture_cache.h"
 
 namespace {
@@ -32,13 +33,6 @@ float TableFraction() { return static_cast<float>(NextParticleTableValue()) / st
 
 float Rnd(float lo, float hi) {
     return lo + (hi - lo) / static_cast<float>(kParticleRandMax) * static_cast<float>(NextParticleTableValue());
-}
-
-int32_t TruncToInt(float value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 // One "%d" of scanf: blanks, an optional sign, at least one digit (saturating).
@@ -322,8 +316,8 @@ void TParticleSystem::AreaOffset(float& x, float& y) {
             int32_t px = 0;
             int32_t py = 0;
             for (int tries = 0; tries < kPolygonTries; ++tries) {
-                px = TruncToInt(static_cast<float>(NextParticleTableValue()) * areaSizeX / kParticleRandMax);
-                py = TruncToInt(static_cast<float>(NextParticleTableValue()) * areaSizeY / kParticleRandMax);
+                px = TruncToInt32(static_cast<float>(NextParticleTableValue()) * areaSizeX / kParticleRandMax);
+                py = TruncToInt32(static_cast<float>(NextParticleTableValue()) * areaSizeY / kParticleRandMax);
                 if (PointInParticlePolygon(mPolygon, px, py)) break;
             }
             x += static_cast<float>(px);

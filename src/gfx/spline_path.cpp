@@ -4,19 +4,12 @@
 #include <limits>
 
 #include "core/log.h"
+#include "data/saturate.h"
 
 namespace {
 
 const char kArrayErrorBanner[] =
     "------------------------------------------ ARRAY ERROR -------------------------------------------------- ";
-
-// The integer part of a float, saturated at the ends of the 32-bit range (NaN gives 0).
-int32_t TruncToInt(float value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 // Difference of two integer coordinates, taken as an integer before it turns into a float.
 float Diff(int32_t a, int32_t b) { return static_cast<float>(static_cast<int64_t>(a) - static_cast<int64_t>(b)); }
@@ -52,8 +45,8 @@ void TSplinePath::ComputeLength() {
 
 void ScaleSplinePath(TSplinePath& path, float factor) {
     for (TPathPoint& p : path.points) {
-        p.x = TruncToInt(static_cast<float>(p.x) * factor);
-        p.y = TruncToInt(static_cast<float>(p.y) * factor);
+        p.x = TruncToInt32(static_cast<float>(p.x) * factor);
+        p.y = TruncToInt32(static_cast<float>(p.y) * factor);
     }
 }
 
@@ -144,7 +137,7 @@ TSplinePath* MakeArcPath(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float b
 
     TSplinePath* path = new TSplinePath();
     path->AddPoint(x1, y1);
-    path->AddPoint(TruncToInt(mx + nx * bulge), TruncToInt(my + ny * bulge));
+    path->AddPoint(TruncToInt32(mx + nx * bulge), TruncToInt32(my + ny * bulge));
     path->AddPoint(x2, y2);
     ComputeSegmentLengths(*path);
     path->ComputeLength();

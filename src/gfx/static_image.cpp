@@ -4,6 +4,7 @@
 
 #include "core/global_context.h"
 #include "core/renderer.h"
+#include "data/saturate.h"
 #include "gfx/texture_cache.h"
 
 StaticImage::StaticImage() { mParams.Init(0.0f, 0.0f, 1.0f, 1.0f, 0); }
@@ -104,18 +105,20 @@ bool StaticImage::HitTestAlpha(int32_t x, int32_t y, int32_t threshold) const {
 }
 
 bool StaticImage::HitTest(int32_t x, int32_t y) const {
+    // A zero scale covers no pixel (and would divide by zero), nor does one that is not a
+    // finite number; positions and angles from descriptions may be anything, so every
+    // conversion saturates.
+    if (mScaleX == 0.0f || mScaleY == 0.0f || !std::isfinite(mScaleX) || !std::isfinite(mScaleY)) return false;
     if (mCustomCenter) {
         const double a = mAngle;
-        const double dx = static_cast<double>(x) - static_cast<int32_t>(GetX());
-        const double dy = static_cast<double>(y) - static_cast<int32_t>(GetY());
-        const int32_t u = static_cast<int32_t>(dx * std::cos(-a) - dy * std::sin(-a));
-        const int32_t v = static_cast<int32_t>(dx * std::sin(-a) + dy * std::cos(-a));
-        x = static_cast<int32_t>(GetWidth() * mScaleX * 0.5f + u);
-        y = static_cast<int32_t>(GetHeight() * mScaleY * 0.5f + v);
+        const double dx = static_cast<double>(x) - TruncToInt32(GetX());
+        const double dy = static_cast<double>(y) - TruncToInt32(GetY());
+        const int32_t u = TruncToInt32(dx * std::cos(-a) - dy * std::sin(-a));
+        const int32_t v = TruncToInt32(dx * std::sin(-a) + dy * std::cos(-a));
+        x = TruncToInt32(static_cast<double>(GetWidth() * mScaleX * 0.5f) + u);
+        y = TruncToInt32(static_cast<double>(GetHeight() * mScaleY * 0.5f) + v);
     }
-    // A zero scale covers no pixel (and would divide by zero).
-    if (mScaleX == 0.0f || mScaleY == 0.0f) return false;
-    return HitTestAlpha(static_cast<int32_t>(x / mScaleX), static_cast<int32_t>(y / mScaleY), 63);
+    return HitTestAlpha(TruncToInt32(x / mScaleX), TruncToInt32(y / mScaleY), 63);
 }
 
 AlphaStaticImage::AlphaStaticImage() { mTween.SetValue(0.0f); }

@@ -1,7 +1,5 @@
 #include "gfx/texture.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <thread>
 
@@ -12,6 +10,7 @@
 #include "core/renderer.h"
 #include "data/string_utils.h"
 #include "gfx/draw_params.h"
+#include "gfx/image_file.h"
 #include "platform/render_copy.h"
 
 bool TextureAlphaCopy = true;
@@ -72,8 +71,6 @@ bool IsWalkable(const SDL_Surface* surface) {
 }
 
 bool HasDot(const std::string& text) { return text.find('.') != std::string::npos; }
-
-SDL_Surface* DecodeImage(const std::string& path) { return IMG_Load(path.c_str()); }
 
 bool RefuseOffThread(const char* what, const std::string& name) {
     if (IsTextureThread()) return false;
@@ -295,7 +292,7 @@ bool TTexture::Load(const std::string& name) {
             const std::string suffix = hasExtension ? std::string() : std::string(t == 0 ? ".png" : ".jpg");
             std::string path = candidatePath + suffix;
             if (!FileExists(path)) path = fallbackPath + suffix;
-            surface = DecodeImage(path);
+            surface = LoadImageFile(path);
             if (surface != nullptr) opened = path;
         }
         if (surface != nullptr) break;
@@ -330,13 +327,13 @@ bool TTexture::LoadWithMask(const std::string& colourName, const std::string& ma
     const bool colourExists = FileExists(colourPath);
     const bool maskExists = FileExists(maskPath);
     if (colourExists && maskExists) {
-        colour = DecodeImage(colourPath);
-        mask = DecodeImage(maskPath);
+        colour = LoadImageFile(colourPath);
+        mask = LoadImageFile(maskPath);
     } else if (!requireBoth && maskExists) {
-        mask = DecodeImage(maskPath);
+        mask = LoadImageFile(maskPath);
     } else {
-        colour = DecodeImage(colourPath);
-        mask = DecodeImage(maskPath);
+        colour = LoadImageFile(colourPath);
+        mask = LoadImageFile(maskPath);
     }
     if ((requireBoth && (colour == nullptr || mask == nullptr)) || mask == nullptr) {
         if (colour != nullptr) SDL_FreeSurface(colour);

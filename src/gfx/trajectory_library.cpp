@@ -6,6 +6,7 @@
 
 #include "core/file_layer.h"
 #include "core/log.h"
+#include "data/saturate.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ float ReadF32(const uint8_t* p) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-int32_t TruncToInt(float value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 }  // namespace
@@ -59,6 +53,7 @@ bool TTrajectoryLibrary::LoadFromMemory(const uint8_t* data, size_t size, const 
     }
     const uint32_t pathCount = ReadU32(data);
     size_t offset = 4;
+    bool complete = true;
     for (uint32_t index = 0; index < pathCount; ++index) {
         const size_t remaining = size - offset;
         if (remaining < kRecordHeaderBytes) {
@@ -94,10 +89,16 @@ bool TTrajectoryLibrary::LoadFromMemory(const uint8_t* data, size_t size, const 
             p += kPointBytes;
         }
         path->ComputeLength();
-        mPaths.push_back(std::move(path));
         offset += kRecordHeaderBytes + static_cast<size_t>(pointCount) * kPointBytes;
+        if (!std::isfinite(path->totalLength)) {
+            LogPrintf(GetLog(), "%s: path %u (%s) has no finite length; left out", fileName.c_str(), index,
+                      path->name.c_str());
+            complete = false;
+            continue;
+        }
+        mPaths.push_back(std::move(path));
     }
-    return true;
+    return complete;
 }
 
 void TTrajectoryLibrary::Clear() { mPaths.clear(); }
@@ -140,9 +141,9 @@ TSplinePath* MakeLoopPath(TTrajectoryLibrary& library, int32_t x1, int32_t y1, i
 
     TSplinePath* path = new TSplinePath();
     path->AddPoint(x1, y1);
-    path->AddPoint(TruncToInt(mx + nx * bulge), TruncToInt(my + ny * bulge));
+    path->AddPoint(TruncToInt32(mx + nx * bulge), TruncToInt32(my + ny * bulge));
     path->AddPoint(x2, y2);
-    path->AddPoint(TruncToInt(mx - nx * bulge), TruncToInt(my - ny * bulge));
+    path->AddPoint(TruncToInt32(mx - nx * bulge), TruncToInt32(my - ny * bulge));
     path->AddPoint(x1, y1);
     ComputeSegmentLengths(*path);
     path->ComputeLength();

@@ -10,7 +10,8 @@
 //     n points of 28 bytes: int32 x, y; float32 scale, angle offset, angle factor,
 //                            scale factor, length
 // The stored lengths are taken as they are (the tool that writes the file measures them);
-// loading computes only each path's total.
+// loading computes only each path's total. A path whose lengths do not add up to a finite
+// total (a NaN or an infinity among them) could never be travelled to its end.
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,8 @@ public:
     // False when the file does not open (the table stays as it was). Otherwise the table
     // is replaced by the file's paths. A record whose point count is negative or needs
     // more bytes than remain ends the read with a log line: the complete paths before it
-    // are kept and the answer is false.
+    // are kept and the answer is false. A path without a finite total length is left out
+    // with a log line; the read goes on and the answer is false.
     bool Load(const std::string& fileName);
     // Loads from bytes in memory, as Load does after reading the file.
     bool LoadFromMemory(const uint8_t* data, size_t size, const std::string& fileName);

@@ -1,6 +1,7 @@
 #include "gfx/value_oscillator.h"
 
 #include <cmath>
+#include <limits>
 
 #include "data/buffer.h"
 
@@ -49,7 +50,8 @@ bool TValueOscillator::Update(float seconds) {
         ++mLegIndex;
         if (mLegIndex > 3) {
             mLegIndex = 0;
-            ++mLoopCounter;
+            // An endless oscillator counts on, and stops counting at the top of the range.
+            if (mLoopCounter < std::numeric_limits<int32_t>::max()) ++mLoopCounter;
         }
         if ((loopLimit != -1 && mLoopCounter == loopLimit && mLegIndex == 0) || (stopAfterTwoLegs && mLegIndex == 2)) {
             mFinished = true;
@@ -114,6 +116,9 @@ void TValueOscillator::LoadState(TBaseBuffer& buffer) {
         const float to = buffer.ReadFloat();
         mLegs.emplace_back(from, to);
     }
+    // A finite run always has a loop left to play; a count below zero has none done yet.
+    if (mLoopCounter < 0) mLoopCounter = 0;
+    if (loopLimit > 0 && mLoopCounter >= loopLimit) mLoopCounter = loopLimit - 1;
     if (mLegIndex < 0 || mLegs.empty()) {
         mLegIndex = 0;
     } else if (static_cast<size_t>(mLegIndex) >= mLegs.size()) {

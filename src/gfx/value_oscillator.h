@@ -31,7 +31,8 @@ public:
     // Answers whether the oscillator has finished.
     bool Update(float seconds);
     void SaveState(TBaseBuffer& buffer) const;
-    // Counts and indices are bounded by the bytes that remain and kept inside the list.
+    // Counts and indices are bounded by the bytes that remain and kept inside the list; a
+    // finite run keeps a loop left to play.
     void LoadState(TBaseBuffer& buffer);
 
     float GetValue() const { return mTween.value; }

@@ -10,7 +10,12 @@
 //
 // A source rectangle of whole numbers goes through SDL_RenderCopyExF; a fractional one
 // through SDL_RenderGeometry, whose vertex colours then carry the texture's colour and
-// alpha modulation (geometry ignores them otherwise). Answers SDL's result (0 on success).
+// alpha modulation (geometry ignores them otherwise). A destination more than 4096 wide or
+// high never reaches SDL whole: SDL's software renderer scales a copy that reaches past the
+// target into a surface of the whole destination (a 32-pixel image drawn at scale 1000
+// asks for 4 GB). Unturned, only its part on the target is drawn; turned, it goes through
+// geometry, which SDL draws only where it lands. A place, size or angle that is not a
+// finite number draws nothing. Answers SDL's result (0 on success).
 //
 // SDL's software renderer turns an axis-aligned two-triangle quad back into an integer
 // copy: there the fraction of the source is dropped and quarter turns of such a quad come

@@ -293,13 +293,48 @@ TEST_F(ColorByNumberTest, ThePlayFinishedImagePrefersTheJpegName) {
         WritePicture();
         const std::string jpeg = std::string(kName) + "result2.jpg";
         std::filesystem::remove(Box().Path(jpeg));
-        // The image loader reads what the file holds, whatever its name says.
-        if (withJpeg) SaveAbgrPng(jpeg, kW, kH, [](int, int) { return ScramblePictureResultPixel(0xFF123456u); });
+        // A flat grey JPEG: opaque, so its unscrambled value has 0xFF in the low byte.
+        if (withJpeg) SaveGreyJpeg(jpeg, 0x80);
         TColorByNumber& p = Load();
         EXPECT_EQ(p.GetResultName(), withJpeg ? jpeg : std::string(kName) + "result2.png");
         Choose(1);
         Click(5, 1);
-        EXPECT_EQ(Display(5, 1), withJpeg ? 0xFF123456u : ResultAt(5, 1));
+        if (withJpeg) {
+            const uint32_t shown = Display(5, 1);
+            EXPECT_EQ(shown & 0xFFu, 0xFFu);
+            for (int shift : {8, 16, 24}) EXPECT_NEAR(static_cast<int>((shown >> shift) & 0xFF), 0x80, 2) << shift;
+        } else {
+            EXPECT_EQ(Display(5, 1), ResultAt(5, 1));
+        }
+    }
+}
+
+// The images are decoded as the format their names give, never by what the bytes look
+// like: an index map that holds a drawing or a JPEG is no index map.
+TEST_F(ColorByNumberTest, ImagesAreReadAsTheFormatTheirNamesGive) {
+    const std::string index = std::string(kName) + ".png";
+    const std::string result = std::string(kName) + "result2.png";
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        int width;
+        bool resultRows;
+    } cases[] = {
+        {"an SVG drawing as the index map",
+         [&] { Box().WriteFile(index, "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='6'/>"); }, 0, false},
+        {"a JPEG as the index map", [&] { SaveGreyJpeg(index, 0x40); }, 0, false},
+        {"a JPEG as the PNG finished image", [&] { SaveGreyJpeg(result, 0x40); }, kW, false},
+        {"a PNG as the JPEG finished image",
+         [&] { SaveAbgrPng(std::string(kName) + "result2.jpg", kW, kH, StoredResult); }, kW, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePicture();
+        std::filesystem::remove(Box().Path(std::string(kName) + "result2.jpg"));
+        c.damage();
+        TColorByNumber& p = Load();
+        EXPECT_EQ(p.GetWidth(), c.width);
+        EXPECT_EQ(p.HasResultRows(), c.resultRows);
     }
 }
 
@@ -333,6 +368,34 @@ TEST_F(ColorByNumberTest, RectanglesAreClippedToTheIndexMap) {
     p.GetRegions()[1]->filled = true;
     p.RestoreFilledRegions();
     Choose(2);
+}
+
+// A colour index that names no colour of the list becomes its colour's own position: the
+// region can be filled and its number comes from the sheet. Number rectangles far outside
+// any picture are kept within the largest picture's sides, so zooming them cannot overflow.
+TEST_F(ColorByNumberTest, ColourIndicesStayInTheListAndNumberRectanglesInRange) {
+    std::vector<TRegionSpec> regions = DefaultRegions();
+    regions[1].colorIndex = 2147483647;
+    regions[2].colorIndex = -5;
+    regions[2].numrect = "2147483647.-2147483648.48.2000000000";
+    WritePicture(regions);
+    TColorByNumber& p = Load();
+    EXPECT_EQ(p.GetRegions()[0]->colorIndex, 0);
+    EXPECT_EQ(p.GetRegions()[1]->colorIndex, 1);
+    EXPECT_EQ(p.GetRegions()[2]->colorIndex, 2);
+    EXPECT_TRUE(Logged("region 1 has colour index 2147483647 of 3 colours; 1 used"));
+    EXPECT_TRUE(Logged("region 2 has colour index -5 of 3 colours; 2 used"));
+    const TPictureRegion& c = *p.GetRegions()[2];
+    EXPECT_EQ((std::vector<int32_t>{c.numX, c.numY, c.numW, c.numH}),
+              (std::vector<int32_t>{kPictureMaxTextureSide, -kPictureMaxTextureSide, 48, kPictureMaxTextureSide}));
+    Choose(1);
+    Click(5, 1);
+    EXPECT_TRUE(p.GetRegions()[1]->filled);
+    p.SetZoom(p.GetMaxZoom());
+    for (const auto& region : p.GetRegions()) {
+        region->DrawNumber(p.GetDrawOriginX(), p.GetDrawOriginY(), p.GetZoom(), false);
+        p.GetNumberScreenRect(region.get());
+    }
 }
 
 TEST_F(ColorByNumberTest, AFinishedOrStrokeImageOfAnotherSizeIsNotUsed) {
@@ -503,6 +566,11 @@ TEST_F(ColorByNumberTest, NumbersComeFromTheirCellInTheSheet) {
     WritePicture({{"0.0.8.3", "100.150.200.255", 13, "200.10.10.255"},
                   {"0.3.8.3", "0.0.255.128", 3, "10.10.200.255", "1.4.2.2"}});
     TColorByNumber& p = Load();
+    // The loader keeps colour indices in the list of two colours: cells 13 and 3 are asked
+    // for by hand, with no region's colour opened.
+    p.SelectColor(0, -1);
+    p.GetRegions()[0]->colorIndex = 13;
+    p.GetRegions()[1]->colorIndex = 3;
     p.SetSelectedColor(13);
     p.SetNumberBrightness(0.0f);  // selected numbers white
     BeginTarget(64, 64);

@@ -125,6 +125,11 @@ protected:
         SDL_FreeSurface(s);
     }
 
+    // A JPEG of the picture's size in one grey level.
+    void SaveGreyJpeg(const std::string& relative, uint32_t level) {
+        SaveJpeg(relative, kW, kH, (level << 16) | (level << 8) | level);
+    }
+
     static uint32_t StoredResult(int x, int y) { return ScramblePictureResultPixel(ResultAt(x, y)); }
     static uint32_t StrokePixel(int x, int y) { return IsStroke(x, y) ? Abgr(0, 0, 0, 255) : 0u; }
 

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,25 @@ TEST(CadrImage2, XmlBuildsOneFramePerItemAndStaysIdle) {
     EXPECT_EQ(anim.GetFrame(1)->positionX, 7);
     EXPECT_EQ(anim.GetFrame(1)->positionY, -2);
     EXPECT_TRUE(anim.GetFrame(1)->positionIsCentre);
+}
+
+// Positions and offsets far outside any screen are kept within the coordinate range, so
+// that adding them up when drawing cannot overflow.
+TEST(CadrImage2, PositionsOutOfRangeAreKeptInIt) {
+    Xml xml(R"(<image x="-20666666666" y="20666666666"><item x="2147483647" y="-2147483648"/></image>)");
+    TCadrImage2 anim;
+    anim.LoadFromXml(xml.Root(), false);
+    TCadrImage2::Frame* item = anim.GetFrame(0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->positionX, -kMaxCoordinate);
+    EXPECT_EQ(item->positionY, kMaxCoordinate);
+    EXPECT_EQ(item->x, kMaxCoordinate);
+    EXPECT_EQ(item->y, -kMaxCoordinate);
+    anim.SetPosition(3.0e9f, std::nanf(""), false);
+    EXPECT_EQ(item->positionX, kMaxCoordinate);
+    EXPECT_EQ(item->positionY, 0);
+    anim.Reset();
+    anim.Draw(1.0f);
 }
 
 TEST(CadrImage2, FramesChangeEveryFrameTimeAndTakeTheAngle) {

@@ -98,6 +98,47 @@ TEST(CadrImage, AFrameCountBeyondTheSheetIsCutToWhatItHolds) {
     }
 }
 
+// Sizes and positions out of any range are brought into it before the sheet is cut.
+TEST(CadrImage, HostileSizesAndPositionsAreKeptInRange) {
+    struct Case {
+        const char* xml;
+        int32_t cellW, cellH, frames;
+        int32_t lastY;
+    } cases[] = {
+        {R"(<image cadrw="-1" cadrh="1" tw="-2147483648" frames="2"/>)", 0, 1, 2, 0},
+        {R"(<e frames="3" cadrw="1" cadrh="2147483647"/>)", 1, kMaxSheetSide, 3, 2 * kMaxSheetSide},
+        {R"(<e frames="-2147483648" cadrw="8" cadrh="8"/>)", 8, 8, 0, 0},
+        {R"(<e frames="99999999"/>)", 0, 0, TCadrImage::kMaxFrames, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        Xml xml(c.xml);
+        TCadrImage image;
+        image.LoadFromXml(xml.Root(), false, "");
+        ASSERT_EQ(image.GetFrames().size(), static_cast<size_t>(c.frames));
+        EXPECT_EQ(image.GetFrameCount(), c.frames);
+        if (c.frames > 0) {
+            EXPECT_EQ(image.GetFrames().back().w, c.cellW);
+            EXPECT_EQ(image.GetFrames().back().h, c.cellH);
+            EXPECT_EQ(image.GetFrames().back().y, c.lastY);
+        }
+        image.SetStayOnLast(true);
+        image.Play(1);
+        for (int i = 0; i < 5; ++i) image.Update(1.0f);
+    }
+    Xml far(R"(<e x="20666666666" y="-20666666666" centerx="2147483647" startcadr="2147483647" frames="2"
+                   cadrw="4" cadrh="4"/>)");
+    TCadrImage image;
+    image.LoadFromXml(far.Root(), false, "");
+    EXPECT_FLOAT_EQ(image.GetImage().GetX(), static_cast<float>(kMaxCoordinate));
+    EXPECT_FLOAT_EQ(image.GetImage().GetY(), static_cast<float>(-kMaxCoordinate));
+    EXPECT_FLOAT_EQ(image.GetImage().GetParams().centerX, static_cast<float>(kMaxCoordinate));
+    EXPECT_EQ(image.GetStartFrame(), TCadrImage::kMaxFrames);
+    image.Play(-1);
+    for (int i = 0; i < 5; ++i) image.Update(1.0f);  // the start frame lies past the list: back to 0
+    EXPECT_LT(image.GetCurrentFrame(), 2);
+}
+
 TEST(CadrImage, XmlScaleAngleBlendAndCentre) {
     struct Case {
         const char* xml;
@@ -397,6 +438,22 @@ TEST_F(CadrDrawTest, DrawsTheCurrentCellOfTheSheet) {
         EXPECT_EQ(pixels[1 * 8 + 5], 0u);  // one cell wide only
         image.Update(0.01f);
     }
+}
+
+// A cell larger than its sheet is shown as the part that lies on the sheet: the software
+// renderer would otherwise make a surface of the whole cell for every draw.
+TEST_F(CadrDrawTest, ACellLargerThanTheSheetIsCutToIt) {
+    SavePng("assets/anim/small.png", 8, 2, [](int, int) { return 0xFF336699u; });
+    Xml xml(R"(<a filename="small" frames="2" cadrw="16384" cadrh="16384"/>)");
+    TCadrImage image;
+    image.LoadFromXml(xml.Root(), true, "anim/");
+    ASSERT_TRUE(image.GetImage().GetTexture());
+    ASSERT_EQ(image.GetFrames().size(), 1u);  // the sheet holds one such cell at most
+    EXPECT_EQ(image.GetFrames()[0].w, kMaxSheetSide);  // the stored cell stays as read
+    EXPECT_EQ(Source(image).w, 8);
+    EXPECT_EQ(Source(image).h, 2);
+    BeginTarget(8, 4);
+    image.Draw(1.0f);
 }
 
 TEST_F(CadrDrawTest, AnImageWithoutCellsIsOneFrameOfOneSecond) {

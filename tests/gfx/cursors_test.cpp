@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "gfx/frame_sheet.h"
 #include "gfx/video_fixture.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(CursorsTest, FrameRectanglesOfBadStripsStayInsideTheImage) {
         {1, 0, 0, 0, {0, 0, 64, 64}},  // no rectangle: the whole image
         {1, 16, 8, 0, {0, 0, 16, 8}},
         {3, 0, 32, 2, {0, 0, 64, 64}},      // no frame width: a single frame, not a division by zero
-        {2, 100, 32, 1, {0, 32, 100, 32}},  // wider than the image: one frame per row
+        {2, 100, 32, 1, {0, 32, 64, 32}},   // wider than the image: one frame per row, cut to it
         {4, 32, 32, 3, {32, 32, 32, 32}},
     };
     for (const Case& k : cases) {
@@ -123,6 +124,33 @@ TEST_F(CursorsTest, FrameRectanglesOfBadStripsStayInsideTheImage) {
     c->Activate();
     c->Update(0.0f);  // speed 0 advances on every update
     EXPECT_EQ(c->frame, 1);
+}
+
+// A hot spot or a strip from a damaged file is kept in range, and a strip has no more
+// frames than its image holds cells, so drawing and stepping cannot overflow.
+TEST_F(CursorsTest, HostileHotSpotsAndStripsAreKeptInRange) {
+    Load("<cursor name=\"default\" filename=\"cur/arrow\" hotspot=\"-9999999999,99999999999\"/>"
+         "<cursor name=\"hand\" filename=\"cur/anim\" rect=\"-5,0,64,1500000000\" frames=\"3\"/>"
+         "<cursor name=\"drag\" filename=\"cur/anim\" rect=\"0,0,32,32\" frames=\"2000000000\"/>"
+         "<cursor name=\"text\" filename=\"cur/missing\" rect=\"0,0,32,32\" frames=\"-4\"/>");
+    ASSERT_EQ(mCursors->Count(), 4u);
+    EXPECT_EQ(mCursors->At(0)->hotX, -kMaxSheetSide);
+    EXPECT_EQ(mCursors->At(0)->hotY, kMaxSheetSide);
+    EXPECT_EQ(mCursors->At(1)->rectX, 0);
+    EXPECT_EQ(mCursors->At(1)->rectH, kMaxSheetSide);
+    EXPECT_EQ(mCursors->At(1)->frames, 1);  // one cell of 64 x 16384 is more than the image
+    EXPECT_EQ(mCursors->At(2)->frames, 4);  // a 64 x 64 image holds four 32 x 32 cells
+    EXPECT_EQ(mCursors->At(3)->frames, 1);
+    // Drawn no larger than the image, whatever the rectangle says.
+    const SDL_Rect tall = mCursors->At(1)->FrameRect(0);
+    EXPECT_EQ(tall.w, 64);
+    EXPECT_EQ(tall.h, 64);
+    mCursors->SetPosition(INT32_MAX / 2, INT32_MIN / 2);
+    for (const char* name : {"default", "hand", "drag", "text"}) {
+        mCursors->Select(name);
+        for (int i = 0; i < 6; ++i) mCursors->Update(1.0f);
+        mCursors->Draw();
+    }
 }
 
 TEST_F(CursorsTest, TheHotSpotLandsOnTheMousePositionAndOutsideNothingIsDrawn) {

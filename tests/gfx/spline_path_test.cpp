@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,31 @@ TEST_F(TrajectoryFileTest, DamagedTablesKeepTheCompletePathsBeforeTheDamage) {
     // A file too short for its count is damaged too.
     EXPECT_FALSE(LoadBytes("\x01\x00"));
     EXPECT_EQ(library.GetCount(), 0u);
+}
+
+// A sprite on a path whose length is not a number never covers it, so it would never
+// reach the end and tell its listener.
+TEST_F(TrajectoryFileTest, PathsWithoutAFiniteLengthAreLeftOutAndTheRestRead) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    DatWriter dat;
+    dat.U32(6);
+    dat.U32(2).Name("nan").Point(0, 0, nan).Point(9, 9, 0.0f);
+    dat.U32(2).Name("inf").Point(0, 0, inf).Point(9, 9, 0.0f);
+    dat.U32(2).Name("minusinf").Point(0, 0, -inf).Point(9, 9, 0.0f);
+    dat.U32(3).Name("sum").Point(0, 0, 3e38f).Point(5, 5, 3e38f).Point(9, 9, 0.0f);
+    dat.U32(2).Name("lastnan").Point(0, 0, 4.0f).Point(9, 9, nan);  // the last length counts for nothing
+    dat.U32(2).Name("good").Point(0, 0, 5.0f).Point(9, 9, 0.0f);
+    EXPECT_FALSE(LoadBytes(dat.bytes));
+    ASSERT_EQ(library.GetCount(), 2u);
+    EXPECT_EQ(library.GetPath(0)->name, "lastnan");
+    EXPECT_EQ(library.GetPath(0)->totalLength, 4.0f);
+    EXPECT_EQ(library.GetPath(1)->name, "good");
+    for (const char* name : {"nan", "inf", "minusinf", "sum"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(library.FindPath(name), nullptr);
+        EXPECT_NE(LogText().find(std::string("(") + name + ") has no finite length; left out"), std::string::npos);
+    }
 }
 
 TEST_F(TrajectoryFileTest, MissingFileKeepsTheTableAndClearEmptiesIt) {

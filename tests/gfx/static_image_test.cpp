@@ -246,3 +246,22 @@ TEST_F(StaticImageTest, ClippingImageClipsOnlyWithARectangle) {
     EXPECT_EQ(LitBox(), (std::array<int, 4>{3, 2, 5, 5}));
     EXPECT_FALSE(SDL_RenderIsClipEnabled(Sdl()));
 }
+
+// Scales and positions from descriptions may be anything: a hit test never converts a
+// value that does not fit, and a scale that is not a finite number covers no pixel.
+TEST_F(StaticImageTest, HitTestsOfHostileScalesAndPositionsAnswerWithoutOverflow) {
+    SavePng("assets/s/hit.png", 4, 4, [](int, int) { return 0xFFFFFFFFu; });
+    StaticImage image;
+    image.Load("s/hit");
+    ASSERT_TRUE(image.GetTexture());
+    EXPECT_TRUE(image.HitTest(1, 1));
+    image.SetScaleXY(std::nanf(""), 1.0f);
+    EXPECT_FALSE(image.HitTest(1, 1));
+    image.SetScaleXY(1e-30f, 1e-30f);
+    EXPECT_FALSE(image.HitTest(1, 1));
+    image.SetScaleXY(1e30f, 1e30f);
+    image.SetCustomCenter(2.0f, 2.0f);
+    image.SetPosition(3.0e9f, -3.0e9f, true);
+    image.SetAngle(0.7f);
+    image.HitTest(INT32_MAX, INT32_MIN);  // any answer, but no conversion out of range
+}

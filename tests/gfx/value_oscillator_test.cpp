@@ -113,27 +113,34 @@ TEST(ValueOscillator, SavedStateResumesWhereItStood) {
     EXPECT_TRUE(copy.IsFinished());
 }
 
+namespace {
+
+// A saved record of a running oscillator with the given counters and legs.
+TBaseBuffer OscillatorRecord(int32_t legIndex, int32_t loopCounter, int32_t loopLimit, int32_t legCount,
+                             int legsWritten) {
+    TBaseBuffer b;
+    b.WriteU32(static_cast<uint32_t>(legIndex));
+    b.WriteU32(static_cast<uint32_t>(loopCounter));
+    b.WriteU32(static_cast<uint32_t>(loopLimit));
+    for (int i = 0; i < 3; ++i) b.WriteFloat(1.0f);
+    b.WriteU32(0);  // running
+    for (int i = 0; i < 3; ++i) b.WriteFloat(0.5f);
+    b.WriteByte(0);
+    b.WriteByte(0);
+    TTween tween;
+    tween.Start(0.0f, 1.0f, 0.5f, true);
+    tween.SaveState(b);
+    b.WriteU32(static_cast<uint32_t>(legCount));
+    for (int i = 0; i < legsWritten; ++i) {
+        b.WriteFloat(static_cast<float>(i));
+        b.WriteFloat(static_cast<float>(i + 1));
+    }
+    return b;
+}
+
+}  // namespace
+
 TEST(ValueOscillator, DamagedSavedStateStaysInsideItsLists) {
-    auto record = [](int32_t legIndex, int32_t legCount, int legsWritten) {
-        TBaseBuffer b;
-        b.WriteU32(static_cast<uint32_t>(legIndex));
-        b.WriteU32(0);
-        b.WriteU32(1);
-        for (int i = 0; i < 3; ++i) b.WriteFloat(1.0f);
-        b.WriteU32(0);  // running
-        for (int i = 0; i < 3; ++i) b.WriteFloat(0.5f);
-        b.WriteByte(0);
-        b.WriteByte(0);
-        TTween tween;
-        tween.Start(0.0f, 1.0f, 0.5f, true);
-        tween.SaveState(b);
-        b.WriteU32(static_cast<uint32_t>(legCount));
-        for (int i = 0; i < legsWritten; ++i) {
-            b.WriteFloat(static_cast<float>(i));
-            b.WriteFloat(static_cast<float>(i + 1));
-        }
-        return b;
-    };
     struct Case {
         int32_t index, count;
         int written;
@@ -143,12 +150,37 @@ TEST(ValueOscillator, DamagedSavedStateStaysInsideItsLists) {
     for (const Case& c : {Case{7, 1000000, 2, 2, 1}, Case{-3, 2, 2, 2, 0}, Case{2, -5, 0, 0, 0},
                           Case{0, 0x7FFFFFFF, 1, 1, 0}}) {
         SCOPED_TRACE(testing::Message() << c.index << " " << c.count);
-        TBaseBuffer b = record(c.index, c.count, c.written);
+        TBaseBuffer b = OscillatorRecord(c.index, 0, 1, c.count, c.written);
         TValueOscillator osc;
         osc.LoadState(b);
         EXPECT_EQ(osc.GetLegs().size(), c.legs);
         EXPECT_EQ(osc.GetLegIndex(), c.expectedIndex);
         // Running on must stay inside the (short) list.
         for (int i = 0; i < 20; ++i) osc.Update(0.3f);
+    }
+}
+
+// A counter at the top of the range no longer wraps, and a finite run restored past its
+// limit still ends instead of running for ever.
+TEST(ValueOscillator, DamagedLoopCountersKeepTheRunFinite) {
+    struct Case {
+        int32_t counter, limit;
+        int32_t restored;
+        bool finishes;
+    } cases[] = {
+        {0x7FFFFFFF, -1, 0x7FFFFFFF, false},
+        {5, 2, 1, true},
+        {-7, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.counter << " of " << c.limit);
+        TBaseBuffer b = OscillatorRecord(3, c.counter, c.limit, 4, 4);
+        TValueOscillator osc;
+        osc.LoadState(b);
+        EXPECT_EQ(osc.GetLoopCounter(), c.restored);
+        bool finished = false;
+        for (int i = 0; i < 40 && !finished; ++i) finished = osc.Update(0.3f);
+        EXPECT_EQ(finished, c.finishes);
+        if (c.limit == -1) EXPECT_EQ(osc.GetLoopCounter(), 0x7FFFFFFF);
     }
 }

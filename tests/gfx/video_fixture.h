@@ -92,6 +92,14 @@ protected:
         ASSERT_EQ(IMG_SavePNG(s, Box().Path(relative).c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(s);
     }
+    // A JPEG of one colour (0xRRGGBB) at the best quality; its pixels come back within a
+    // step or two of the colour.
+    void SaveJpeg(const std::string& relative, int w, int h, uint32_t rgb) {
+        Box().WriteFile(relative, "");
+        SDL_Surface* s = MakeSurface(w, h, [rgb](int, int) { return 0xFF000000u | rgb; });
+        ASSERT_EQ(IMG_SaveJPG(s, Box().Path(relative).c_str(), 100), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
     // An opaque 24-bit PNG (no alpha channel) of the colour function (0xRRGGBB).
     void SaveRgbPng(const std::string& relative, int w, int h, const std::function<uint32_t(int, int)>& rgb) {
         Box().WriteFile(relative, "");

@@ -173,3 +173,54 @@ TEST_F(RenderCopyTest, FractionalPathKeepsColourAndAlphaModulation) {
     }
     EXPECT_EQ(whole[4 * 8 + 4], 0xFF000000u);  // outside the 4 x 4 destination
 }
+
+// Drawn far larger than the target, a copy draws only the part that lands on it (SDL's
+// software renderer would make a surface of the whole destination): each quarter of the
+// source shows in its place, and a size that is not a finite number draws nothing.
+TEST_F(RenderCopyTest, HugeCopiesDrawTheVisiblePartOnly) {
+    const uint32_t quarters[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    SDL_Surface* s = MakeSurface(2, 2, [&](int x, int y) { return quarters[y * 2 + x]; });
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Sdl(), s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    // A 4 x 4 picture of the same quarters drawn 6000 x 6000 with its middle at the
+    // target's (4, 4): every quarter in its place, to the pixel.
+    SDL_Surface* big = MakeSurface(4, 4, [&](int x, int y) { return quarters[(y / 2) * 2 + x / 2]; });
+    SDL_Texture* large = SDL_CreateTextureFromSurface(Sdl(), big);
+    SDL_FreeSurface(big);
+    ASSERT_NE(large, nullptr);
+    SDL_SetTextureBlendMode(large, SDL_BLENDMODE_NONE);
+    BeginTarget(8, 8, 0xFF000000);
+    ASSERT_EQ(RenderCopyExFloat(Sdl(), large, 0, 0, 4, 4, -2996, -2996, 1500, 1500, 0.0, 0, 0, 0), 0);
+    const std::vector<uint32_t> middle = ReadTarget();
+    EXPECT_EQ(middle[0 * 8 + 0], quarters[0]);
+    EXPECT_EQ(middle[3 * 8 + 3], quarters[0]);
+    EXPECT_EQ(middle[0 * 8 + 4], quarters[1]);
+    EXPECT_EQ(middle[4 * 8 + 3], quarters[2]);
+    EXPECT_EQ(middle[7 * 8 + 7], quarters[3]);
+    BeginTarget(8, 8, 0xFF000000);
+    ASSERT_EQ(RenderCopyExFloat(Sdl(), large, 0, 0, 4, 4, -2996, -2996, 1500, 1500, 0.0, 0, 0, 1), 0);
+    const std::vector<uint32_t> mirrored = ReadTarget();
+    SDL_DestroyTexture(large);
+    EXPECT_EQ(mirrored[0 * 8 + 0], quarters[1]);
+    EXPECT_EQ(mirrored[0 * 8 + 4], quarters[0]);
+    EXPECT_EQ(mirrored[7 * 8 + 7], quarters[2]);
+    // 10000 x 10000, placed so that the target sees the middle of one quarter.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        SCOPED_TRACE(quarter);
+        BeginTarget(8, 8, 0xFF000000);
+        const float x = quarter % 2 == 0 ? -2500.0f : -7500.0f;
+        const float y = quarter / 2 == 0 ? -2500.0f : -7500.0f;
+        ASSERT_EQ(RenderCopyExFloat(Sdl(), texture, 0, 0, 2, 2, x, y, 5000, 5000, 0.0, 0, 0, 0), 0);
+        const std::vector<uint32_t> pixels = ReadTarget();
+        EXPECT_EQ(pixels[0], quarters[quarter]);
+        EXPECT_EQ(pixels[63], quarters[quarter]);
+    }
+    BeginTarget(8, 8, 0xFF000000);
+    EXPECT_EQ(RenderCopyExFloat(Sdl(), texture, 0, 0, 2, 2, 0, 0, std::nanf(""), 1, 0.0, 0, 0, 0), 0);
+    EXPECT_EQ(ReadTarget()[0], 0xFF000000u);
+    // Turned and huge: through geometry, which fills only the target.
+    EXPECT_EQ(RenderCopyExFloat(Sdl(), texture, 0, 0, 2, 2, 0, 0, 1e30f, 1e30f, 0.5, 0, 0, 0), 0);
+    SDL_DestroyTexture(texture);
+}

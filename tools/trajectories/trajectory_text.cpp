@@ -1,6 +1,7 @@
 #include "trajectory_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -27,10 +28,11 @@ bool ToInt(const std::string& word, int32_t& out) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
+// "nan" and "inf" read as numbers too, but no path can be travelled with them.
 bool ToFloat(const std::string& word, float& out) {
     const char* end = word.data() + word.size();
     auto result = std::from_chars(word.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(out);
 }
 
 bool ValidName(const std::string& name, std::string& why) {

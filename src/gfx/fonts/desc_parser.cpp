@@ -15,6 +15,7 @@ const std::u16string kUnexpectedListStart = u"Unexpected List Start";
 const std::u16string kUnexpectedListEnd = u"Unexpected List End";
 const std::u16string kMissingCommand = u"Missing Command";
 const std::u16string kNestingTooDeep = u"List Nesting Too Deep";
+const std::u16string kDefinesTooLarge = u"Defines Too Large";
 
 bool IsQuote(char16_t c) { return c == u'\'' || c == u'"'; }
 
@@ -73,11 +74,36 @@ DataElement* DescParserW::FindDefine(const std::u16string& name) const {
     return it != mDefines.end() ? it->second.get() : nullptr;
 }
 
-void DescParserW::SetDefine(const std::u16string& name, DataElement* element) {
-    mDefines[ToUpperW(name)].reset(element);
+size_t DescParserW::CountElements(const DataElement& element) {
+    if (!element.IsList()) return 1;
+    const auto& list = static_cast<const ListDataElement&>(element);
+    size_t count = 1;
+    for (size_t i = 0; i < list.Count(); ++i) count += CountElements(*list.At(i));
+    return count;
 }
 
-void DescParserW::RemoveDefine(const std::u16string& name) { mDefines.erase(ToUpperW(name)); }
+bool DescParserW::DefinesTooLarge() { return Error(kDefinesTooLarge); }
+
+bool DescParserW::SetDefine(const std::u16string& name, DataElement* element) {
+    std::unique_ptr<DataElement> owned(element);
+    std::unique_ptr<DataElement>& slot = mDefines[ToUpperW(name)];
+    const size_t before = slot ? CountElements(*slot) : 0;
+    const size_t added = owned ? CountElements(*owned) : 0;
+    if (mDefineElements - before + added > kMaxDefineElements) {
+        if (!slot) mDefines.erase(ToUpperW(name));
+        return DefinesTooLarge();
+    }
+    mDefineElements = mDefineElements - before + added;
+    slot = std::move(owned);
+    return true;
+}
+
+void DescParserW::RemoveDefine(const std::u16string& name) {
+    auto it = mDefines.find(ToUpperW(name));
+    if (it == mDefines.end()) return;
+    if (it->second) mDefineElements -= CountElements(*it->second);
+    mDefines.erase(it);
+}
 
 bool DescParserW::RunCollected() {
     if (mCommandText.empty()) return true;
@@ -265,17 +291,20 @@ bool DescParserW::ReportDereference(const std::u16string& word) {
 
 bool DescParserW::ResolveElements(const ListDataElement& source, ListDataElement& result) {
     result.Clear();
-    return ResolveAt(source, result, 1);
+    size_t elements = 1;
+    return ResolveAt(source, result, 1, elements);
 }
 
-bool DescParserW::ResolveAt(const ListDataElement& source, ListDataElement& result, int32_t depth) {
+bool DescParserW::ResolveAt(const ListDataElement& source, ListDataElement& result, int32_t depth,
+                            size_t& elements) {
     for (size_t i = 0; i < source.Count(); ++i) {
         const DataElement* child = source.At(i);
+        if (++elements > kMaxDefineElements) return DefinesTooLarge();
         if (child->IsList()) {
             if (depth + 1 > kMaxListDepth) return Error(kNestingTooDeep);
             auto* sub = new ListDataElement();
             result.Append(sub);
-            if (!ResolveAt(*static_cast<const ListDataElement*>(child), *sub, depth + 1)) return false;
+            if (!ResolveAt(*static_cast<const ListDataElement*>(child), *sub, depth + 1, elements)) return false;
             continue;
         }
         const std::u16string& text = static_cast<const SingleDataElementW*>(child)->GetText();
@@ -292,6 +321,8 @@ bool DescParserW::ResolveAt(const ListDataElement& source, ListDataElement& resu
         if (bound == nullptr) return ReportDereference(text);
         // A list define inserts its whole list here.
         if (depth + Depth(*bound) > kMaxListDepth) return Error(kNestingTooDeep);
+        elements += CountElements(*bound) - 1;
+        if (elements > kMaxDefineElements) return DefinesTooLarge();
         result.Append(bound->Clone());
     }
     return true;

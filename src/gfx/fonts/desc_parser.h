@@ -69,6 +69,11 @@ public:
     // parse error: every list operation recurses, so an unbounded depth would let a crafted
     // file exhaust the stack.
     static constexpr int32_t kMaxListDepth = 64;
+    // Defines hold at most this many data elements in all, and no list that a command reads
+    // resolves to more: a define that names the previous one twice doubles with every
+    // command, and a few hundred bytes would otherwise ask for gigabytes. Beyond it the
+    // command fails with "Defines Too Large" and the file stops loading.
+    static constexpr size_t kMaxDefineElements = 1 << 18;
 
     DescParserW();
     DescParserW(const DescParserW&) = delete;
@@ -110,14 +115,21 @@ public:
     const std::u16string& GetCommandText() const { return mCommandText; }
     void ClearCommandText() { mCommandText.clear(); }
 
+    // The element and everything below it.
+    static size_t CountElements(const DataElement& element);
+
 protected:
-    // Binds the upper-cased name to the element (taking ownership), replacing any earlier one.
-    void SetDefine(const std::u16string& name, DataElement* element);
+    // Binds the upper-cased name to the element (taking ownership), replacing any earlier
+    // one. False, with the element deleted and the define left as it was, when the defines
+    // would hold more than kMaxDefineElements.
+    bool SetDefine(const std::u16string& name, DataElement* element);
     void RemoveDefine(const std::u16string& name);
+    // Reports "Defines Too Large".
+    bool DefinesTooLarge();
 
 private:
     bool TokenizeAt(const std::u16string& text, ListDataElement& list, bool inList, size_t& position, int32_t depth);
-    bool ResolveAt(const ListDataElement& source, ListDataElement& result, int32_t depth);
+    bool ResolveAt(const ListDataElement& source, ListDataElement& result, int32_t depth, size_t& elements);
     bool ReportDereference(const std::u16string& word);
     bool RunCollected();
 
@@ -125,4 +137,5 @@ private:
     std::u16string mLastError;
     std::u16string mCommandText;
     std::map<std::u16string, std::unique_ptr<DataElement>> mDefines;
+    size_t mDefineElements = 0;
 };

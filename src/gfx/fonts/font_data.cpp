@@ -1,10 +1,12 @@
 #include "gfx/fonts/font_data.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/log.h"
 #include "data/string_utils.h"
 #include "gfx/draw_params.h"
+#include "gfx/frame_sheet.h"
 #include "gfx/texture_cache.h"
 #include "platform/utf.h"
 
@@ -27,6 +29,10 @@ std::u16string DecimalWord(int64_t value) {
     const std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());
 }
+
+// Metrics are pixels of a glyph sheet: kept within the largest sheet's side, so that
+// scaling and adding them up stays far inside the 32-bit range.
+int32_t Metric(int32_t value) { return std::clamp(value, -kMaxSheetSide, kMaxSheetSide); }
 
 // A float of a colour command to its channel byte: times 255, cut toward zero, low 8 bits.
 int32_t ChannelOf(float value) {
@@ -292,15 +298,10 @@ bool FontData::RunCommand(ListDataElement& command) {
                 delete resolved;
                 return false;
             }
-            SetDefine(WordText(key), resolved);
-            return true;
+            return SetDefine(WordText(key), resolved);
         }
-        if (const DataElement* bound = FindDefine(WordText(value))) {
-            SetDefine(WordText(key), bound->Clone());
-        } else {
-            SetDefine(WordText(key), new SingleDataElementW(WordText(value)));
-        }
-        return true;
+        if (const DataElement* bound = FindDefine(WordText(value))) return SetDefine(WordText(key), bound->Clone());
+        return SetDefine(WordText(key), new SingleDataElementW(WordText(value)));
     }
     if (name == u"CREATEHORZSPANRECTLIST") {
         const DataElement& key = *command.At(1);
@@ -310,6 +311,8 @@ bool FontData::RunCommand(ListDataElement& command) {
             !GetIntList(*command.At(3), widths)) {
             return InvalidType();
         }
+        // Five elements a width: refused before the list is made.
+        if (widths.size() > kMaxDefineElements / 5) return DefinesTooLarge();
         auto* list = new ListDataElement();
         int64_t x = rect[0];
         for (int32_t w : widths) {
@@ -321,13 +324,12 @@ bool FontData::RunCommand(ListDataElement& command) {
             list->Append(item);
             x += w;
         }
-        SetDefine(WordText(key), list);
-        return true;
+        return SetDefine(WordText(key), list);
     }
     if (name == u"SETDEFAULTPOINTSIZE") {
         int32_t size = 0;
         if (!ReadInt(*command.At(1), size)) return InvalidType();
-        mDefaultPointSize = size;
+        mDefaultPointSize = Metric(size);
         return true;
     }
     if (name == u"SETCHARMAP") {
@@ -372,8 +374,8 @@ bool FontData::RunCommand(ListDataElement& command) {
         int32_t low = 0;
         int32_t high = 0;
         if (!ReadInt(arg, low) || !ReadInt(*command.At(3), high)) return InvalidType();
-        layer->minPointSize = low;
-        layer->maxPointSize = high;
+        layer->minPointSize = Metric(low);
+        layer->maxPointSize = Metric(high);
         return true;
     }
     if (name == u"LAYERSETIMAGE") {
@@ -397,8 +399,8 @@ bool FontData::RunCommand(ListDataElement& command) {
     if (name == u"LAYERSETOFFSET") {
         std::vector<int32_t> offset;
         if (!GetIntList(arg, offset) || offset.size() != 2) return InvalidType();
-        layer->offsetX = offset[0];
-        layer->offsetY = offset[1];
+        layer->offsetX = Metric(offset[0]);
+        layer->offsetY = Metric(offset[1]);
         return true;
     }
     if (name == u"LAYERSETIMAGEMAP") return SetImageMap(*layer, command);
@@ -416,8 +418,8 @@ bool FontData::RunCommand(ListDataElement& command) {
                 continue;
             }
             CharData& glyph = layer->Glyph(chars[i][0]);
-            glyph.offsetX = xy[0];
-            glyph.offsetY = xy[1];
+            glyph.offsetX = Metric(xy[0]);
+            glyph.offsetY = Metric(xy[1]);
         }
         return invalid ? InvalidType() : true;
     }
@@ -434,7 +436,7 @@ bool FontData::RunCommand(ListDataElement& command) {
                 continue;
             }
             CharData& glyph = layer->Glyph(chars[i][0]);
-            (widths ? glyph.width : glyph.order) = values[i];
+            (widths ? glyph.width : glyph.order) = Metric(values[i]);
         }
         return invalid ? InvalidType() : true;
     }
@@ -442,6 +444,7 @@ bool FontData::RunCommand(ListDataElement& command) {
     // The commands of one integer.
     int32_t value = 0;
     if (!ReadInt(arg, value)) return InvalidType();
+    value = Metric(value);
     if (name == u"LAYERSETPOINTSIZE") {
         layer->pointSize = value;
     } else if (name == u"LAYERSETASCENT") {

@@ -2,7 +2,8 @@
 // One parsed font descriptor: the character map for 8-bit text, the default point size and
 // the ordered list of named layers. A layer is one glyph sheet with per-character records
 // (where the glyph lies in the sheet, its offset, advance, kerning and draw order) and
-// layer-wide metrics, colours, tags and the point sizes it applies to. ImageFont objects
+// layer-wide metrics, colours, tags and the point sizes it applies to. Metrics and point
+// sizes read from the file are kept within the largest sheet's side. ImageFont objects
 // share one FontData through its reference count.
 
 #include <array>

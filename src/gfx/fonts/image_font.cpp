@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "core/log.h"
 #include "core/renderer.h"
+#include "data/saturate.h"
 #include "data/string_utils.h"
+#include "gfx/frame_sheet.h"
 #include "gfx/static_image.h"
 
 namespace {
@@ -221,25 +224,32 @@ void ImageFont::BuildActiveLayers() {
             } else {
                 m = mScale;
             }
-            int32_t pen = 0;
+            int64_t pen = 0;
             int32_t tallest = 0;
             for (size_t b = 0; b < layer.glyphs.size(); ++b) {
                 if (!layer.glyphs[b]) continue;
                 active.rects[b] = std::make_unique<ActiveFontLayer::RectBlock>();
                 for (size_t i = 0; i < 256; ++i) {
                     const CharData& r = (*layer.glyphs[b])[i];
-                    const int32_t w = static_cast<int32_t>(static_cast<float>(r.imageW) * m / d);
-                    const int32_t h = static_cast<int32_t>(static_cast<float>(r.imageH) * m / d);
-                    (*active.rects[b])[i] = TFontRect{pen, 0, w, h};
+                    const int32_t w = TruncToInt32(static_cast<float>(r.imageW) * m / d);
+                    const int32_t h = TruncToInt32(static_cast<float>(r.imageH) * m / d);
+                    (*active.rects[b])[i] = TFontRect{ClampToInt32(pen), 0, w, h};
                     pen += w;
                     tallest = std::max(tallest, h);
                 }
             }
             active.rescaled = true;
-            BuildRescaledSheet(active, pen, tallest);
+            // The cells lie in one row; a sheet larger than the engine makes is not made
+            // (the layer then draws nothing).
+            if (pen <= kMaxSheetSide && tallest <= kMaxSheetSide) {
+                BuildRescaledSheet(active, static_cast<int32_t>(pen), tallest);
+            } else {
+                LogPrintf(GetLog(), "font %s: a rescaled sheet of %lldx%d is not made", mData->GetFileName().c_str(),
+                          static_cast<long long>(pen), tallest);
+            }
         }
 
-        auto scaled = [m, d](int32_t v) { return static_cast<int32_t>(static_cast<float>(v) * m / d); };
+        auto scaled = [m, d](int32_t v) { return TruncToInt32(static_cast<float>(v) * m / d); };
         mAscent = std::max(mAscent, scaled(layer.ascent));
         mHeight = std::max(mHeight, scaled(layer.glyphHeight));
         if (first) {
@@ -341,18 +351,18 @@ int32_t ImageFont::Advance(uint32_t code, uint32_t previous, bool wide) {
     uint32_t p = previous;
     if (!wide || g < 256) g = mData->MapChar(g);
     if (p != 0 && (!wide || p < 256)) p = mData->MapChar(p);
-    int32_t best = 0;
+    int64_t best = 0;
     for (const ActiveFontLayer& active : mActive) {
         const FontLayer& layer = *active.layer;
         const CharData* r = layer.FindGlyph(static_cast<char16_t>(g));
         if (r == nullptr) continue;
-        auto scaled = [&](int32_t v) {
-            if (layer.pointSize == 0) return static_cast<int32_t>(static_cast<float>(v) * mScale);
-            return static_cast<int32_t>(static_cast<float>(v) * (static_cast<float>(mPointSize) * mScale) /
-                                        static_cast<float>(layer.pointSize));
+        auto scaled = [&](int32_t v) -> int64_t {
+            if (layer.pointSize == 0) return TruncToInt32(static_cast<float>(v) * mScale);
+            return TruncToInt32(static_cast<float>(v) * (static_cast<float>(mPointSize) * mScale) /
+                                static_cast<float>(layer.pointSize));
         };
-        const int32_t base = scaled(r->width);
-        int32_t extra = 0;
+        const int64_t base = scaled(r->width);
+        int64_t extra = 0;
         if (p != 0) {
             const CharData* before = layer.FindGlyph(static_cast<char16_t>(p));
             if (before == nullptr) continue;
@@ -362,7 +372,7 @@ int32_t ImageFont::Advance(uint32_t code, uint32_t previous, bool wide) {
         }
         best = std::max(best, base + extra);
     }
-    return best;
+    return ClampToInt32(best);
 }
 
 int32_t ImageFont::GlyphAdvance(uint8_t code, uint8_t previous) { return Advance(code, previous, false); }
@@ -370,24 +380,24 @@ int32_t ImageFont::GlyphAdvance(uint8_t code, uint8_t previous) { return Advance
 int32_t ImageFont::GlyphAdvanceW(char16_t code, char16_t previous) { return Advance(code, previous, true); }
 
 int32_t ImageFont::MeasureString(const std::u16string& text) {
-    int32_t total = 0;
+    int64_t total = 0;
     uint8_t previous = 0;
     for (char16_t unit : text) {
         const auto code = static_cast<uint8_t>(unit & 0xFF);
         total += GlyphAdvance(code, previous);
         previous = code;
     }
-    return total;
+    return ClampToInt32(total);
 }
 
 int32_t ImageFont::MeasureStringW(const std::u16string& text) {
-    int32_t total = 0;
+    int64_t total = 0;
     char16_t previous = 0;
     for (char16_t unit : text) {
         total += GlyphAdvanceW(unit, previous);
         previous = unit;
     }
-    return total;
+    return ClampToInt32(total);
 }
 
 template <typename Text>
@@ -405,12 +415,14 @@ void ImageFont::Render(int32_t x, int32_t y, const Text& text, bool wide, uint32
         return unit;
     };
 
-    int32_t pen = x;
+    // The pen and the glyph positions in 64 bits: a long text of wide glyphs may run past
+    // the 32-bit range, and what lands there is kept at its end.
+    int64_t pen = x;
     bool full = false;
     for (size_t i = 0; i < text.size() && !full; ++i) {
         const uint32_t g = mapped(TextUnit(text, i));
         const uint32_t n = i + 1 < text.size() ? mapped(TextUnit(text, i + 1)) : 0;
-        int32_t nextPen = pen;
+        int64_t nextPen = pen;
         for (const ActiveFontLayer& active : mActive) {
             const FontLayer& layer = *active.layer;
             const CharData* r = layer.FindGlyph(static_cast<char16_t>(g));
@@ -425,20 +437,20 @@ void ImageFont::Render(int32_t x, int32_t y, const Text& text, bool wide, uint32
             const float f = layer.pointSize != 0
                                 ? static_cast<float>(mPointSize) / static_cast<float>(layer.pointSize) * mScale
                                 : mScale;
-            int32_t gx = 0;
-            int32_t gy = 0;
-            int32_t advance = 0;
-            int32_t extra = 0;
+            int64_t gx = 0;
+            int64_t gy = 0;
+            int64_t advance = 0;
+            int64_t extra = 0;
             if (f == 1.0f) {
-                gx = r->offsetX + layer.offsetX + pen;
-                gy = r->offsetY + layer.offsetY + y - layer.ascent;
+                gx = static_cast<int64_t>(r->offsetX) + layer.offsetX + pen;
+                gy = static_cast<int64_t>(r->offsetY) + layer.offsetY + y - layer.ascent;
                 advance = r->width;
                 extra = n != 0 ? layer.spacing + kern : 0;
             } else {
-                gx = static_cast<int32_t>(static_cast<float>(r->offsetX + layer.offsetX) * f) + pen;
-                gy = y - static_cast<int32_t>(static_cast<float>(layer.ascent - r->offsetY - layer.offsetY) * f);
-                advance = static_cast<int32_t>(static_cast<float>(r->width) * f);
-                extra = n != 0 ? static_cast<int32_t>(static_cast<float>(layer.spacing + kern) * f) : 0;
+                gx = TruncToInt32(static_cast<float>(r->offsetX + layer.offsetX) * f) + pen;
+                gy = y - static_cast<int64_t>(TruncToInt32(static_cast<float>(layer.ascent - r->offsetY - layer.offsetY) * f));
+                advance = TruncToInt32(static_cast<float>(r->width) * f);
+                extra = n != 0 ? TruncToInt32(static_cast<float>(layer.spacing + kern) * f) : 0;
             }
             const int32_t bucket = std::clamp(r->order + layer.baseOrder + 128, 0, 255);
 
@@ -449,8 +461,8 @@ void ImageFont::Render(int32_t x, int32_t y, const Text& text, bool wide, uint32
             const int32_t index = gQueueUsed++;
             TGlyphRecord& record = gQueue[index];
             record.sheet = &active.sheet;
-            record.x = gx;
-            record.y = gy;
+            record.x = ClampToInt32(gx);
+            record.y = ClampToInt32(gy);
             record.source = *source;
             record.drawMode = layer.drawMode;
             record.color = ModulateColor(color, layer.colorMult, layer.colorAdd);
@@ -462,13 +474,13 @@ void ImageFont::Render(int32_t x, int32_t y, const Text& text, bool wide, uint32
             }
             gBucketTail[bucket] = index;
 
-            if (glyphs != nullptr) glyphs->push_back(TFontRect{gx, gy, source->w, source->h});
+            if (glyphs != nullptr) glyphs->push_back(TFontRect{record.x, record.y, source->w, source->h});
             nextPen = std::max(nextPen, pen + advance + extra);
         }
         // A character cut short by the full queue does not move the pen.
         if (!full) pen = nextPen;
     }
-    if (width != nullptr) *width = pen - x;
+    if (width != nullptr) *width = ClampToInt32(pen - x);
 
     if (!draw) return;
     StaticImage& image = GlyphImage();

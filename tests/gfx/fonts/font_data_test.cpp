@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/environment.h"
+#include "gfx/frame_sheet.h"
 #include "gfx/texture_cache.h"
 #include "gfx/video_fixture.h"
 
@@ -112,6 +113,54 @@ TEST_F(FontDataTest, ALoadAnswersTheReadAndLogsTheFileFirstError) {
     EXPECT_EQ(good.GetDefaultPointSize(), 12);
     EXPECT_FALSE(good.LoadFromFile(Write("other.txt", "SetDefaultPointSize 30")));  // one file per data
     EXPECT_EQ(good.GetDefaultPointSize(), 12);
+}
+
+// Each define naming the one before it twice doubles: the defines are capped, the command
+// that goes beyond the cap fails with a log line and the file stops loading there.
+TEST_F(FontDataTest, DefinesThatDoubleAreCappedAndStopTheFile) {
+    std::string text = "Define D0 (\"x\", \"x\");\n";
+    for (int i = 1; i < 40; ++i) text += "Define D" + std::to_string(i) + " (D" + std::to_string(i - 1) + " D" + std::to_string(i - 1) + ");\n";
+    text += "CreateLayer After;\n";
+    GetAppEnvironment()->CreateUserFolders();
+    TCapturingFontData data;
+    EXPECT_FALSE(data.LoadFromFile(Write("doubling.txt", text)));
+    EXPECT_EQ(data.errors, (std::vector<std::u16string>{u"Defines Too Large"}));
+    EXPECT_TRUE(data.GetLayers().empty());
+    EXPECT_NE(Box().ReadFile("Quorvane/Lumovex1/log.txt").find("doubling.txt: Defines Too Large"), std::string::npos);
+    // The defines within the cap stand: 2^18 - 20 elements up to D15, and D16 would double that.
+    ASSERT_NE(data.FindDefine(u"D15"), nullptr);
+    EXPECT_EQ(DescParserW::CountElements(*data.FindDefine(u"D15")), (1u << 17) - 1);
+    EXPECT_EQ(data.FindDefine(u"D16"), nullptr);
+
+    // A span list makes five elements a width: one beyond the cap is refused before it is made.
+    std::string widths;
+    for (size_t i = 0; i <= DescParserW::kMaxDefineElements / 5; ++i) widths += "1 ";
+    const std::string spans = "CreateHorzSpanRectList R (0 0 0 8) (" + widths + ");\n";
+    TCapturingFontData wide;
+    EXPECT_FALSE(wide.LoadFromFile(Write("spans.txt", spans)));
+    EXPECT_EQ(wide.errors, (std::vector<std::u16string>{u"Defines Too Large"}));
+    EXPECT_EQ(wide.FindDefine(u"R"), nullptr);
+}
+
+// Metrics far beyond any glyph sheet are kept within its largest side.
+TEST_F(FontDataTest, MetricsAreKeptWithinTheLargestSheet) {
+    FontData data;
+    ASSERT_TRUE(data.LoadFromFile(Write("metrics.txt",
+        "SetDefaultPointSize 2147483647; CreateLayer A; LayerSetImage A \"sheet.png\";\n"
+        "LayerSetImageMap A (\"a\") ((0 0 4 4)); LayerSetCharWidths A (\"a\") (2147483647);\n"
+        "LayerSetCharOffsets A (\"a\") ((2147483647 -2147483648)); LayerSetOffset A (5 -5);\n"
+        "LayerSetSpacing A -2147483648; LayerSetPointSize A 2147483647; LayerPointRange A -2147483648 2147483647;")));
+    EXPECT_EQ(data.GetDefaultPointSize(), kMaxSheetSide);
+    const FontLayer& layer = *data.GetLayers().at(0);
+    const CharData* a = Glyph(data, 0, u'a');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width, kMaxSheetSide);
+    EXPECT_EQ(a->offsetX, kMaxSheetSide);
+    EXPECT_EQ(a->offsetY, -kMaxSheetSide);
+    EXPECT_EQ(layer.spacing, -kMaxSheetSide);
+    EXPECT_EQ(layer.pointSize, kMaxSheetSide);
+    EXPECT_EQ(layer.minPointSize, -kMaxSheetSide);
+    EXPECT_EQ(layer.maxPointSize, kMaxSheetSide);
 }
 
 TEST_F(FontDataTest, LayerSettingsCommandsAndNamesIgnoreCase) {

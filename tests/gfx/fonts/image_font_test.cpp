@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/frame_sheet.h"
 #include "gfx/video_fixture.h"
 
 namespace {
@@ -223,6 +224,28 @@ TEST_F(ImageFontTest, ItsOwnPointSizeUsesTheLayerImageAndOthersAScaledTransparen
     font->SetScale(2.0f);
     EXPECT_EQ(font->MeasureStringW(u"A"), 10);
     EXPECT_TRUE(font->GetActiveLayers()[0].rescaled);
+}
+
+// The largest metrics a descriptor keeps, at the largest ratio of point sizes and a scale
+// on top: advances, sums and glyph positions saturate rather than overflow, and a rescaled
+// sheet larger than the engine makes is not made.
+TEST_F(ImageFontTest, HugeMetricsMeasureAndDrawWithinTheRange) {
+    auto font = Font(std::string(kMainLayer) +
+                     "LayerSetCharWidths Main (\"A\" \"B\") (2147483647 2147483647); LayerSetSpacing Main 2147483647;\n"
+                     "LayerSetCharOffsets Main (\"A\") ((2147483647 -2147483648)); LayerSetOffset Main (5 5);\n"
+                     "LayerSetPointSize Main 1;");
+    ASSERT_TRUE(font->IsLoaded());
+    font->SetPointSize(kMaxSheetSide);
+    font->SetScale(4.0f);
+    const std::u16string text(600, u'A');
+    EXPECT_EQ(font->MeasureStringW(text), INT32_MAX);
+    std::vector<TFontRect> glyphs;
+    int32_t width = 0;
+    font->RenderTextW(INT32_MAX - 10, 0, text, 0xFFFFFFFFu, 0, &glyphs, &width, true);
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_EQ(glyphs.back().x, INT32_MAX);
+    EXPECT_GE(width, 0);
+    EXPECT_FALSE(font->GetActiveLayers()[0].sheet);  // 4 x 16384 times the sheet: not made
 }
 
 TEST_F(ImageFontTest, TagsAndPointRangesChooseTheLayers) {

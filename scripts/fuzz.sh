@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer)
+# and runs every one of them, or the ones named, for the given seconds each, all at once.
+# Prints a line per target with its runs and outcome; fails when any target found a fault.
+#
+#   bash scripts/fuzz.sh [seconds] [target...]      seconds default to 60
+#
+# Each target's corpus (build/fuzz/fuzz/corpus/<target>) is kept from run to run and
+# starts from its seeds: the staged assets the target names, what its seed writer makes and
+# the committed inputs in fuzz/seeds/<target>/. What a fault leaves is in
+# build/fuzz/fuzz/artifacts/, the run's output in build/fuzz/fuzz/logs/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+
+seconds="${1:-60}"
+shift || true
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "usage: $0 [seconds] [target...]" >&2
+  exit 2
+fi
+
+bash scripts/deps.sh
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMOVEX_FUZZ=ON >/dev/null
+cmake --build build/fuzz
+
+work="$root/build/fuzz/fuzz"
+mkdir -p "$work/corpus" "$work/seeds" "$work/artifacts" "$work/logs"
+
+# name <TAB> program <TAB> seed globs, as fuzz/CMakeLists.txt wrote them.
+declare -A program globs
+names=()
+while IFS=$'\t' read -r name binary patterns; do
+  [ -n "$name" ] || continue
+  program[$name]="$binary"
+  globs[$name]="$patterns"
+  names+=("$name")
+done <"$work/targets.txt"
+if [ $# -gt 0 ]; then
+  for name in "$@"; do
+    if [ -z "${program[$name]:-}" ]; then
+      echo "no fuzz target \"$name\"; there are: ${names[*]}" >&2
+      exit 2
+    fi
+  done
+  names=("$@")
+fi
+
+# Sandboxes (and the fsync of every save) are far cheaper in memory.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:symbolize=1"
+if [ -x /usr/bin/llvm-symbolizer-14 ]; then export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14; fi
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+
+prepare_seeds() {
+  local name="$1" seeds="$work/seeds/$1" pattern file
+  rm -rf "$seeds"
+  mkdir -p "$seeds"
+  if [ -d "fuzz/seeds/$name" ]; then cp fuzz/seeds/"$name"/* "$seeds"/ 2>/dev/null || true; fi
+  for pattern in ${globs[$name]}; do
+    for file in build/fuzz/assets/$pattern; do
+      [ -f "$file" ] && cp "$file" "$seeds/asset_$(echo "${file#build/fuzz/assets/}" | tr '/' '_')"
+    done
+  done
+  LUMOVEX_FUZZ_SEEDS="$seeds" "${program[$name]}" >"$work/logs/$name.seeds.log" 2>&1
+}
+
+for name in "${names[@]}"; do prepare_seeds "$name"; done
+
+pids=()
+for name in "${names[@]}"; do
+  mkdir -p "$work/corpus/$name"
+  touch "$work/logs/$name.start"
+  # The outer limit only catches a fuzzer that stops answering; libFuzzer ends the run.
+  timeout --signal=KILL $((seconds + 300)) "${program[$name]}" \
+    -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$work/artifacts/$name-" \
+    "$work/corpus/$name" "$work/seeds/$name" >"$work/logs/$name.log" 2>&1 &
+  pids+=($!)
+done
+
+passed=0
+failed=0
+for i in "${!names[@]}"; do
+  name="${names[$i]}"
+  log="$work/logs/$name.log"
+  status=0
+  wait "${pids[$i]}" || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  [ -n "$runs" ] || runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
+  [ -n "$runs" ] || runs="?"
+  if [ "$status" -eq 0 ]; then
+    outcome="clean"
+    passed=$((passed + 1))
+  else
+    what=$(grep -m1 -E "^==[0-9]+==ERROR|ERROR: libFuzzer|runtime error|SUMMARY:" "$log" |
+      sed -E 's/^==[0-9]+==//' | cut -c1-120 || true)
+    artifact=$(find "$work/artifacts" -name "$name-*" -newer "$work/logs/$name.start" | head -1)
+    outcome="FAULT (exit $status): ${what:-see $log}${artifact:+ -> $artifact}"
+    failed=$((failed + 1))
+  fi
+  printf 'fuzz %-18s %10s runs in %ss  %s\n' "$name" "$runs" "$seconds" "$outcome"
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

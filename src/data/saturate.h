@@ -1,0 +1,23 @@
+#pragma once
+// Number conversions that stay defined whatever a file holds: a value read from data may
+// be NaN, infinite or far outside the 32-bit range, and a plain conversion of such a
+// value (or a sum of two large ones) is undefined.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// The integer part of the value, saturated at the ends of the 32-bit range; NaN gives 0.
+inline int32_t TruncToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// The value clamped into the 32-bit range.
+inline int32_t ClampToInt32(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
