@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/file_layer.h"
 
@@ -67,6 +68,7 @@ void TBaseBuffer::Clear() {
     mSizeInBits = 0;
     mReadPosition = 0;
     mWritePosition = 0;
+    mReadPastEnd = false;
 }
 
 void TBaseBuffer::WriteByte(int32_t value) {
@@ -78,7 +80,10 @@ void TBaseBuffer::WriteByte(int32_t value) {
 
 uint8_t TBaseBuffer::ReadByte() {
     const size_t index = static_cast<size_t>(mReadPosition + 7) / 8;
-    if (index >= mBytes.size()) return 0;
+    if (index >= mBytes.size()) {
+        mReadPastEnd = true;
+        return 0;
+    }
     const uint8_t value = mBytes[static_cast<size_t>(mReadPosition) / 8];
     mReadPosition += 8;
     return value;
@@ -105,7 +110,10 @@ std::string TBaseBuffer::ReadString() {
     const int16_t stored = static_cast<int16_t>(ReadU16());
     if (stored <= 0) return {};
     size_t length = static_cast<size_t>(stored);
-    if (length > RemainingBytes()) length = RemainingBytes();
+    if (length > RemainingBytes()) {
+        length = RemainingBytes();
+        mReadPastEnd = true;
+    }
     std::string text(length, '\0');
     for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(ReadByte());
     return text;
@@ -125,7 +133,10 @@ void TBaseBuffer::WriteBytes(const std::vector<uint8_t>& bytes) {
 void TBaseBuffer::ReadBytes(std::vector<uint8_t>& bytes) {
     bytes.clear();
     size_t length = ReadU32();
-    if (length > RemainingBytes()) length = RemainingBytes();
+    if (length > RemainingBytes()) {
+        length = RemainingBytes();
+        mReadPastEnd = true;
+    }
     bytes.resize(length);
     for (size_t i = 0; i < length; ++i) bytes[i] = ReadByte();
 }
@@ -140,6 +151,25 @@ void TBaseBuffer::WriteSubBuffer(const TBaseBuffer& other) {
 void TBaseBuffer::ReadSubBuffer(TBaseBuffer& other) {
     ReadBytes(other.mBytes);
     ReadU32();
+}
+
+bool TBaseBuffer::ReadCheckedSubBuffer(TBaseBuffer& other) {
+    // A buffer cannot be both the record and what it holds.
+    if (&other == this) return false;
+    const bool earlier = mReadPastEnd;
+    mReadPastEnd = false;
+    std::vector<uint8_t> bytes;
+    ReadBytes(bytes);
+    const uint32_t stored = ReadU32();
+    const bool whole = !mReadPastEnd;
+    mReadPastEnd = mReadPastEnd || earlier;
+    const uint32_t crc = bytes.empty() ? 0 : ComputeCrc32(bytes.data(), bytes.size(), 0);
+    other.Clear();
+    if (!whole || stored != crc) return false;
+    other.mBytes = std::move(bytes);
+    other.mSizeInBits = static_cast<int32_t>(other.mBytes.size() * 8);
+    other.mWritePosition = other.mSizeInBits;
+    return true;
 }
 
 void TBaseBuffer::WriteU16(uint32_t value) {

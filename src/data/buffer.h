@@ -13,7 +13,8 @@
 // Reading past the end answers zero bytes and leaves the read position alone. A stored
 // length (string, byte array, sub-buffer) larger than the bytes that remain is cut to the
 // bytes that remain, so a damaged record can neither read outside the buffer nor make it
-// allocate more than the file holds.
+// allocate more than the file holds. Both mark the buffer as read past its end, so a
+// reader can tell a record that ended early from one that held every field.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,13 @@ public:
     virtual void ReadSubBuffer(TBaseBuffer& other);
     // CRC-32 of all bytes; 0 for an empty buffer.
     virtual uint32_t Crc(uint32_t seed) const;
+    // A sub-buffer whose stored length fits the bytes that remain and whose stored CRC
+    // matches them: the other buffer becomes those bytes, ready to be read from the first.
+    // Otherwise the other buffer is left empty and the answer is false; the read position
+    // is past the damaged sub-buffer either way.
+    bool ReadCheckedSubBuffer(TBaseBuffer& other);
+    // Some read since the buffer was filled asked for bytes that were not there.
+    bool ReadPastEnd() const { return mReadPastEnd; }
 
     void WriteString(const std::string& text);
     std::string ReadString();
@@ -78,6 +86,7 @@ protected:
     int32_t mSizeInBits = 0;
     int32_t mReadPosition = 0;
     int32_t mWritePosition = 0;
+    bool mReadPastEnd = false;
 };
 
 class TBufferBin : public TBaseBuffer {

@@ -1,5 +1,7 @@
 #include "scene/objects/object_records.h"
 
+#include <algorithm>
+
 #include "data/string_utils.h"
 #include "scene/objects/object.h"
 
@@ -25,6 +27,10 @@ void ParseGroups(const std::string& text, std::vector<std::vector<Item>>& list, 
     }
 }
 }  // namespace
+
+bool NameListHas(const TNameList& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
 
 void ParseObjectActionList(const std::string& text, TObjectActionList& list) {
     ParseGroups(text, list, [](const std::string& item) {
