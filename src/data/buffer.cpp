@@ -181,22 +181,7 @@ void TBaseBuffer::WriteU32(uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) WriteByte(static_cast<int32_t>((value >> shift) & 0xFF));
 }
 
-void TBaseBuffer::WriteFloat(float value) {
-    // Single precision on purpose: 0.7f * 1000.0f is 700, where a double product would
-    // give 699.99998 and store 699.
-    const float scaled = value * 1000.0f;
-    int32_t stored = 0;
-    if (std::isnan(scaled)) {
-        stored = 0;
-    } else if (scaled >= 2147483648.0f) {
-        stored = INT32_MAX;
-    } else if (scaled <= -2147483648.0f) {
-        stored = INT32_MIN;
-    } else {
-        stored = static_cast<int32_t>(scaled);
-    }
-    WriteU32(static_cast<uint32_t>(stored));
-}
+void TBaseBuffer::WriteFloat(float value) { WriteU32(static_cast<uint32_t>(FloatToThousandths(value))); }
 
 uint16_t TBaseBuffer::ReadU16() {
     const uint32_t low = ReadByte();
@@ -210,8 +195,29 @@ uint32_t TBaseBuffer::ReadU32() {
     return value;
 }
 
-float TBaseBuffer::ReadFloat() {
-    return static_cast<float>(static_cast<int32_t>(ReadU32())) / 1000.0f;
+float TBaseBuffer::ReadFloat() { return ThousandthsToFloat(static_cast<int32_t>(ReadU32())); }
+
+int32_t FloatToThousandths(float value) {
+    // Single precision on purpose: 0.7f * 1000.0f is 700, where a double product would
+    // give 699.99998 and store 699.
+    const float scaled = value * 1000.0f;
+    if (std::isnan(scaled)) return 0;
+    if (scaled >= 2147483648.0f) return INT32_MAX;
+    if (scaled <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(scaled);
+}
+
+float ThousandthsToFloat(int32_t stored) {
+    const float value = static_cast<float>(stored) / 1000.0f;
+    // The float nearest to stored / 1000 may lie just inside it, and the writer's
+    // truncation would then store one less on the next save: a value would creep towards
+    // 0 with every save and load. Its outer neighbour is as close and stores what it read.
+    const float outward = stored > 0 ? INFINITY : -INFINITY;
+    float candidate = value;
+    for (int step = 0; step < 4 && FloatToThousandths(candidate) != stored; ++step) {
+        candidate = std::nextafter(candidate, outward);
+    }
+    return FloatToThousandths(candidate) == stored ? candidate : value;
 }
 
 bool TBufferBin::Save(const std::string& name, bool withCrc, uint32_t seed) {

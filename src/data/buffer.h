@@ -5,7 +5,9 @@
 //   byte, flag     1 byte
 //   16-bit         2 bytes, little-endian
 //   32-bit         4 bytes, little-endian, two's complement
-//   float          the 32-bit integer of value * 1000 (single precision, toward zero)
+//   float          the 32-bit integer of value * 1000 (single precision, toward zero);
+//                  what is read back is written again as the same integer (up to
+//                  +-16384.0, beyond which a float cannot hold every thousandth)
 //   string         16-bit length (read as signed), then the bytes
 //   byte array     32-bit length, then the bytes
 //   sub-buffer     the other buffer's bytes as a byte array, then their CRC-32
@@ -24,6 +26,10 @@
 // CRC-32 with polynomial 0x04C11DB7, most significant bit first, register starting at
 // the seed, no final exclusive-or.
 uint32_t ComputeCrc32(const uint8_t* data, size_t size, uint32_t seed);
+
+// The stored form of a float and back (see above).
+int32_t FloatToThousandths(float value);
+float ThousandthsToFloat(int32_t stored);
 
 class TBaseBuffer {
 public:

@@ -377,3 +377,13 @@ TEST(BufferLayout, ReadingPastTheEndIsRemembered) {
     EXPECT_EQ(b.ReadByte(), 0);
     EXPECT_TRUE(b.ReadPastEnd());
 }
+
+TEST(BufferLayout, AFloatReadBackIsWrittenAgainAsTheSameThousandths) {
+    // The nearest float to -8.136 is -8.13599968, which would store -8135.
+    for (int32_t n = -100000; n <= 100000; ++n) {
+        ASSERT_EQ(FloatToThousandths(ThousandthsToFloat(n)), n) << n;
+    }
+    for (int32_t n : {16384000, -16384000, 2000001, -1999999}) EXPECT_EQ(FloatToThousandths(ThousandthsToFloat(n)), n);
+    EXPECT_NEAR(ThousandthsToFloat(-8136), -8.136f, 1e-6f);
+    EXPECT_EQ(FloatToThousandths(0.7f), 700);
+}
