@@ -123,8 +123,9 @@ void TGameSpace::LoadState(TBaseBuffer& buffer) {
             effector->RestoreState(before);
         }
     }
-    TTween offsetX;
-    TTween offsetY;
+    // What the record does not hold (listener, delay) stays the tweens' own.
+    TTween offsetX = mOffsetXTween;
+    TTween offsetY = mOffsetYTween;
     offsetX.LoadState(buffer);
     offsetY.LoadState(buffer);
     if (buffer.ReadPastEnd()) {
