@@ -19,26 +19,15 @@ struct ItemController : TRoomController {
     void OnItemInteraction(TGameSpace*, TObject* o) override { calls.push_back("interaction " + o->GetName()); }
 };
 
-class ExecuterTest : public SceneTest {
+class ExecuterTest : public SceneObjectTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
+        SceneObjectTest::SetUp();
         room.type = kSpaceTypeRoom;
         room.SetController(&controller);
     }
-    TObject* Add(const std::string& attributes, TRecordingSpace& space) {
-        auto object = std::make_unique<TObject>();
-        object->LoadFromXml(Xml(R"(<object cob="1" w="100" h="100" soundtool="" )" + attributes + "/>"), "");
-        TObject* raw = object.get();
-        space.AddObject(std::move(object));
-        raw->SetListener(&listener);
-        return raw;
-    }
-    TObject* Add(const std::string& attributes) { return Add(attributes, room); }
-    bool Click(TObject& object, TTool* tool = nullptr) {
-        TSceneMouseEvent event = MouseAt(10, 10, tool);
-        return object.OnClick(event);
-    }
+    using SceneObjectTest::Add;
+    TObject* Add(const std::string& attributes) { return Add(room, attributes); }
     std::string Hint(TObject& object, TTool* tool = nullptr) {
         std::string text;
         object.GetHintText(text, MouseAt(0, 0, tool));
@@ -47,7 +36,6 @@ protected:
 
     TRecordingSpace room;
     ItemController controller;
-    TRecordingListener listener;
 };
 
 }  // namespace
@@ -110,7 +98,7 @@ TEST_F(ExecuterTest, AFoundItemIsHiddenWithItsSoundItsHintAndItsReport) {
     Click(*plate);
     TRecordingSpace plain;
     plain.item = TItemLookup::kFindable;
-    TObject* bowl = Add(R"(id="bowl" exe="xo")", plain);
+    TObject* bowl = Add(plain, R"(id="bowl" exe="xo")");
     Click(*bowl);
     EXPECT_TRUE(plate->IsVisible());
     EXPECT_TRUE(bowl->IsVisible());

@@ -13,22 +13,8 @@
 
 namespace {
 
-class ObjectBehaviourTest : public SceneTest {
+class ObjectBehaviourTest : public SceneObjectTest {
 protected:
-    // A 100 x 100 object at the origin whose rectangle is its hit area, in `space`.
-    TObject* Add(TGameSpace& space, const std::string& attributes) {
-        auto object = std::make_unique<TObject>();
-        object->LoadFromXml(Xml(R"(<object cob="1" w="100" h="100" soundtool="" )" + attributes + "/>"), "");
-        TObject* raw = object.get();
-        space.AddObject(std::move(object));
-        raw->SetListener(&listener);
-        return raw;
-    }
-    // Clicks the object at (10, 10) and answers what it said.
-    bool Click(TObject& object, TTool* tool = nullptr) {
-        TSceneMouseEvent event = MouseAt(10, 10, tool);
-        return object.OnClick(event);
-    }
     std::vector<std::string> Take() {
         std::vector<std::string> lines = listener.lines;
         listener.lines.clear();
@@ -43,7 +29,6 @@ protected:
     }
 
     TRecordingSpace space;
-    TRecordingListener listener;
 };
 
 // An executer that writes down when the object asks it.

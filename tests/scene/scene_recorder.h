@@ -1,7 +1,7 @@
 #pragma once
 // Recording stand-ins for the scene tests: a listener that writes every report an object
-// makes as a line ("unlock door", "clicked lamp"), and a space that keeps the sounds its
-// objects play instead of playing them.
+// makes as a line ("unlock door", "clicked lamp"), a space that keeps the sounds its
+// objects play instead of playing them, and a fixture that puts plain objects into one.
 
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "scene/object_listener.h"
 #include "scene/objects/object.h"
 #include "scene/scene_mouse_event.h"
+#include "scene_fixture.h"
 
 struct TRecordingListener : TObjectListener {
     std::vector<std::string> lines;
@@ -87,3 +88,24 @@ inline TSceneMouseEvent MouseAt(int32_t x, int32_t y, TTool* tool = nullptr) {
     event.tool = tool;
     return event;
 }
+
+class SceneObjectTest : public SceneTest {
+protected:
+    // A 100 x 100 object at the origin whose rectangle is its hit area (and which plays
+    // no drop sound), reporting to `listener`.
+    TObject* Add(TGameSpace& space, const std::string& attributes) {
+        auto object = std::make_unique<TObject>();
+        object->LoadFromXml(Xml(R"(<object cob="1" w="100" h="100" soundtool="" )" + attributes + "/>"), "");
+        TObject* raw = object.get();
+        space.AddObject(std::move(object));
+        raw->SetListener(&listener);
+        return raw;
+    }
+    // Clicks the object at (10, 10) and answers what it said.
+    static bool Click(TObject& object, TTool* tool = nullptr) {
+        TSceneMouseEvent event = MouseAt(10, 10, tool);
+        return object.OnClick(event);
+    }
+
+    TRecordingListener listener;
+};

@@ -21,9 +21,9 @@ TObject::~TObject() { ReleaseAll(); }
 
 // Geometry.
 
-float TObject::OwnerOffsetX() const { return mOwner != nullptr && !skipOwnerOffset ? mOwner->GetOffsetX() : 0.0f; }
+float TObject::GetOwnerOffsetX() const { return mOwner != nullptr && !skipOwnerOffset ? mOwner->GetOffsetX() : 0.0f; }
 
-float TObject::OwnerOffsetY() const { return mOwner != nullptr && !skipOwnerOffset ? mOwner->GetOffsetY() : 0.0f; }
+float TObject::GetOwnerOffsetY() const { return mOwner != nullptr && !skipOwnerOffset ? mOwner->GetOffsetY() : 0.0f; }
 
 float TObject::GetScreenX() const {
     if (drawType == 5) return mBaseX;
@@ -36,7 +36,7 @@ float TObject::GetScreenX() const {
         x = own + mBaseX - mScaleX * own;
     }
     if (tcx != 0 || tcy != 0) x += static_cast<float>(tcx);
-    return x + OwnerOffsetX();
+    return x + GetOwnerOffsetX();
 }
 
 float TObject::GetScreenY() const {
@@ -49,7 +49,7 @@ float TObject::GetScreenY() const {
         y = mBaseY - mScaleY * h;
     }
     if (tcx != 0 || tcy != 0) y += static_cast<float>(tcy);
-    return y + OwnerOffsetY();
+    return y + GetOwnerOffsetY();
 }
 
 int32_t TObject::GetCenterX() const {

@@ -128,6 +128,10 @@ public:
     virtual TObjectKind GetObjectType() const { return kKindObject; }
     virtual float GetScreenX() const;
     virtual float GetScreenY() const;
+    // The owning space's draw offset as the screen position adds it: 0 without an owner
+    // or with "skipowneroffset".
+    float GetOwnerOffsetX() const;
+    float GetOwnerOffsetY() const;
 
     // A click the space offers: false unless the point hits the object (and its click
     // executer allows it, and no click delay runs). A held tool is applied when the
@@ -429,8 +433,6 @@ protected:
     void UpdateSparkle(float seconds);
     // Makes the image's frame the current frame's rectangle.
     void ApplyFrame();
-    float OwnerOffsetX() const;
-    float OwnerOffsetY() const;
 
     TObjectListener* mListener = nullptr;
     std::string mCursorName;
