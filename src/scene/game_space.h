@@ -19,7 +19,9 @@
 // Records are matched by position: the space must come from the same room file. Every
 // sub-buffer's length and check value are checked; one that fails, or that does not
 // fit its effector or object, restores nothing of that effector or object (logged).
-// Rooms and pockets append their own fields after the objects.
+// Rooms and pockets append their own fields after the objects, and read theirs only
+// while the buffer has not run short (TBaseBuffer::ReadPastEnd): a space whose own fields
+// are cut restores nothing.
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // The path effector ("trajectory"): carries its target along a path of its own mover
-// (Part of a trajectory file, or a loop round a rectangle), turning it with the path when
+// (one of a trajectory file, or a loop round a rectangle), turning it with the path when
 // the mover computes angles. With loop -1 the path runs again and again; otherwise it
 // runs once and, with "hide" (the default), the target is shown while it moves and
 // hidden when it arrives. A scene object driven by such an effector is saved as hidden.

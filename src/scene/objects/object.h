@@ -29,11 +29,12 @@
 //     in list order ("drawchildsfirst" reverses the two). A class with images of its own
 //     draws them in its Draw after TObject::Draw, while visible.
 //   - State: override SaveState and RestoreState, call TObject's first (it writes the
-//     base record and every child's), then append the class's fields in its Part's order:
+//     base record and every child's), then append the class's fields (listed in its header):
 //     flags as one byte, integers as int32, floats as thousandths, tweens and timers as
 //     their own records. RestoreState must read exactly what SaveState wrote; the space
 //     puts the object's state back as it was when a record does not end where the
 //     object's fields end (RestoreWholeState).
+
 #include <array>
 #include <cstdint>
 #include <memory>
