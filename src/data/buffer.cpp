@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/file_layer.h"
 
@@ -67,6 +68,7 @@ void TBaseBuffer::Clear() {
     mSizeInBits = 0;
     mReadPosition = 0;
     mWritePosition = 0;
+    mReadPastEnd = false;
 }
 
 void TBaseBuffer::WriteByte(int32_t value) {
@@ -78,7 +80,10 @@ void TBaseBuffer::WriteByte(int32_t value) {
 
 uint8_t TBaseBuffer::ReadByte() {
     const size_t index = static_cast<size_t>(mReadPosition + 7) / 8;
-    if (index >= mBytes.size()) return 0;
+    if (index >= mBytes.size()) {
+        mReadPastEnd = true;
+        return 0;
+    }
     const uint8_t value = mBytes[static_cast<size_t>(mReadPosition) / 8];
     mReadPosition += 8;
     return value;
@@ -105,7 +110,10 @@ std::string TBaseBuffer::ReadString() {
     const int16_t stored = static_cast<int16_t>(ReadU16());
     if (stored <= 0) return {};
     size_t length = static_cast<size_t>(stored);
-    if (length > RemainingBytes()) length = RemainingBytes();
+    if (length > RemainingBytes()) {
+        length = RemainingBytes();
+        mReadPastEnd = true;
+    }
     std::string text(length, '\0');
     for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(ReadByte());
     return text;
@@ -125,7 +133,10 @@ void TBaseBuffer::WriteBytes(const std::vector<uint8_t>& bytes) {
 void TBaseBuffer::ReadBytes(std::vector<uint8_t>& bytes) {
     bytes.clear();
     size_t length = ReadU32();
-    if (length > RemainingBytes()) length = RemainingBytes();
+    if (length > RemainingBytes()) {
+        length = RemainingBytes();
+        mReadPastEnd = true;
+    }
     bytes.resize(length);
     for (size_t i = 0; i < length; ++i) bytes[i] = ReadByte();
 }
@@ -142,6 +153,25 @@ void TBaseBuffer::ReadSubBuffer(TBaseBuffer& other) {
     ReadU32();
 }
 
+bool TBaseBuffer::ReadCheckedSubBuffer(TBaseBuffer& other) {
+    // A buffer cannot be both the record and what it holds.
+    if (&other == this) return false;
+    const bool earlier = mReadPastEnd;
+    mReadPastEnd = false;
+    std::vector<uint8_t> bytes;
+    ReadBytes(bytes);
+    const uint32_t stored = ReadU32();
+    const bool whole = !mReadPastEnd;
+    mReadPastEnd = mReadPastEnd || earlier;
+    const uint32_t crc = bytes.empty() ? 0 : ComputeCrc32(bytes.data(), bytes.size(), 0);
+    other.Clear();
+    if (!whole || stored != crc) return false;
+    other.mBytes = std::move(bytes);
+    other.mSizeInBits = static_cast<int32_t>(other.mBytes.size() * 8);
+    other.mWritePosition = other.mSizeInBits;
+    return true;
+}
+
 void TBaseBuffer::WriteU16(uint32_t value) {
     WriteByte(static_cast<int32_t>(value & 0xFF));
     WriteByte(static_cast<int32_t>((value >> 8) & 0xFF));
@@ -151,22 +181,7 @@ void TBaseBuffer::WriteU32(uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) WriteByte(static_cast<int32_t>((value >> shift) & 0xFF));
 }
 
-void TBaseBuffer::WriteFloat(float value) {
-    // Single precision on purpose: 0.7f * 1000.0f is 700, where a double product would
-    // give 699.99998 and store 699.
-    const float scaled = value * 1000.0f;
-    int32_t stored = 0;
-    if (std::isnan(scaled)) {
-        stored = 0;
-    } else if (scaled >= 2147483648.0f) {
-        stored = INT32_MAX;
-    } else if (scaled <= -2147483648.0f) {
-        stored = INT32_MIN;
-    } else {
-        stored = static_cast<int32_t>(scaled);
-    }
-    WriteU32(static_cast<uint32_t>(stored));
-}
+void TBaseBuffer::WriteFloat(float value) { WriteU32(static_cast<uint32_t>(FloatToThousandths(value))); }
 
 uint16_t TBaseBuffer::ReadU16() {
     const uint32_t low = ReadByte();
@@ -180,8 +195,29 @@ uint32_t TBaseBuffer::ReadU32() {
     return value;
 }
 
-float TBaseBuffer::ReadFloat() {
-    return static_cast<float>(static_cast<int32_t>(ReadU32())) / 1000.0f;
+float TBaseBuffer::ReadFloat() { return ThousandthsToFloat(static_cast<int32_t>(ReadU32())); }
+
+int32_t FloatToThousandths(float value) {
+    // Single precision on purpose: 0.7f * 1000.0f is 700, where a double product would
+    // give 699.99998 and store 699.
+    const float scaled = value * 1000.0f;
+    if (std::isnan(scaled)) return 0;
+    if (scaled >= 2147483648.0f) return INT32_MAX;
+    if (scaled <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(scaled);
+}
+
+float ThousandthsToFloat(int32_t stored) {
+    const float value = static_cast<float>(stored) / 1000.0f;
+    // The float nearest to stored / 1000 may lie just inside it, and the writer's
+    // truncation would then store one less on the next save: a value would creep towards
+    // 0 with every save and load. Its outer neighbour is as close and stores what it read.
+    const float outward = stored > 0 ? INFINITY : -INFINITY;
+    float candidate = value;
+    for (int step = 0; step < 4 && FloatToThousandths(candidate) != stored; ++step) {
+        candidate = std::nextafter(candidate, outward);
+    }
+    return FloatToThousandths(candidate) == stored ? candidate : value;
 }
 
 bool TBufferBin::Save(const std::string& name, bool withCrc, uint32_t seed) {

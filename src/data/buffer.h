@@ -5,7 +5,9 @@
 //   byte, flag     1 byte
 //   16-bit         2 bytes, little-endian
 //   32-bit         4 bytes, little-endian, two's complement
-//   float          the 32-bit integer of value * 1000 (single precision, toward zero)
+//   float          the 32-bit integer of value * 1000 (single precision, toward zero);
+//                  what is read back is written again as the same integer (up to
+//                  +-16384.0, beyond which a float cannot hold every thousandth)
 //   string         16-bit length (read as signed), then the bytes
 //   byte array     32-bit length, then the bytes
 //   sub-buffer     the other buffer's bytes as a byte array, then their CRC-32
@@ -13,7 +15,8 @@
 // Reading past the end answers zero bytes and leaves the read position alone. A stored
 // length (string, byte array, sub-buffer) larger than the bytes that remain is cut to the
 // bytes that remain, so a damaged record can neither read outside the buffer nor make it
-// allocate more than the file holds.
+// allocate more than the file holds. Both mark the buffer as read past its end, so a
+// reader can tell a record that ended early from one that held every field.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +26,10 @@
 // CRC-32 with polynomial 0x04C11DB7, most significant bit first, register starting at
 // the seed, no final exclusive-or.
 uint32_t ComputeCrc32(const uint8_t* data, size_t size, uint32_t seed);
+
+// The stored form of a float and back (see above).
+int32_t FloatToThousandths(float value);
+float ThousandthsToFloat(int32_t stored);
 
 class TBaseBuffer {
 public:
@@ -52,6 +59,13 @@ public:
     virtual void ReadSubBuffer(TBaseBuffer& other);
     // CRC-32 of all bytes; 0 for an empty buffer.
     virtual uint32_t Crc(uint32_t seed) const;
+    // A sub-buffer whose stored length fits the bytes that remain and whose stored CRC
+    // matches them: the other buffer becomes those bytes, ready to be read from the first.
+    // Otherwise the other buffer is left empty and the answer is false; the read position
+    // is past the damaged sub-buffer either way.
+    bool ReadCheckedSubBuffer(TBaseBuffer& other);
+    // Some read since the buffer was filled asked for bytes that were not there.
+    bool ReadPastEnd() const { return mReadPastEnd; }
 
     void WriteString(const std::string& text);
     std::string ReadString();
@@ -78,6 +92,7 @@ protected:
     int32_t mSizeInBits = 0;
     int32_t mReadPosition = 0;
     int32_t mWritePosition = 0;
+    bool mReadPastEnd = false;
 };
 
 class TBufferBin : public TBaseBuffer {

@@ -1,6 +1,11 @@
 #include "scene/effector_factory.h"
 
 #include "scene/effector.h"
+#include "scene/effector_kinds.h"
+#include "scene/random_effector.h"
+#include "scene/shake_effector.h"
+#include "scene/show_pocket_effector.h"
+#include "scene/trajectory_effector.h"
 #include "scene/engine_context.h"
 
 namespace {
@@ -14,16 +19,15 @@ struct TEffectorFactoryEntry {
     std::unique_ptr<TEffector> (*make)();
 };
 
-// Until a kind is built its line makes the plain keyframe effector.
 const TEffectorFactoryEntry kEffectorTable[] = {
     {"", Make<TEffector>},
-    {"cadr", Make<TEffector>},
-    {"parent_signal", Make<TEffector>},
-    {"random", Make<TEffector>},
-    {"randomsv", Make<TEffector>},
-    {"trajectory", Make<TEffector>},
-    {"showpocket", Make<TEffector>},
-    {"shake", Make<TEffector>},
+    {"cadr", Make<TCadrEffector>},
+    {"parent_signal", Make<TParentSignalEffector>},
+    {"random", Make<TRandomEffector>},
+    {"randomsv", Make<TRandomEffectorOwnSV>},
+    {"trajectory", Make<TTrajectoryEffector>},
+    {"showpocket", Make<TShowPocketEffector>},
+    {"shake", Make<TShakeEffector>},
 };
 }  // namespace
 

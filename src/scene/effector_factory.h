@@ -1,7 +1,7 @@
 #pragma once
 // Every `effector` element names its kind in `type`; the effector factory makes it. The
 // key table lives in effector_factory.cpp, one line per kind in comparison order (exact,
-// with regard to case); a kind that is not built yet makes the plain keyframe effector.
+// with regard to case).
 
 #include <memory>
 #include <string>

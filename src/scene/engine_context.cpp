@@ -18,6 +18,7 @@ void CreateEngineFactories() {
     if (!context.objectFactory) context.objectFactory = std::make_unique<TObjectFactory>();
     if (!context.roomFactory) context.roomFactory = std::make_unique<TRoomFactory>();
     if (!context.effectorFactory) context.effectorFactory = std::make_unique<TEffectorsFactory>();
+    RegisterExecuters();
 }
 
 void DestroyEngineFactories() {

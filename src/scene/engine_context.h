@@ -53,7 +53,7 @@ struct TEngineContext {
 TEngineContext& GetEngineContext();
 
 // Start-up: the object, room and effector factories, in that order, each only into an
-// empty slot. Shutdown: the effector, object and room factories, in that order.
+// empty slot, then the executer registry. Shutdown: the effector, object and room factories, in that order.
 void CreateEngineFactories();
 void DestroyEngineFactories();
 // Shutdown: the process-wide lists of the engine (queued game commands, blocked command

@@ -7,6 +7,7 @@
 #include "audio/shared_ops.h"
 #include "audio/sound_manager.h"
 #include "core/log.h"
+#include "data/buffer.h"
 #include "data/string_utils.h"
 #include "data/xml.h"
 #include "gfx/static_image_xml.h"
@@ -74,14 +75,93 @@ int32_t TGameSpace::LoadResources(int32_t arg) {
     return took;
 }
 
-// The saved state of a space and its objects comes with the scene state records.
-void TGameSpace::LoadState(TBaseBuffer&) {}
+// State.
 
-void TGameSpace::LoadObjectsState(TBaseBuffer&) {}
+void TGameSpace::SaveState(TBaseBuffer& buffer) {
+    buffer.WriteTag(("gamespace_" + FullName()).c_str());
+    buffer.WriteString(GetName());
+    buffer.WriteByte(mSavedFlag ? 1 : 0);
+    buffer.WriteByte(mHintUsed ? 1 : 0);
+    buffer.WriteString(mSavedText);
+    buffer.WriteFloat(mPlayedTime);
+    for (auto& effector : mEffectors) {
+        TBufferBin record;
+        effector->SaveState(record);
+        buffer.WriteSubBuffer(record);
+    }
+    mOffsetXTween.SaveState(buffer);
+    mOffsetYTween.SaveState(buffer);
+    SaveObjectsState(buffer);
+}
 
-void TGameSpace::SaveObjectsState(TBaseBuffer&) {}
+void TGameSpace::LoadState(TBaseBuffer& buffer) {
+    buffer.ReadTag(("gamespace_" + FullName()).c_str());
+    // The space's own fields are taken only when all of them are there.
+    const std::string id = buffer.ReadString();
+    const bool savedFlag = buffer.ReadByte() != 0;
+    const bool hintUsed = buffer.ReadByte() != 0;
+    const std::string savedText = buffer.ReadString();
+    const float playedTime = buffer.ReadFloat();
+    if (buffer.ReadPastEnd()) {
+        LogPrintf(GetLog(), "scene state: the record of %s ends early, nothing restored", GetName().c_str());
+        return;
+    }
+    SetName(id);
+    mSavedFlag = savedFlag;
+    mHintUsed = hintUsed;
+    mSavedText = savedText;
+    mPlayedTime = playedTime;
+    for (auto& effector : mEffectors) {
+        TBufferBin record;
+        if (!ReadStateRecord(buffer, record, effector->GetName())) continue;
+        TBufferBin before;
+        effector->SaveState(before);
+        effector->RestoreState(record);
+        if (record.ReadPastEnd() || record.RemainingBytes() != 0) {
+            LogPrintf(GetLog(), "scene state: the record of effector %s does not fit it, kept as it was",
+                      effector->GetName().c_str());
+            effector->RestoreState(before);
+        }
+    }
+    // What the record does not hold (listener, delay) stays the tweens' own.
+    TTween offsetX = mOffsetXTween;
+    TTween offsetY = mOffsetYTween;
+    offsetX.LoadState(buffer);
+    offsetY.LoadState(buffer);
+    if (buffer.ReadPastEnd()) {
+        LogPrintf(GetLog(), "scene state: the record of %s ends early, its objects keep their state",
+                  GetName().c_str());
+        return;
+    }
+    mOffsetXTween = offsetX;
+    mOffsetYTween = offsetY;
+    DrawObject::SetOffset(mOffsetXTween.value, mOffsetYTween.value);
+    LoadObjectsState(buffer);
+}
 
-void TGameSpace::SaveState(TBaseBuffer&) {}
+void TGameSpace::SaveObjectsState(TBaseBuffer& buffer) {
+    for (auto& object : mObjects) {
+        TBufferBin record;
+        object->SaveState(record);
+        buffer.WriteSubBuffer(record);
+    }
+}
+
+void TGameSpace::LoadObjectsState(TBaseBuffer& buffer) {
+    for (auto& object : mObjects) RestoreObjectRecord(*object, buffer);
+}
+
+bool TGameSpace::ReadStateRecord(TBaseBuffer& buffer, TBaseBuffer& record, const std::string& owner) {
+    if (buffer.ReadCheckedSubBuffer(record)) return true;
+    LogPrintf(GetLog(), "scene state: the record of %s fails its length or check value, kept as it was",
+              owner.c_str());
+    return false;
+}
+
+bool TGameSpace::RestoreObjectRecord(TObject& object, TBaseBuffer& buffer) {
+    TBufferBin record;
+    return ReadStateRecord(buffer, record, object.GetStateKey()) && object.RestoreWholeState(record);
+}
 
 void TGameSpace::LoadAttributes(const TiXmlElement* e) {
     if (e == nullptr) return;

@@ -11,6 +11,17 @@
 //
 // Ownership and order: objects are deleted before effectors, so a dying object never
 // meets a dead effector, and effectors never touch their target while they die.
+//
+// State record (SaveState, LoadState), section "gamespace_" + the full name:
+//   id (text), saved flag, hint used (bytes), saved text (text), played time (int32
+//   thousandths), one sub-buffer per effector in list order, the draw-offset x and y
+//   tweens, then SaveObjectsState: one sub-buffer per top-level object in list order.
+// Records are matched by position: the space must come from the same room file. Every
+// sub-buffer's length and check value are checked; one that fails, or that does not
+// fit its effector or object, restores nothing of that effector or object (logged).
+// Rooms and pockets append their own fields after the objects, and read theirs only
+// while the buffer has not run short (TBaseBuffer::ReadPastEnd): a space whose own fields
+// are cut restores nothing.
 
 #include <array>
 #include <cstdint>
@@ -54,6 +65,14 @@ struct TItemToFind {
 
 constexpr int32_t kSpaceTypeRoom = 1;
 constexpr int32_t kSpaceTypePocket = 8;
+
+// What a room's current items list says of an object, for the click executers.
+enum class TItemLookup : int32_t {
+    kNoList,       // no current list (a plain space never has one)
+    kNoItem,       // no visible item stands for the object
+    kNotFindable,  // its item may not be found yet
+    kFindable,
+};
 
 class TGameSpace : public TGameSoundPlayer, public DrawObject, public TObjectListener {
 public:
@@ -132,6 +151,10 @@ public:
     // The object under the point (under the held tool's hot spot when a tool is held).
     virtual TObject* ObjectAt(int32_t x, int32_t y);
     virtual TObject* FindObjectTakingTool(const std::string& toolId);
+    // A room answers from its current items list; a plain space has none.
+    virtual TItemLookup LookUpItem(const TObject*) { return TItemLookup::kNoList; }
+    // A room answers its pocket of that name; a plain space has none.
+    virtual TGameSpace* FindPocket(const std::string&) { return nullptr; }
     virtual TEffector* GetEffector(int32_t i) const;
     virtual int32_t EffectorCount() const { return static_cast<int32_t>(mEffectors.size()); }
     // The cursor for the object under the point: its own, "active", "glass", "tool" or
@@ -222,6 +245,13 @@ public:
     bool objectsUpdate = true;
 
 protected:
+    // One record of the state buffer: false, logged, when its stored length or check
+    // value is wrong (the record is then empty).
+    bool ReadStateRecord(TBaseBuffer& buffer, TBaseBuffer& record, const std::string& owner);
+    // The next record into the object; a record that fails its check or does not fit
+    // the object leaves it as it was. Rooms restore their pockets' objects the same way.
+    bool RestoreObjectRecord(TObject& object, TBaseBuffer& buffer);
+
     int32_t mShowCount = 0;
     std::string mSpaceName;
     bool mInputBlocked = false;

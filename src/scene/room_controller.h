@@ -37,6 +37,11 @@ public:
     virtual void OnObjectMouseLeave(TGameSpace*, TObject*, const TSceneMouseEvent&) {}
     virtual void OnObjectMouseOver(TGameSpace*, TObject*, const TSceneMouseEvent&) {}
     virtual void OnObjectClick(TGameSpace*, TObject*, const TSceneMouseEvent&) {}
+    // From the click executers of a room's objects: an item found, a click that found
+    // nothing, a part of an item used up.
+    virtual void OnItemFound(TGameSpace*, TObject*) {}
+    virtual void OnItemMissed(TGameSpace*, TObject*) {}
+    virtual void OnItemInteraction(TGameSpace*, TObject*) {}
 
     virtual void OnSpaceShown(TGameSpace*) {}
     virtual void OnSpaceHidden(TGameSpace*) {}

@@ -25,6 +25,11 @@ public:
     bool hintEffectOn = false;
     // Whole seconds between sparkles; 0 switches them off.
     int32_t hintPeriod = 0;
+    // Ghost objects may be hinted ("ShowGhostsHint").
+    bool showGhostsHint = false;
+
+    // A key and value that an object's state list records for the player.
+    virtual void SetValue(const std::string&, const std::string&) {}
 };
 
 // The installed scene profile (the engine context's slot), else null.

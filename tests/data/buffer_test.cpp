@@ -315,3 +315,75 @@ TEST_F(BufferFileTest, FailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(r.Load("user:keep.dat", true, 0));
     EXPECT_EQ(r.ReadString(), "new data");
 }
+
+TEST(BufferLayout, CheckedSubBuffersKeepOnlyWholeRecordsWithTheirCrc) {
+    TBaseBuffer first;
+    first.WriteString("lamp");
+    TBaseBuffer second;
+    second.WriteU32(7);
+    TBaseBuffer empty;
+    TBaseBuffer outer;
+    outer.WriteSubBuffer(first);
+    outer.WriteSubBuffer(empty);
+    outer.WriteSubBuffer(second);
+    const size_t secondCrcAt = outer.Bytes().size() - 4;
+
+    TBaseBuffer reader = FromBytes(outer.Bytes());
+    TBaseBuffer got;
+    ASSERT_TRUE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_EQ(got.ReadString(), "lamp");
+    EXPECT_FALSE(got.ReadPastEnd());
+    ASSERT_TRUE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_TRUE(got.Bytes().empty());
+    EXPECT_EQ(got.ReadByte(), 0);
+    EXPECT_TRUE(got.ReadPastEnd());
+    ASSERT_TRUE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_EQ(got.ReadU32(), 7u);
+    EXPECT_FALSE(reader.ReadPastEnd());
+    EXPECT_FALSE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_TRUE(reader.ReadPastEnd());
+
+    // A wrong CRC spoils only its own record; the next one still reads.
+    std::vector<uint8_t> damaged = outer.Bytes();
+    damaged[4 + first.Bytes().size()] ^= 0x01;
+    reader = FromBytes(damaged);
+    got.WriteByte(9);
+    EXPECT_FALSE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_TRUE(got.Bytes().empty());
+    EXPECT_TRUE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_TRUE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_EQ(got.ReadU32(), 7u);
+
+    // A record cut short: its length claims more than there is.
+    std::vector<uint8_t> cut(outer.Bytes().begin(), outer.Bytes().begin() + static_cast<long>(secondCrcAt) + 2);
+    reader = FromBytes(cut);
+    EXPECT_TRUE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_TRUE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_FALSE(reader.ReadCheckedSubBuffer(got));
+    EXPECT_TRUE(reader.ReadPastEnd());
+    EXPECT_FALSE(reader.ReadCheckedSubBuffer(reader));
+}
+
+TEST(BufferLayout, ReadingPastTheEndIsRemembered) {
+    TBaseBuffer b = FromBytes(Bytes({3, 0, 'a'}));
+    EXPECT_FALSE(b.ReadPastEnd());
+    EXPECT_EQ(b.ReadString(), "a");
+    EXPECT_TRUE(b.ReadPastEnd());
+    b.Clear();
+    EXPECT_FALSE(b.ReadPastEnd());
+    b.WriteByte(1);
+    EXPECT_EQ(b.ReadByte(), 1);
+    EXPECT_FALSE(b.ReadPastEnd());
+    EXPECT_EQ(b.ReadByte(), 0);
+    EXPECT_TRUE(b.ReadPastEnd());
+}
+
+TEST(BufferLayout, AFloatReadBackIsWrittenAgainAsTheSameThousandths) {
+    // The nearest float to -8.136 is -8.13599968, which would store -8135.
+    for (int32_t n = -100000; n <= 100000; ++n) {
+        ASSERT_EQ(FloatToThousandths(ThousandthsToFloat(n)), n) << n;
+    }
+    for (int32_t n : {16384000, -16384000, 2000001, -1999999}) EXPECT_EQ(FloatToThousandths(ThousandthsToFloat(n)), n);
+    EXPECT_NEAR(ThousandthsToFloat(-8136), -8.136f, 1e-6f);
+    EXPECT_EQ(FloatToThousandths(0.7f), 700);
+}

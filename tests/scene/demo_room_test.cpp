@@ -6,10 +6,13 @@
 #include "core/file_layer.h"
 #include "gfx/trajectory_library.h"
 #include "gfx/video_fixture.h"
+#include "data/buffer.h"
 #include "scene/effector.h"
 #include "scene/engine_context.h"
+#include "scene/executer.h"
 #include "scene/game_space.h"
 #include "scene/hint_effects.h"
+#include "scene/scene_mouse_event.h"
 #include "scene/tool.h"
 #include "scene/trajectory_mover_cadr_image2.h"
 
@@ -29,6 +32,21 @@ protected:
         fs::remove_all(Box().Path("assets"));
         fs::create_directory_symlink(staged, Box().Path("assets"));
         GetTrajectoryLibrary().Load("trajectories.dat");
+        RegisterExecuters();
+    }
+    // Loads the shipped garden as a room loads its file, without textures.
+    void LoadGarden(TGameSpace& garden) {
+        garden.LoadDescription("rooms/garden.xml");
+        TiXmlDocument document;
+        ASSERT_TRUE(LoadXmlDocument(document, "rooms/garden.xml"));
+        const TiXmlElement* root = document.RootElement();
+        garden.LoadAttributes(root->FirstChildElement("Common"));
+        garden.LoadObjects(root->FirstChildElement("Objects"), nullptr);
+        garden.LoadEffectors(root);
+        garden.LoadItemsToFind(root);
+        LoadTools(SceneTools(), root, true, garden.GetSpaceName());
+        garden.BindEffectors();
+        garden.SetObjectsListener(&garden);
     }
     void TearDown() override {
         GetTrajectoryLibrary().Clear();
@@ -42,18 +60,8 @@ protected:
 
 TEST_F(DemoRoomTest, TheGardenLoadsWithItsObjectsEffectorsToolsAndPictures) {
     TGameSpace garden;
-    garden.LoadDescription("rooms/garden.xml");
+    LoadGarden(garden);
     ASSERT_EQ(garden.GetName(), "garden");
-    TiXmlDocument document;
-    ASSERT_TRUE(LoadXmlDocument(document, "rooms/garden.xml"));
-    const TiXmlElement* root = document.RootElement();
-    garden.LoadAttributes(root->FirstChildElement("Common"));
-    garden.LoadObjects(root->FirstChildElement("Objects"), nullptr);
-    garden.LoadEffectors(root);
-    garden.LoadItemsToFind(root);
-    LoadTools(SceneTools(), root, true, garden.GetSpaceName());
-    garden.BindEffectors();
-    garden.SetObjectsListener(&garden);
     garden.LoadResources(0);
     LoadToolTextures(SceneTools(), true, garden.GetSpaceName());
 
@@ -95,7 +103,9 @@ TEST_F(DemoRoomTest, TheGardenLoadsWithItsObjectsEffectorsToolsAndPictures) {
     EXPECT_EQ(cursor, "tool");
 
     // The fireflies' pictures fly on the shipped trajectory and on their straight moves.
-    const TiXmlElement* objects = root->FirstChildElement("Objects");
+    TiXmlDocument document;
+    ASSERT_TRUE(LoadXmlDocument(document, "rooms/garden.xml"));
+    const TiXmlElement* objects = document.RootElement()->FirstChildElement("Objects");
     int flying = 0;
     for (const TiXmlElement* e = objects->FirstChildElement("object"); e != nullptr;
          e = e->NextSiblingElement("object")) {
@@ -130,4 +140,40 @@ TEST_F(DemoRoomTest, TheHintEffectsFindTheirPictures) {
     EXPECT_GT(sheet->AlphaAt(48, 80), 200);
     EXPECT_TRUE(TEffectBackHint(0, 0, "textures/gui/backarrow", 6.0f).GetImage().GetTexture());
     EXPECT_TRUE(EffectBlink(0, 0, 2.0f, "textures/effect/single_particle", 5.0f).GetImage().GetTexture());
+}
+
+TEST_F(DemoRoomTest, TheGardensStateComesBackWholeInAFreshlyLoadedGarden) {
+    TGameSpace played;
+    LoadGarden(played);
+    // The pot hands out the key; the lanterns sway and the moon waits a while.
+    TSceneMouseEvent click;
+    click.x = 240;
+    click.y = 610;
+    played.FindObject("pot")->LoadTextures();
+    played.FindObject("pot")->boundsOnly = true;
+    EXPECT_TRUE(played.OnClick(click));
+    for (int i = 0; i < 90; ++i) {
+        played.Update(1.0f / 30.0f);
+        played.AddTime(1.0f / 30.0f);
+    }
+    TBufferBin saved;
+    played.SaveState(saved);
+
+    TGameSpace fresh;
+    LoadGarden(fresh);
+    TBufferBin empty;
+    fresh.SaveState(empty);
+    EXPECT_NE(empty.Bytes(), saved.Bytes());
+    TBufferBin reader;
+    for (uint8_t b : saved.Bytes()) reader.WriteByte(b);
+    fresh.LoadState(reader);
+    TBufferBin again;
+    fresh.SaveState(again);
+    EXPECT_EQ(again.Bytes(), saved.Bytes());
+    EXPECT_TRUE(fresh.FindObject("pot")->GetToolEntries()[0].used);
+    // The effectors put their channels on their objects at the next update, to the
+    // record's thousandths.
+    fresh.Update(0.0f);
+    played.Update(0.0f);
+    EXPECT_NEAR(fresh.FindObject("lanternleft")->GetAngle(), played.FindObject("lanternleft")->GetAngle(), 0.001f);
 }

@@ -1,12 +1,18 @@
 #include "scene/effector.h"
 #include "scene/effector_factory.h"
+#include "scene/effector_kinds.h"
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
 #include "scene/object_factory.h"
 #include "scene/objects/object.h"
+#include "scene/random_effector.h"
+#include "scene/shake_effector.h"
+#include "scene/show_pocket_effector.h"
+#include "scene/trajectory_effector.h"
 #include "scene_fixture.h"
 
 #include <set>
+#include <typeinfo>
 
 namespace {
 
@@ -56,11 +62,21 @@ const std::set<std::string> kObjectKeysLeft = {
     "weight_system", "weight_part", "seq_show", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
 };
 
-const char* const kEffectorKeys[] = {"", "cadr", "parent_signal", "random", "randomsv", "trajectory", "showpocket",
-                                     "shake"};
-// Kinds not built yet make the plain keyframe effector.
-const std::set<std::string> kEffectorKeysLeft = {"cadr",       "parent_signal", "random", "randomsv",
-                                                 "trajectory", "showpocket",    "shake"};
+// Every effector kind by its key, in table order.
+struct TEffectorKey {
+    const char* key;
+    const std::type_info& kind;
+};
+const TEffectorKey kEffectorKeys[] = {
+    {"", typeid(TEffector)},
+    {"cadr", typeid(TCadrEffector)},
+    {"parent_signal", typeid(TParentSignalEffector)},
+    {"random", typeid(TRandomEffector)},
+    {"randomsv", typeid(TRandomEffectorOwnSV)},
+    {"trajectory", typeid(TTrajectoryEffector)},
+    {"showpocket", typeid(TShowPocketEffector)},
+    {"shake", typeid(TShakeEffector)},
+};
 
 class FactoryTest : public SceneTest {};
 
@@ -81,15 +97,19 @@ TEST_F(FactoryTest, EveryObjectKeyMakesAnObjectOfItsKindAndNothingElseMakesOne) 
     }
 }
 
-TEST_F(FactoryTest, EveryEffectorKeyMakesAnEffectorAndNothingElseMakesOne) {
-    EXPECT_EQ(EffectorFactoryKeys(), std::vector<std::string>(std::begin(kEffectorKeys), std::end(kEffectorKeys)));
-    for (const char* key : kEffectorKeys) {
-        std::unique_ptr<TEffector> effector = CreateSceneEffector(key);
-        ASSERT_NE(effector, nullptr) << key;
-        if (kEffectorKeysLeft.count(key) != 0) {
-            const TEffector& made = *effector;
-            EXPECT_EQ(typeid(made), typeid(TEffector)) << key;
-        }
+TEST_F(FactoryTest, EveryEffectorKeyMakesAnEffectorOfItsKindAndNothingElseMakesOne) {
+    std::vector<std::string> keys;
+    for (const TEffectorKey& k : kEffectorKeys) keys.emplace_back(k.key);
+    EXPECT_EQ(EffectorFactoryKeys(), keys);
+    for (const TEffectorKey& k : kEffectorKeys) {
+        std::unique_ptr<TEffector> effector = CreateSceneEffector(k.key);
+        ASSERT_NE(effector, nullptr) << k.key;
+        const TEffector& made = *effector;
+        EXPECT_EQ(typeid(made), k.kind) << k.key;
+        // A clone is of the same kind.
+        std::unique_ptr<TEffector> clone(effector->Clone());
+        const TEffector& copied = *clone;
+        EXPECT_EQ(typeid(copied), k.kind) << k.key;
     }
     for (const char* key : {"Cadr", "shake ", "keyframe"}) EXPECT_EQ(CreateSceneEffector(key), nullptr) << key;
 }

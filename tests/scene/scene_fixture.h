@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "audio/sound_manager.h"
 #include "core/environment.h"
+#include "scene/executer.h"
 #include "scene/engine_context.h"
 #include "scene/scene_random.h"
 #include "support/sandbox.h"
@@ -19,10 +21,12 @@ protected:
         SandboxTest::SetUp();
         GetAppEnvironment()->CreateUserFolders();
         ReleaseSceneGlobals();
+        RegisterExecuters();
         SeedSceneRandom(7);
     }
     void TearDown() override {
         ReleaseSceneGlobals();
+        if (SoundManagerExists()) DestroySoundManager();
         DestroyEngineFactories();
         SandboxTest::TearDown();
     }

@@ -3,6 +3,7 @@
 #include "scene/scene_mouse_event.h"
 #include "scene/tool.h"
 #include "scene_fixture.h"
+#include "scene_recorder.h"
 
 namespace {
 
@@ -62,13 +63,6 @@ protected:
         space.AddObject(std::move(object));
         return raw;
     }
-    static TSceneMouseEvent At(int32_t x, int32_t y, TTool* tool = nullptr) {
-        TSceneMouseEvent event;
-        event.x = x;
-        event.y = y;
-        event.tool = tool;
-        return event;
-    }
     std::vector<std::string> journal;
 };
 
@@ -79,7 +73,7 @@ TEST_F(SceneInputTest, ClicksGoFromTheLastObjectToTheFirstSkippingUsedUpOnes) {
     ProbeObject* under = Add(space, R"(id="under" x="0" y="0" w="100" h="100" uac="door")");
     ProbeObject* over = Add(space, R"(id="over" x="50" y="50" w="100" h="100" maxclicks="1" uac="lid")");
     TTool tool;
-    TSceneMouseEvent click = At(60, 60, &tool);
+    TSceneMouseEvent click = MouseAt(60, 60, &tool);
     EXPECT_TRUE(space.OnClick(click));
     EXPECT_EQ(space.GetClickedObject(), over);
     EXPECT_EQ(space.GetHeldTool(), &tool);
@@ -87,7 +81,7 @@ TEST_F(SceneInputTest, ClicksGoFromTheLastObjectToTheFirstSkippingUsedUpOnes) {
 
     // One click allowed: the upper object is skipped from now on.
     journal.clear();
-    click = At(60, 60);
+    click = MouseAt(60, 60);
     EXPECT_TRUE(space.OnClick(click));
     EXPECT_EQ(space.GetClickedObject(), under);
     EXPECT_EQ(journal, std::vector<std::string>{"click under"});
@@ -95,7 +89,7 @@ TEST_F(SceneInputTest, ClicksGoFromTheLastObjectToTheFirstSkippingUsedUpOnes) {
     // A refusal passes the click down; nobody taking it answers false.
     journal.clear();
     under->refuse = true;
-    click = At(60, 60);
+    click = MouseAt(60, 60);
     EXPECT_FALSE(space.OnClick(click));
     EXPECT_EQ(space.GetClickedObject(), nullptr);
     EXPECT_EQ(space.GetHeldTool(), nullptr);
@@ -105,7 +99,7 @@ TEST_F(SceneInputTest, ClicksGoFromTheLastObjectToTheFirstSkippingUsedUpOnes) {
     ProbeObject* chest = Add(needing, R"(id="chest" w="10" h="10" tool="key")");
     journal.clear();
     chest->toolClickCounter = 0;
-    click = At(5, 5);
+    click = MouseAt(5, 5);
     EXPECT_FALSE(needing.OnClick(click));
     EXPECT_TRUE(journal.empty());
     chest->toolClickCounter = -1;
@@ -117,13 +111,13 @@ TEST_F(SceneInputTest, MovesReachEveryObjectButOnlyTheTopmostHitIsHovered) {
     ProbeObject* under = Add(space, R"(id="under" w="100" h="100")");
     ProbeObject* over = Add(space, R"(id="over" x="50" y="50" w="100" h="100")");
     Add(space, R"(id="away" x="500" w="10" h="10")");
-    TSceneMouseEvent move = At(60, 60);
+    TSceneMouseEvent move = MouseAt(60, 60);
     EXPECT_TRUE(space.OnMouseMove(move));
     EXPECT_EQ(journal, (std::vector<std::string>{"move away", "move over", "move under"}));
     EXPECT_TRUE(over->hovered);
     EXPECT_FALSE(under->hovered);
     EXPECT_EQ(space.HoveredObject(), over);
-    move = At(300, 300);
+    move = MouseAt(300, 300);
     EXPECT_FALSE(space.OnMouseMove(move));
     EXPECT_EQ(space.HoveredObject(), nullptr);
 }
@@ -132,14 +126,14 @@ TEST_F(SceneInputTest, APressStopsAtTheFirstObjectThatTakesIt) {
     TGameSpace space;
     Add(space, R"(id="under" w="100" h="100")");
     ProbeObject* over = Add(space, R"(id="over" w="100" h="100")");
-    TSceneMouseEvent press = At(10, 10);
+    TSceneMouseEvent press = MouseAt(10, 10);
     EXPECT_TRUE(space.OnMouseDown(press));
     EXPECT_EQ(journal, std::vector<std::string>{"down over"});
     journal.clear();
     over->refuse = true;
     EXPECT_TRUE(space.OnMouseDown(press));
     EXPECT_EQ(journal, (std::vector<std::string>{"down over", "down under"}));
-    press = At(500, 500);
+    press = MouseAt(500, 500);
     EXPECT_FALSE(space.OnMouseDown(press));
 }
 
@@ -161,7 +155,7 @@ TEST_F(SceneInputTest, ObjectAtFindsTheHitChildAndUsesAHeldToolsHotSpot) {
 
     TTool tool;
     tool.LoadFromXml(Xml(R"(<tool id="key" hx="100" hy="100"/>)"));
-    TSceneMouseEvent move = At(20, 20, &tool);
+    TSceneMouseEvent move = MouseAt(20, 20, &tool);
     space.OnMouseMove(move);
     EXPECT_EQ(space.ObjectAt(20, 20)->GetName(), "drawer");
     EXPECT_EQ(space.ObjectAt(5, 5)->GetName(), "drawer");
@@ -211,7 +205,7 @@ TEST_F(SceneInputTest, ReportsTheSpaceDoesNotCarryOutReachTheController) {
     EXPECT_EQ(space.GetController(), &controller);
     ProbeObject* door = Add(space, R"(id="door" w="10" h="10" uac="hall.lock")");
     space.SetObjectsListener(&space);
-    TSceneMouseEvent click = At(5, 5);
+    TSceneMouseEvent click = MouseAt(5, 5);
     EXPECT_TRUE(space.OnClick(click));
     TObjectListener& listener = space;
     listener.HideObjects(door->GetActions(kVerbUnlock, kAfterClick)[0]);

@@ -7,6 +7,7 @@
 #include "gfx/texture.h"
 #include "scene/clip_scope.h"
 #include "scene/effector.h"
+#include "scene/executer.h"
 #include "scene/game_space.h"
 #include "scene/hint_effects.h"
 #include "scene/object_listener.h"
@@ -14,21 +15,15 @@
 #include "scene/scene_profile.h"
 #include "scene/tool.h"
 
-namespace {
-bool Contains(const TNameList& list, const std::string& name) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
-}  // namespace
-
 TObject::TObject() = default;
 
 TObject::~TObject() { ReleaseAll(); }
 
 // Geometry.
 
-float TObject::OwnerOffsetX() const { return mOwner != nullptr && !skipOwnerOffset ? mOwner->GetOffsetX() : 0.0f; }
+float TObject::GetOwnerOffsetX() const { return mOwner != nullptr && !skipOwnerOffset ? mOwner->GetOffsetX() : 0.0f; }
 
-float TObject::OwnerOffsetY() const { return mOwner != nullptr && !skipOwnerOffset ? mOwner->GetOffsetY() : 0.0f; }
+float TObject::GetOwnerOffsetY() const { return mOwner != nullptr && !skipOwnerOffset ? mOwner->GetOffsetY() : 0.0f; }
 
 float TObject::GetScreenX() const {
     if (drawType == 5) return mBaseX;
@@ -41,7 +36,7 @@ float TObject::GetScreenX() const {
         x = own + mBaseX - mScaleX * own;
     }
     if (tcx != 0 || tcy != 0) x += static_cast<float>(tcx);
-    return x + OwnerOffsetX();
+    return x + GetOwnerOffsetX();
 }
 
 float TObject::GetScreenY() const {
@@ -54,7 +49,7 @@ float TObject::GetScreenY() const {
         y = mBaseY - mScaleY * h;
     }
     if (tcx != 0 || tcy != 0) y += static_cast<float>(tcy);
-    return y + OwnerOffsetY();
+    return y + GetOwnerOffsetY();
 }
 
 int32_t TObject::GetCenterX() const {
@@ -113,7 +108,16 @@ void TObject::ApplyFrame() {
     if (!mImage || mFrameMode == 0 || mCurrentFrame < 0 || static_cast<size_t>(mCurrentFrame) >= mFrames.size()) {
         return;
     }
-    const TIntRect& r = mFrames[static_cast<size_t>(mCurrentFrame)];
+    TIntRect r = mFrames[static_cast<size_t>(mCurrentFrame)];
+    // A sheet smaller than its frames shows what it has of them, never pixels beyond it.
+    if (const TTextureHandle texture = mImage->GetTexture()) {
+        const int32_t w = static_cast<int32_t>(texture->GetWidth());
+        const int32_t h = static_cast<int32_t>(texture->GetHeight());
+        r.left = std::clamp(r.left, 0, w);
+        r.right = std::clamp(r.right, r.left, w);
+        r.top = std::clamp(r.top, 0, h);
+        r.bottom = std::clamp(r.bottom, r.top, h);
+    }
     mImage->GetParams().SetSourceRect(static_cast<float>(r.left), static_cast<float>(r.top),
                                       static_cast<float>(r.right - r.left), static_cast<float>(r.bottom - r.top));
 }
@@ -166,7 +170,9 @@ void TObject::HintRect(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const
 bool TObject::Update(float seconds) {
     if (clickDelayTimer > 0.0f) clickDelayTimer -= seconds;
     if (IsHintDue()) CreateHintEffect();
+    UpdateSparkle(seconds);
     if (mHintEffect && mHintEffect->Update(seconds)) mHintEffect.reset();
+    if (mClickExecuter != nullptr) mClickExecuter->Update(*this, seconds);
     if (mBoundEffector != nullptr) mBoundEffector->Update(seconds);
     if (mFrameMode != 0 && !mFrames.empty()) {
         frameTimer += seconds;
@@ -422,31 +428,16 @@ void TObject::OnEnterRoom() {
     if (mActive) Activate();
 }
 
-void TObject::OnMouseEnter(int32_t, int32_t) {
-    TGameSpace* root = GetRootOwner();
-    if (root != nullptr && !mMouseEnterSound.empty()) root->PlaySound(mMouseEnterSound);
-}
-
-void TObject::OnMouseLeave(int32_t, int32_t) {
-    TGameSpace* root = GetRootOwner();
-    if (root != nullptr && !mMouseLeaveSound.empty()) root->PlaySound(mMouseLeaveSound);
-}
-
 // Tools.
 
 bool TObject::AcceptsTools() const { return !mToolList.empty() || !mPocketTools.empty() || !mMinigameTools.empty(); }
 
-bool TObject::WantsTool(const TTool* tool) const {
-    if (tool == nullptr) return false;
-    return Contains(mToolList, tool->GetActiveId()) || OpensPocketWithTool(tool) || OpensMinigameWithTool(tool);
-}
-
 bool TObject::OpensPocketWithTool(const TTool* tool) const {
-    return tool != nullptr && Contains(mPocketTools, tool->GetActiveId());
+    return tool != nullptr && NameListHas(mPocketTools, tool->GetActiveId());
 }
 
 bool TObject::OpensMinigameWithTool(const TTool* tool) const {
-    return tool != nullptr && Contains(mMinigameTools, tool->GetActiveId());
+    return tool != nullptr && NameListHas(mMinigameTools, tool->GetActiveId());
 }
 
 TObject* TObject::FindChildWantingTool(const TTool* tool) {
@@ -458,7 +449,7 @@ TObject* TObject::FindChildWantingTool(const TTool* tool) {
 }
 
 TObject* TObject::FindObjectTakingTool(const std::string& toolId) {
-    if (Contains(mToolList, toolId)) return this;
+    if (NameListHas(mToolList, toolId)) return this;
     for (auto& child : mChildren) {
         if (child->FindObjectTakingTool(toolId) != nullptr) return child.get();
     }
@@ -548,37 +539,3 @@ void TObject::SetHintMode(const std::string& text) {
         hintMode = 0;
     }
 }
-
-// The click, tool, action-list and state rules of scene objects belong to the object
-// behaviour: until it stands a plain object takes no input, hands nothing over and
-// writes no state.
-
-bool TObject::OnClick(TSceneMouseEvent&) { return false; }
-
-bool TObject::OnMouseMove(TSceneMouseEvent&, bool&) { return false; }
-
-bool TObject::OnMouseDown(TSceneMouseEvent&) { return false; }
-
-bool TObject::OnMouseDrag(TSceneMouseEvent&) { return false; }
-
-void TObject::Activate(int32_t, int32_t, int32_t) { mActive = true; }
-
-void TObject::Deactivate(int32_t, int32_t, int32_t) { mActive = false; }
-
-void TObject::RunAfterToolActions(int32_t, int32_t) {}
-
-void TObject::RunAfterClickActions(int32_t, int32_t) {}
-
-void TObject::FireEvent(int32_t) {}
-
-void TObject::AfterTool(TSceneMouseEvent&) {}
-
-void TObject::AfterClick(TSceneMouseEvent&) {}
-
-void TObject::GetHintText(std::string& text, const TSceneMouseEvent&) { text.clear(); }
-
-void TObject::CollectHintables(std::vector<TObject*>&) {}
-
-void TObject::RestoreState(TBaseBuffer&) {}
-
-void TObject::SaveState(TBaseBuffer&) {}

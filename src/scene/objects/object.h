@@ -13,7 +13,27 @@
 //
 // Positions: the base position (x, y of the room file) is where the object stands; the
 // screen position adds the anchoring mode, the rotation-centre pair and the owning
-// space's draw offset. Angles are radians.
+// space's draw offset. Angles are radians everywhere in the scene; only the platform's
+// textured draw turns them into degrees.
+//
+// Where a class plugs in:
+//   - Attributes: override LoadFromXml, call TObject::LoadFromXml first, then read the
+//     class's own attributes (a table of name, default, field, as object_loader.cpp does).
+//   - Outcomes: call FireEvent(n) at the class's moments (0 is its "done"); the action
+//     lists of the room file tied to event n go to the listener. Objects never act on
+//     other objects: every hand-over goes through the listener.
+//   - Input: OnClick, OnMouseMove, OnMouseDown and OnMouseDrag; a class that keeps the
+//     base rules calls TObject's and adds to it. The click executer (exe) sees each click
+//     after the hit test, each counted click and each applied tool (see executer.h).
+//   - Drawing: Draw runs DrawSelf (clip rectangle, image, hint effect) and the children
+//     in list order ("drawchildsfirst" reverses the two). A class with images of its own
+//     draws them in its Draw after TObject::Draw, while visible.
+//   - State: override SaveState and RestoreState, call TObject's first (it writes the
+//     base record and every child's), then append the class's fields (listed in its header):
+//     flags as one byte, integers as int32, floats as thousandths, tweens and timers as
+//     their own records. RestoreState must read exactly what SaveState wrote; the space
+//     puts the object's state back as it was when a record does not end where the
+//     object's fields end (RestoreWholeState).
 
 #include <array>
 #include <cstdint>
@@ -109,12 +129,24 @@ public:
     virtual TObjectKind GetObjectType() const { return kKindObject; }
     virtual float GetScreenX() const;
     virtual float GetScreenY() const;
+    // The owning space's draw offset as the screen position adds it: 0 without an owner
+    // or with "skipowneroffset".
+    float GetOwnerOffsetX() const;
+    float GetOwnerOffsetY() const;
 
-    // Input; the behaviour of clicks, moves and presses belongs to the object classes.
+    // A click the space offers: false unless the point hits the object (and its click
+    // executer allows it, and no click delay runs). A held tool is applied when the
+    // object wants it and it is usable (counted against the tool-click limit), refused
+    // otherwise (wrong tool); a plain click is counted against the click limit. Any hit
+    // is reported to the listener and answers true, counted or not.
     virtual bool OnClick(TSceneMouseEvent& event);
-    // `firstReported` is shared by all objects of one pass of the space, topmost first.
+    // `firstReported` is shared by all objects of one pass of the space, topmost first:
+    // only the first object hit is hovered. Enter and leave (listener, sound) come once
+    // each time the pointer crosses the object's edge.
     virtual bool OnMouseMove(TSceneMouseEvent& event, bool& firstReported);
+    // Answers the hit; the listener hears of every press.
     virtual bool OnMouseDown(TSceneMouseEvent& event);
+    // Drags handed down by the space; a plain object takes none.
     virtual bool OnMouseDrag(TSceneMouseEvent& event);
 
     // A new image from the image name (and frame sheet); sizes of 0 take the image's;
@@ -133,6 +165,7 @@ public:
     virtual void SaveState(TBaseBuffer& buffer);
     virtual void OnEnterRoom();
     virtual void OnHide();
+    // Active, and the "sounda" sounds start (stop on Deactivate).
     virtual void Activate(int32_t n, int32_t x, int32_t y);
     void Activate() { Activate(0, 0, 0); }
     virtual void Deactivate(int32_t n, int32_t x, int32_t y);
@@ -147,8 +180,13 @@ public:
     virtual void OnMouseLeave(int32_t x, int32_t y);
     virtual void BroadcastA(int32_t value);
     virtual void BroadcastB(int32_t value);
+    // Group n (the tool-click or click counter) of each after-tool or after-click list to
+    // the listener: lock, unlock, show, hide, second show, second hide, activate,
+    // deactivate, tasks, removed tasks, effectors, effector; then the name lists.
     virtual void RunAfterToolActions(int32_t x, int32_t y);
     virtual void RunAfterClickActions(int32_t x, int32_t y);
+    // A class's outcome n: group n of each after-event list to the listener, then the
+    // event's flags and states. Counters are not touched; n < 0 hands over nothing.
     virtual void FireEvent(int32_t n);
     virtual void Restart() {}
 
@@ -176,7 +214,12 @@ public:
     // This object when the id is in its tool list, else the first direct child under
     // which some object takes it.
     virtual TObject* FindObjectTakingTool(const std::string& toolId);
+    // This object when it can be hinted, then each child's.
     virtual void CollectHintables(std::vector<TObject*>& list);
+    // Visible, unlocked and leading somewhere a player can go now (a tool to hand out, a
+    // pocket, a mini-game or room that opens, a tool it needs that is usable), or forced
+    // by "hint_mod".
+    virtual bool CanBeHinted() const;
     // The object, its image and its whole subtree move by the step once.
     virtual void MoveBy(float dx, float dy);
     // Deletes the hint effect, the image and every child.
@@ -206,8 +249,13 @@ public:
     virtual TFloatRect GetRect() const;
     virtual bool IsDecoration() const;
     virtual bool IsSolved() const { return solved; }
+    // A counted tool: its power and Apply, "soundtool", Activate, the after-tool lists,
+    // the executer, the listener, the after-tool flags and states.
     virtual void AfterTool(TSceneMouseEvent& event);
+    // A counted click: the freeze clamp, OnCountedClick, the after-click lists, the
+    // executer, the listener, "hideonclick", "sound", the after-click flags and states.
     virtual void AfterClick(TSceneMouseEvent& event);
+    // The hint executer's text; empty without one.
     virtual void GetHintText(std::string& text, const TSceneMouseEvent& event);
     // Deletes the hint effects of the object and of every descendant.
     virtual void DropHintEffects();
@@ -228,6 +276,23 @@ public:
     // Binds the effector when its name is this object's effector name, else offers it to
     // the children.
     void BindEffector(TEffector* effector);
+    // The ids of the tools this object and its descendants need ("tool"), skipping
+    // locked objects when asked.
+    void CollectToolEntries(TNameList& ids, bool skipLocked) const;
+    // The room's pocket named by "pocket", null without one.
+    TGameSpace* GetPocket() const;
+    // The space the host's registry holds under "minigame" (as a room for the second),
+    // null without a registry.
+    TGameSpace* GetMiniGame() const;
+    TGameSpace* GetMinigameRoom() const;
+    // "room" names a room of the registry that can be opened and, unless `any`, is not
+    // the current space.
+    bool RoomCanBeOpened(bool any) const;
+
+    // State. Restores the record, and puts the object's state back as it was when the
+    // record ends before the object's fields do or holds more than they take; answers
+    // whether the record fitted.
+    bool RestoreWholeState(TBaseBuffer& record);
 
     // Counters.
     // Steps the counter when it is below limit - 1 and answers true; else answers false.
@@ -326,6 +391,8 @@ public:
     bool ignoreSubObjects = false;
     bool hovered = false;
     bool lastOwnHit = false;
+    // The pointer was inside the object at the last move.
+    bool pointerInside = false;
     bool hideOnClick = false;
     float toolPower = -1.0f;
     bool wrongTool = false;
@@ -354,10 +421,19 @@ protected:
     // The own rectangle as the hint field covers it.
     void HintRect(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const;
     void SetHintMode(const std::string& text);
+    // Group n of the flag groups to the listener, each flag whose name is not blocked.
+    void ApplyFlags(int32_t n, const TFlagGroups& groups);
+    // Group n of the state groups into the scene profile, when one is installed.
+    void ApplyStates(int32_t n, const TStateGroups& groups);
+    // The after-click or after-tool hand-over of group n (name lists with n < length +
+    // `namesSlack`).
+    void RunMomentActions(TMoment moment, int32_t n, int32_t namesSlack);
+    // Plays a non-empty sound through the root space's sound player.
+    void PlayRootSound(const std::string& name) const;
+    // The sparkle that points at a hintable object now and then (scene profile only).
+    void UpdateSparkle(float seconds);
     // Makes the image's frame the current frame's rectangle.
     void ApplyFrame();
-    float OwnerOffsetX() const;
-    float OwnerOffsetY() const;
 
     TObjectListener* mListener = nullptr;
     std::string mCursorName;

@@ -4,17 +4,22 @@
 // floats take the first name when present and not empty, else the alias, else the
 // default, and a default of "current" keeps the field's value.
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
+#include "core/log.h"
 #include "data/string_utils.h"
 #include "data/xml.h"
+#include "gfx/cadr_image.h"
 #include "scene/executer.h"
 #include "scene/objects/object.h"
 #include "scene/scene_paths.h"
 
 namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
+// No sheet a texture can hold has more frames than this (the frame animations' bound).
+constexpr int32_t kMaxObjectFrames = TCadrImage::kMaxFrames;
 }  // namespace
 
 struct TObjectLoader {
@@ -308,7 +313,13 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
         o.mFrameMode = mode == "loop" ? 1 : mode == "noloop" ? 2 : 0;
         if (frames > 0) {
             o.mFrames.clear();
-            for (int32_t n = 0; n < frames; ++n) o.mFrames.push_back(FrameRect(n, sheet[2], sheet[3], sheetWidth));
+            const int32_t kept = std::min(frames, kMaxObjectFrames);
+            if (kept < frames) LogPrintf(GetLog(), "object %s: %d frames, %d kept", o.mName.c_str(), frames, kept);
+            for (int32_t n = 0; n < kept; ++n) o.mFrames.push_back(FrameRect(n, sheet[2], sheet[3], sheetWidth));
+        }
+        // A start frame outside the list would show the whole sheet: the first frame.
+        if (!o.mFrames.empty() && (o.mCurrentFrame < 0 || o.mCurrentFrame >= static_cast<int32_t>(o.mFrames.size()))) {
+            o.mCurrentFrame = 0;
         }
     }
     XmlAttrInt4(o.mClipRect, ".", e, "cliprect");

@@ -1,6 +1,9 @@
 #include "scene/objects/object_records.h"
 
+#include <algorithm>
+
 #include "data/string_utils.h"
+#include "gfx/frame_sheet.h"
 #include "scene/objects/object.h"
 
 namespace {
@@ -25,6 +28,10 @@ void ParseGroups(const std::string& text, std::vector<std::vector<Item>>& list, 
     }
 }
 }  // namespace
+
+bool NameListHas(const TNameList& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
 
 void ParseObjectActionList(const std::string& text, TObjectActionList& list) {
     ParseGroups(text, list, [](const std::string& item) {
@@ -115,14 +122,8 @@ void ParseToolEntriesAfterEvent(const std::string& text, std::vector<TObjectTool
 
 TIntRect FrameRect(int32_t n, int32_t frameWidth, int32_t frameHeight, int32_t sheetWidth) {
     if (frameWidth <= 0 || n < 0) return TIntRect{};
-    int32_t columns = sheetWidth / frameWidth;
-    if (columns < 1) columns = 1;
-    TIntRect r;
-    r.left = frameWidth * (n % columns);
-    r.top = frameHeight * (n / columns);
-    r.right = r.left + frameWidth;
-    r.bottom = r.top + frameHeight;
-    return r;
+    const TFrameRect r = FrameSheetRect(n, frameWidth, frameHeight, sheetWidth);
+    return TIntRect{r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
 const std::vector<TObjectToolEntry>& UsedToolEntries() { return UsedEntries(); }

@@ -70,6 +70,9 @@ struct TIntRect {
     int32_t bottom = 0;
 };
 
+// Whether the list holds the name exactly.
+bool NameListHas(const TNameList& list, const std::string& name);
+
 void ParseObjectActionList(const std::string& text, TObjectActionList& list);
 void ParseTaskList(const std::string& text, TTaskGroups& list);
 void ParseFlagList(const std::string& text, TFlagGroups& list);
