@@ -8,6 +8,14 @@ void PlayWindowSound(const std::string& id) {
     if (!id.empty() && SoundManagerExists()) GetSoundManager()->PlaySound(id);
 }
 
+void SelectWindowCursor(const std::string& name) {
+    if (GameCursorsExist()) GetGameCursors()->Select(name);
+}
+
+void SelectDefaultWindowCursor() {
+    if (GameCursorsExist()) GetGameCursors()->SelectDefault();
+}
+
 TMyWindow::TMyWindow(TMyWindow* parent) {
     if (parent != nullptr) parent->AdoptChild(this);
 }
@@ -83,15 +91,15 @@ void TMyWindow::OnMouseLeave() {
 }
 
 void TMyWindow::SetHoverCursor(bool on) {
-    // The cursor set is made at start-up; a window never makes it (at shutdown it is
-    // deleted before the windows are).
-    if (!GameCursorsExist()) return;
+    // At shutdown the cursor set is deleted before the windows are.
     if (on) {
-        GetGameCursors()->Select("hand");
+        SelectWindowCursor("hand");
     } else {
-        GetGameCursors()->SelectDefault();
+        SelectDefaultWindowCursor();
     }
 }
+
+int32_t TMyWindow::GetParentId() const { return GetParent() != nullptr ? GetParent()->GetId() : -1; }
 
 void TMyWindow::OnShow() {
     for (size_t i = 0; i < GetChildCount(); ++i) GetChild(i)->OnShow();

@@ -114,6 +114,10 @@ public:
     virtual bool IsPaused() const { return mPaused; }
     virtual void Move(int32_t dx, int32_t dy);
     virtual void PlaceAt(int32_t x, int32_t y) { SetPosition(x, y); }
+    // A class that overrides one of the two SetRect brings the other back with
+    // `using TMyWindow::SetRect;`: otherwise its override hides the other overload, and a
+    // call with a rectangle record no longer compiles, or one through a base pointer no
+    // longer reaches the override.
     virtual void SetRect(const TWindowRect& rect) { SetRect(rect.x, rect.y, rect.w, rect.h); }
     // Stores the size, then places the window at the aligned point. Because SetSize and
     // SetPosition pass the current (aligned) position back through here, each call on an
@@ -134,6 +138,8 @@ public:
     TMyWindow* FindWindowAt(int32_t x, int32_t y, int32_t* localX, int32_t* localY);
 
     TMyWindowListener* GetListener() const { return mListener; }
+    // The parent's id, or -1 without a parent: what the control listeners are told.
+    int32_t GetParentId() const;
     bool HasHoverCursor() const { return mHoverCursor; }
     void SetHoverCursorFlag(bool on) { mHoverCursor = on; }
     bool IsInputFlag() const { return mInputEnabled; }
@@ -169,3 +175,8 @@ protected:
 // Plays a window's sound by its id: an empty id plays nothing, and nothing brings the sound
 // manager back once it is gone.
 void PlayWindowSound(const std::string& id);
+// Makes the cursor of that name current when the cursor set has it (and it is not current
+// already). Like the sounds, the cursors are made at start-up and never by a window.
+void SelectWindowCursor(const std::string& name);
+// The cursor set's "default" cursor.
+void SelectDefaultWindowCursor();

@@ -1,0 +1,183 @@
+#include "ui/simple_text_image.h"
+
+#include "data/string_utils.h"
+#include "data/terminology.h"
+#include "gfx/draw_params.h"
+#include "gfx/fonts/font_registry.h"
+#include "ui/ui_text_boxes.h"
+
+namespace {
+
+constexpr char16_t kBlank = u' ';
+constexpr char16_t kLineFeed = u'\n';
+
+int32_t ColorByte(float component) { return static_cast<int32_t>(component * 255.0f); }
+
+// The x of a line of that width in the rectangle, by the text flags.
+int32_t AlignedX(int32_t left, int32_t boxWidth, int32_t lineWidth, int32_t alignment) {
+    if (alignment == kTextCentred) return left + (boxWidth - lineWidth) / 2;
+    if (alignment == kTextRight) return left + boxWidth - lineWidth;
+    return left;
+}
+
+}  // namespace
+
+TSimpleTextImage::TSimpleTextImage() {
+    mWidth = 300;
+    mHeight = 30;
+}
+
+TSimpleTextImage::TSimpleTextImage(const TSimpleTextImage& source, TCloneTag tag)
+    : TMyWindow(source, tag),
+      mFont(source.mFont),
+      mTextKey(source.mTextKey),
+      mText(source.mText),
+      mColor(source.mColor),
+      mHoverColor(source.mHoverColor),
+      mSelectedColor(source.mSelectedColor),
+      mSelected(source.mSelected),
+      mTextFlags(source.mTextFlags),
+      mWrapped(source.mWrapped) {}
+
+TSimpleTextImage::~TSimpleTextImage() = default;
+
+std::unique_ptr<TMyWindow> TSimpleTextImage::Clone() const {
+    return std::unique_ptr<TMyWindow>(new TSimpleTextImage(*this, TCloneTag{}));
+}
+
+void TSimpleTextImage::SetupFromBox(const TUIImageText* box) {
+    if (box == nullptr) return;
+    SetAlignment(box->valign, box->halign);
+    mWidth = box->w;
+    mHeight = box->h;
+    SetPosition(box->x, box->y);
+    SetFont(box->font);
+    mTextFlags = box->flags;
+    mColor = box->color;
+    mHoverColor = box->overColor;
+    mSelectedColor = box->selectedColor;
+    SetTextKey(box->text);
+    mWrapped = box->wrapped;
+    SetId(box->id);
+    SetName(box->name);
+    SetHoverCursorFlag(box->doFinger);
+}
+
+void TSimpleTextImage::SetFont(const std::string& id) { mFont = FindFont(id); }
+
+void TSimpleTextImage::SetTextKey(const std::string& key) {
+    mTextKey = key;
+    UpdateLayout();
+}
+
+void TSimpleTextImage::ClearText() { SetTextKey(std::string()); }
+
+void TSimpleTextImage::SetText(const std::string& text) { mText = WidenBytes(text); }
+
+void TSimpleTextImage::UpdateLayout() { mText = GetTerminology()->GetTextW(mTextKey); }
+
+uint32_t TSimpleTextImage::CurrentPackedColor() const {
+    const TColor4f& color = mSelected ? mSelectedColor : (mHovered ? mHoverColor : mColor);
+    // The colours' own alpha is not used: the label's alphas alone make the text's.
+    const int32_t alpha = static_cast<int32_t>(GetParentAlpha() * mAlpha * 255.0f);
+    return TPackedColor(ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), alpha).value;
+}
+
+void TSimpleTextImage::DrawSelf() {
+    if (mText.empty() || mFont == nullptr || !mVisible) return;
+    const int32_t left = GetX() + mDrawOriginX;
+    const int32_t top = GetY() + mDrawOriginY;
+    const int32_t offset = (mWrapped ? mHeight - MeasureWrappedHeight(mWidth, mText) : mFont->GetAscent() + mHeight) / 2 - 1;
+    const uint32_t color = CurrentPackedColor();
+    if (mWrapped) {
+        DrawWrapped(TWindowRect{left, top + offset, mWidth, mHeight}, mText, color, mTextFlags);
+        return;
+    }
+    // A single line: its baseline at half the height plus the ascent centres it.
+    const int32_t x = AlignedX(left, mWidth, mFont->MeasureStringW(mText), mTextFlags);
+    mFont->DrawTextW(x, top + offset, mText, color);
+}
+
+int32_t TSimpleTextImage::DrawWrapped(const TWindowRect& rect, const std::u16string& text, uint32_t color,
+                                      int32_t alignment) {
+    return LayOutLines(rect, text, color, alignment, true);
+}
+
+int32_t TSimpleTextImage::MeasureWrappedHeight(int32_t width, const std::u16string& text) {
+    return LayOutLines(TWindowRect{0, 0, width, 0}, text, 0, kTextLeft, false);
+}
+
+int32_t TSimpleTextImage::LayOutLines(const TWindowRect& rect, const std::u16string& text, uint32_t color,
+                                      int32_t alignment, bool draw) {
+    if (mFont == nullptr) return 0;
+    const int32_t lineSpacing = mFont->GetLineSpacing();
+    int32_t baseline = mFont->GetAscent() - mFont->GetAscentPadding();
+    auto emit = [&](size_t from, size_t to) {
+        if (draw) {
+            const std::u16string line = text.substr(from, to - from);
+            const int32_t x = AlignedX(rect.x, rect.w, mFont->MeasureStringW(line), alignment);
+            mFont->DrawTextW(x, rect.y + baseline, line, color);
+        }
+        baseline += lineSpacing;
+    };
+
+    const size_t length = text.size();
+    size_t start = 0;
+    size_t i = 0;
+    bool hasBreak = false;
+    size_t lastBreak = 0;
+    char16_t previous = 0;
+    int32_t lineWidth = 0;
+    while (i < length) {
+        const char16_t c = text[i];
+        if (c == kBlank) {
+            hasBreak = true;
+            lastBreak = i;
+        } else if (c == kLineFeed) {
+            hasBreak = true;
+            lastBreak = i;
+            lineWidth = rect.w + 1;  // the line ends here whatever fits
+        }
+        lineWidth += mFont->GlyphAdvanceW(c, previous);
+        if (lineWidth <= rect.w) {
+            previous = c;
+            ++i;
+            continue;
+        }
+        size_t end = 0;
+        if (!hasBreak) {
+            if (i == start) ++i;  // a line holds at least one character
+            end = i;
+        } else {
+            end = lastBreak;
+            i = lastBreak + 1;
+            if (c != kLineFeed) {
+                while (i < length && text[i] == kBlank) ++i;
+            }
+        }
+        emit(start, end);
+        lineWidth = 0;
+        hasBreak = false;
+        previous = 0;
+        start = i;
+    }
+    if (start < length) emit(start, length);
+    return mFont->GetDescent() + baseline - lineSpacing;
+}
+
+void TSimpleTextImage::OnMouseEnter() {
+    TMyWindow::OnMouseEnter();
+    if (mHoverCursor) SelectWindowCursor("handspot");
+}
+
+void TSimpleTextImage::OnMouseLeave() {
+    if (mHoverCursor) SelectDefaultWindowCursor();
+    TMyWindow::OnMouseLeave();
+}
+
+TSimpleTextImage* CreateTextFromBox(const TUIImageText* box, TMyWindow* parent) {
+    auto* label = new TSimpleTextImage();  // without a parent the caller owns it
+    if (parent != nullptr) parent->AddChild(std::unique_ptr<TMyWindow>(label));
+    label->SetupFromBox(box);
+    return label;
+}
