@@ -6,6 +6,7 @@
 
 #include "game/settings.h"
 #include "data/xml.h"
+#include "game/board_mahjong.h"
 #include "game/difficulty.h"
 #include "game/mosaic_star.h"
 #include "game/reward.h"
@@ -51,7 +52,7 @@ void LoadPreloadList() { TPreloadList::Load("resources.xml")->LoadImages(); }
 void LoadRewardList() { LoadRewards("rewards.xml"); }
 void LoadTileSetList() { LoadTileSets("tilesets/tilesets.xml"); }
 void SelectFirstTileSet() { SelectTileSet(0); }
-void ResetBoardCounters() {}
+void ResetBoardCounters() { ResetBoardStatistics(); }
 void ShowFirstWindow(bool) {}
 
 void OpenPauseWindow() {}
@@ -69,7 +70,7 @@ void ReleaseRewards() {
     FreeTileSets();
     FreeStages();
 }
-void ReleaseBoard() {}
+void ReleaseBoard() { DestroyBoard(); }
 void DestroySceneFactories() {
     DestroyEngineFactories();
     ReleaseSceneGlobals();
