@@ -37,12 +37,7 @@ protected:
         mSlider->SetSliderListener(&mSliderLog);
         return mSlider.get();
     }
-    static TWindowMouseEvent At(int32_t x, int32_t y = 5) {
-        TWindowMouseEvent e;
-        e.x = x;
-        e.y = y;
-        return e;
-    }
+    static TWindowMouseEvent At(int32_t x, int32_t y = 5) { return controltest::MouseAt(x, y); }
 
     std::unique_ptr<TUIInfoHolder> mHolder;
     std::unique_ptr<TBaseSlider> mSlider;
@@ -126,18 +121,10 @@ TEST_F(SliderTest, ADragThroughTheManagerGoesOnOutsideTheSlider) {
     GetWindowManager()->ShowWindow(screen, false, 0);
     TBaseSlider* slider = Slider(200, 10);
     screen->AddChild(std::move(mSlider));
-    auto send = [](int32_t type, int32_t param, int32_t x, int32_t y) {
-        TAppMessage m;
-        m.type = type;
-        m.param = param;
-        m.x = x;
-        m.y = y;
-        GetWindowManager()->DispatchEvent(m);
-    };
-    send(kMsgLeftDown, 1, 100 + 55, 55);
-    send(kMsgMotion, 1, 100 + 100, 300);
-    send(kMsgMotion, 1, 900, 300);
-    send(kMsgLeftUp, 1, 900, 300);
+    controltest::Send(kMsgLeftDown, 1, 100 + 55, 55);
+    controltest::Send(kMsgMotion, 1, 100 + 100, 300);
+    controltest::Send(kMsgMotion, 1, 900, 300);
+    controltest::Send(kMsgLeftUp, 1, 900, 300);
     EXPECT_EQ(mLog, (TCallLog{"changed 4 50", "changed 4 100", "changed 4 100", "released 4 100"}));
     EXPECT_FLOAT_EQ(slider->GetSliderPos(), 1.0f);
 }

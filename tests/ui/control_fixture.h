@@ -21,6 +21,7 @@
 #include "gfx/video_fixture.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window_manager.h"
+#include "ui/window_probe.h"
 
 namespace controltest {
 

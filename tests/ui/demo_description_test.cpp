@@ -13,6 +13,7 @@
 #include "data/xml.h"
 #include "gfx/fonts/font_registry.h"
 #include "gfx/video_fixture.h"
+#include "ui/control_fixture.h"
 #include "ui/base_slider.h"
 #include "ui/fly_window.h"
 #include "ui/my_button.h"
@@ -26,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using controltest::Send;
 
 // The screen around the dialog: the check box and the arrows keep it open.
 class TDemoDialog : public TFlyWindow {
@@ -83,15 +85,6 @@ protected:
         auto* control = dynamic_cast<Control*>(window.FindChild(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
-    }
-    void Send(int32_t type, int32_t param, int32_t x = 0, int32_t y = 0, int32_t modifiers = 0) {
-        TAppMessage message;
-        message.type = type;
-        message.param = param;
-        message.x = x;
-        message.y = y;
-        message.modifiers = modifiers;
-        GetWindowManager()->DispatchEvent(message);
     }
     // A click in the middle of a control of the dialog.
     void Click(TMyWindow& dialog, TMyWindow& control) {

@@ -188,7 +188,7 @@ TEST_F(FlyWindowTest, TheManagerRemovesAndDeletesTheWindowOnceItHasFlownOut) {
     manager->AddTopWindow(window, 0.0f);
     for (int i = 0; i < 40; ++i) manager->Update(0.016f);
     ASSERT_EQ(window->GetState(), kFlyShown);
-    // A click reaches the button only now that the window stays.
+    // A click on its button, now that it stays.
     TAppMessage down;
     down.type = kMsgLeftDown;
     down.param = 1;

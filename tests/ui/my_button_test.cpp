@@ -10,6 +10,8 @@
 namespace {
 
 using controltest::ControlTest;
+using controltest::AppMessage;
+using controltest::Send;
 
 // A button listener that writes its calls into a log ("click 5"), may veto clicks and may
 // override the drawn state.
@@ -73,14 +75,6 @@ protected:
         button->SetId(5);
         button->SetButtonListener(&mButtonLog);
         return button;
-    }
-    void Send(int32_t type, int32_t param, int32_t x, int32_t y) {
-        TAppMessage message;
-        message.type = type;
-        message.param = param;
-        message.x = x;
-        message.y = y;
-        GetWindowManager()->DispatchEvent(message);
     }
     uint32_t DrawnColour(TMyButton& button) {
         BeginTarget(60, 40, 0xFF000000);
@@ -160,28 +154,20 @@ TEST_F(ButtonTest, AClickNeedsAPressAndAReleaseOverTheButton) {
         TCallLog want;
         bool checked;
     };
-    auto at = [](int32_t type, int32_t param, int32_t x, int32_t y) {
-        TAppMessage m;
-        m.type = type;
-        m.param = param;
-        m.x = x;
-        m.y = y;
-        return m;
-    };
-    const TAppMessage over = at(kMsgMotion, 0, 110, 110);
-    const TAppMessage down = at(kMsgLeftDown, 1, 110, 110);
-    const TAppMessage up = at(kMsgLeftUp, 1, 110, 110);
+    const TAppMessage over = AppMessage(kMsgMotion, 0, 110, 110);
+    const TAppMessage down = AppMessage(kMsgLeftDown, 1, 110, 110);
+    const TAppMessage up = AppMessage(kMsgLeftUp, 1, 110, 110);
     const TCase cases[] = {
         {"plain", {over, down, up}, false, false, false, {"enter 5", "press 5", "before 5", "click 5"}, false},
         {"leave and return",
-         {over, down, at(kMsgMotion, 1, 300, 300), at(kMsgMotion, 1, 110, 110), up},
+         {over, down, AppMessage(kMsgMotion, 1, 300, 300), AppMessage(kMsgMotion, 1, 110, 110), up},
          false,
          false,
          false,
          {"enter 5", "press 5", "leave 5", "enter 5"},
          false},
         {"released elsewhere",
-         {over, down, at(kMsgMotion, 1, 300, 300), at(kMsgLeftUp, 1, 300, 300)},
+         {over, down, AppMessage(kMsgMotion, 1, 300, 300), AppMessage(kMsgLeftUp, 1, 300, 300)},
          false,
          false,
          false,
@@ -191,7 +177,7 @@ TEST_F(ButtonTest, AClickNeedsAPressAndAReleaseOverTheButton) {
         {"vetoed", {over, down, up}, false, true, true, {"enter 5", "press 5", "before 5"}, false},
         {"check box", {over, down, up}, false, false, true, {"enter 5", "press 5", "before 5", "click 5"}, true},
         {"right button",
-         {over, at(kMsgRightButton, 1, 110, 110), at(kMsgRightButton, 0, 110, 110)},
+         {over, AppMessage(kMsgRightButton, 1, 110, 110), AppMessage(kMsgRightButton, 0, 110, 110)},
          false,
          false,
          false,

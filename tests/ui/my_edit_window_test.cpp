@@ -57,11 +57,7 @@ protected:
         EXPECT_EQ(mEdit->GetCaret(), caret);
         EXPECT_EQ(mEdit->GetAnchor(), anchor);
     }
-    static TWindowMouseEvent At(int32_t x) {
-        TWindowMouseEvent e;
-        e.x = x;
-        return e;
-    }
+    static TWindowMouseEvent At(int32_t x) { return controltest::MouseAt(x); }
 
     std::unique_ptr<TUIInfoHolder> mHolder;
     std::unique_ptr<TMyEditWindow> mEdit;

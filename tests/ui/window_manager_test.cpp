@@ -27,13 +27,7 @@ protected:
     }
 
     void Send(int32_t type, int32_t param, int32_t x = 0, int32_t y = 0, int32_t modifiers = 0) {
-        TAppMessage message;
-        message.type = type;
-        message.param = param;
-        message.x = x;
-        message.y = y;
-        message.modifiers = modifiers;
-        mManager->DispatchEvent(message);
+        mManager->DispatchEvent(controltest::AppMessage(type, param, x, y, modifiers));
     }
     // A full screen on the main stack.
     TProbeWindow* Screen(const std::string& tag) {

@@ -1,12 +1,15 @@
 #pragma once
 // A window that writes what happens to it into a shared call log ("A down 3,4"), so a
-// test can read the order of events across several windows.
+// test can read the order of events across several windows; and the messages and mouse
+// records the tests hand to the window manager and to the windows.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/app_message.h"
 #include "ui/window.h"
+#include "ui/window_manager.h"
 
 using TCallLog = std::vector<std::string>;
 
@@ -105,3 +108,31 @@ private:
     TCallLog* mLog;
     std::string mTag;
 };
+
+namespace controltest {
+
+// An application message as the frame loop makes it.
+inline TAppMessage AppMessage(int32_t type, int32_t param, int32_t x = 0, int32_t y = 0, int32_t modifiers = 0) {
+    TAppMessage message;
+    message.type = type;
+    message.param = param;
+    message.x = x;
+    message.y = y;
+    message.modifiers = modifiers;
+    return message;
+}
+
+// Hands the window manager a message, as the frame loop does.
+inline void Send(int32_t type, int32_t param, int32_t x = 0, int32_t y = 0, int32_t modifiers = 0) {
+    GetWindowManager()->DispatchEvent(AppMessage(type, param, x, y, modifiers));
+}
+
+// A mouse record at a point local to the control that gets it.
+inline TWindowMouseEvent MouseAt(int32_t x, int32_t y = 0) {
+    TWindowMouseEvent event;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+}  // namespace controltest
