@@ -21,14 +21,6 @@ void ShowOptionsWindow() { NotBuilt("ShowOptionsWindow"); }
 
 void ShowHelpWindow(TFlyWindowListener*) { NotBuilt("ShowHelpWindow"); }
 
-void ShowSelectUserWindow(TFlyWindowListener*) { NotBuilt("ShowSelectUserWindow"); }
-
-void ShowUserNameWindow(TFlyWindowListener*) { NotBuilt("ShowUserNameWindow"); }
-
 void ShowGameMenuWindow(TFlyWindowListener*) { NotBuilt("ShowGameMenuWindow"); }
 
 void ShowSelectDifficultyModeWindow(TFlyWindowListener*) { NotBuilt("ShowSelectDifficultyModeWindow"); }
-
-void ShowMessageBoxWindow(TFlyWindowListener*, const std::string&, const std::string&, int, bool) {
-    NotBuilt("ShowMessageBoxWindow");
-}
