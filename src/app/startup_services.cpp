@@ -6,7 +6,9 @@
 
 #include "game/settings.h"
 #include "data/xml.h"
+#include "game/board_mahjong.h"
 #include "game/difficulty.h"
+#include "game/mosaic_star.h"
 #include "game/reward.h"
 #include "game/stages.h"
 #include "game/tile_set.h"
@@ -28,8 +30,10 @@ void AddShadowFader() {
     manager->AddFader(std::make_unique<TFaderShadow>(manager));
 }
 void LoadDifficultySettings() { LoadDifficultyTables("settings.xml"); }
-// The star registry comes with the board's stars.
-void LoadStarsAndStages() { LoadStages("stages.xml"); }
+void LoadStarsAndStages() {
+    InitStarRegistry();
+    LoadStages("stages.xml");
+}
 void LoadFontRegistry() {
     TFontRegistry* registry = GetFontRegistry();
     TiXmlDocument* document = nullptr;
@@ -48,7 +52,7 @@ void LoadPreloadList() { TPreloadList::Load("resources.xml")->LoadImages(); }
 void LoadRewardList() { LoadRewards("rewards.xml"); }
 void LoadTileSetList() { LoadTileSets("tilesets/tilesets.xml"); }
 void SelectFirstTileSet() { SelectTileSet(0); }
-void ResetBoardCounters() {}
+void ResetBoardCounters() { ResetBoardStatistics(); }
 void ShowFirstWindow(bool) {}
 
 void OpenPauseWindow() {}
@@ -66,7 +70,7 @@ void ReleaseRewards() {
     FreeTileSets();
     FreeStages();
 }
-void ReleaseBoard() {}
+void ReleaseBoard() { DestroyBoard(); }
 void DestroySceneFactories() {
     DestroyEngineFactories();
     ReleaseSceneGlobals();
