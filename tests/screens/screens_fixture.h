@@ -22,6 +22,7 @@
 #include "gfx/fader.h"
 #include "gfx/fonts/font_registry.h"
 #include "gfx/video_fixture.h"
+#include "screens/tutorial_window.h"
 #include "ui/fly_window.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window_manager.h"
@@ -75,6 +76,7 @@ protected:
         CreateSettings("mysettings");
     }
     void TearDown() override {
+        DestroyTutorialWindow();
         DestroyWindowManager();
         DestroySettings();
         GetUserInfo()->Reset();
