@@ -11,8 +11,6 @@ void NotBuilt(const char* road) { LogPrintf(GetLog(), "%s: that window is not bu
 
 void ShowMainMenuScreen() { NotBuilt("ShowMainMenuScreen"); }
 
-void ShowMapScreen() { NotBuilt("ShowMapScreen"); }
-
 void ShowRoomScreen() { NotBuilt("ShowRoomScreen"); }
 
 void ShowMoreGamesScreen() { NotBuilt("ShowMoreGamesScreen"); }

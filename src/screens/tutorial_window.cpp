@@ -1,5 +1,6 @@
 #include "screens/tutorial_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/display.h"
@@ -330,6 +331,12 @@ void DestroyTutorialWindow() {
     gTutorialWindow = nullptr;
     if (window != nullptr && WindowManagerExists()) GetWindowManager()->RemoveWindow(window);
     delete window;
+}
+
+void CloseTutorialTip(int32_t result) {
+    if (gTutorialWindow == nullptr || !WindowManagerExists()) return;
+    const std::vector<TMyWindow*>& list = GetWindowManager()->GetTopList();
+    if (std::find(list.begin(), list.end(), gTutorialWindow) != list.end()) gTutorialWindow->Close(result);
 }
 
 void ShowTutorialHint(const std::string& key, bool recordAsSeen, int32_t targetId, const std::string& sound) {

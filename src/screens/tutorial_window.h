@@ -148,6 +148,10 @@ bool TutorialWindowExists();
 // At the end of the run, after the window manager has let go of it.
 void DestroyTutorialWindow();
 
+// Closes the tip on screen, if there is one (with nothing on screen there is nothing to fly
+// out).
+void CloseTutorialTip(int32_t result);
+
 // Shows the tip of that key pointing at the window of that id (-1: the board window),
 // playing the sound when it is not empty. Nothing while another tip is on screen (the
 // window visible with an alpha other than 0), nor when the profile holds the pair
