@@ -11,8 +11,6 @@ void NotBuilt(const char* road) { LogPrintf(GetLog(), "%s: that window is not bu
 
 void ShowMainMenuScreen() { NotBuilt("ShowMainMenuScreen"); }
 
-void ShowRoomScreen() { NotBuilt("ShowRoomScreen"); }
-
 void ShowMoreGamesScreen() { NotBuilt("ShowMoreGamesScreen"); }
 
 void ShowOptionsWindow() { NotBuilt("ShowOptionsWindow"); }
@@ -22,3 +20,13 @@ void ShowHelpWindow(TFlyWindowListener*) { NotBuilt("ShowHelpWindow"); }
 void ShowGameMenuWindow(TFlyWindowListener*) { NotBuilt("ShowGameMenuWindow"); }
 
 void ShowSelectDifficultyModeWindow(TFlyWindowListener*) { NotBuilt("ShowSelectDifficultyModeWindow"); }
+
+TMyWindow* MakeMainMenuScreen() {
+    NotBuilt("MakeMainMenuScreen");
+    return nullptr;
+}
+
+TMyWindow* MakeGameMenuWindow(TFlyWindowListener*) {
+    NotBuilt("MakeGameMenuWindow");
+    return nullptr;
+}
