@@ -156,7 +156,8 @@ void TLevelCompleteWindow::RevealStar() {
 
 bool TLevelCompleteWindow::Update(float seconds) {
     const bool done = TFlyWindow::Update(seconds);
-    if (mFinished) return done;
+    // Flying out, the stars not yet shown stay hidden.
+    if (mFinished || mState == kFlyOut) return done;
     if (mRevealState == kRevealRunning) {
         if (mRevealTimer > 0.0f) mRevealTimer -= seconds;
         if (mResult.completed != 0 && mNextStar < mResult.starsEarned && mRevealTimer <= 0.0f &&
