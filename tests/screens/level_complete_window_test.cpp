@@ -98,7 +98,10 @@ TEST_F(LevelCompleteWindowTest, TheEarnedStarsAreRevealedOneByOneWithRingsAndASo
     // The board's picture, painted to the last region.
     TColorByNumber& picture = GetBoard()->GetPicture();
     picture.LoadPicture("pictures/balloon.xml", GetSettings()->GetUserIdText());
-    for (const auto& region : picture.GetRegions()) picture.FillRegion(region->keyColor, region.get());
+    for (const auto& region : picture.GetRegions()) {
+        picture.FillRegion(region->keyColor, region.get());
+        region->filled = true;
+    }
     const std::unique_ptr<TLevelInfoMosaic> level = Level({"complete", "2hint", "0hint"});
     TLevelResult result = Result(2);
     result.newBest = 1;

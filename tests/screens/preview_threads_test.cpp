@@ -115,15 +115,6 @@ protected:
         SavePng("assets/pic/img/testprevresult2.png", kW, kH,
                 [](int x, int y) { return AbgrToArgb(ScramblePictureResultPixel(ResultAt(x, y))); });
     }
-    TMapWindow* OpenMap() {
-        auto* map = MakeWindow<TMapWindow>().release();
-        Manager()->ShowWindow(map, false, 0);
-        return map;
-    }
-    void CloseMap(TMapWindow* map) {
-        map->Deactivate();
-        delete Manager()->RemoveWindow(map);
-    }
     // Remembers the previews of the page shown, to see later that they were all freed.
     void Watch(TMapWindow& map) {
         for (const auto& tile : map.GetTiles().ShownGroup()) mWatched.push_back(tile->GetPreview());
@@ -142,7 +133,7 @@ protected:
 };
 
 TEST_F(PreviewThreadsTest, PagingQuicklyWhileSlowLoadsRunFreesNothingUnderAWorker) {
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     Watch(*map);
     int pagesBuilt = 1;
     // Back and forth while every load is held: each page drops tiles whose workers run.
@@ -169,7 +160,7 @@ TEST_F(PreviewThreadsTest, PagingQuicklyWhileSlowLoadsRunFreesNothingUnderAWorke
         Run(1);
     }
     // The map goes while the last page's loads may still run.
-    CloseMap(map);
+    CloseScreen(map);
     JoinPreviewWorkers();
     EXPECT_EQ(mGate.Finished(), 8 * pagesBuilt);
     EXPECT_EQ(GetPreviewWorkers().GetCount(), 0u);
@@ -179,7 +170,7 @@ TEST_F(PreviewThreadsTest, PagingQuicklyWhileSlowLoadsRunFreesNothingUnderAWorke
 
 TEST_F(PreviewThreadsTest, ANewRendererReloadsOnlyThePreviewsWhoseWorkersAreDone) {
     mGate.PassFirst(3);
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     mGate.WaitFinished(3);
     const auto& tiles = map->GetTiles().ShownGroup();
     // Each worker publishes its result a moment after its load returns.
@@ -205,7 +196,7 @@ TEST_F(PreviewThreadsTest, ANewRendererReloadsOnlyThePreviewsWhoseWorkersAreDone
         EXPECT_TRUE(tile->IsUploaded());
         EXPECT_FALSE(tile->IsComplete());
     }
-    CloseMap(map);
+    CloseScreen(map);
     EXPECT_FALSE(LoggedOffThread());
 }
 

@@ -8,6 +8,8 @@
 
 #include "game/board_mahjong.h"
 #include "screens/game_board_screens.h"
+#include "screens/level_complete_window.h"
+#include "ui/my_button.h"
 #include "screens/map_window.h"
 #include "screens/screen_flow.h"
 #include "screens/screens_fixture.h"
@@ -28,11 +30,6 @@ protected:
         GetUserInfo()->SetDifficultyPreset(0);
         GetSoundManager()->SetRequestListener(&mSounds);
     }
-    TRoomWindow* OpenRoom() {
-        auto* room = MakeWindow<TRoomWindow>().release();
-        Manager()->ShowWindow(room, false, 0);
-        return room;
-    }
     // Through the fader, as the game changes screens.
     void RunFade() {
         for (int i = 0; i < 200 && Manager()->GetCurrentFader() != nullptr; ++i) Run(1);
@@ -44,7 +41,7 @@ protected:
 };
 
 TEST_F(RoomWindowTest, TheWindowEntersTheBoardOnceAndStartsALevelOnEveryAttach) {
-    TRoomWindow* room = OpenRoom();
+    TRoomWindow* room = OpenScreen<TRoomWindow>();
     EXPECT_EQ(room->GetId(), kBoardWindowId);
     EXPECT_TRUE(room->IsAutoDelete());
     TBoardMahjong* board = GetBoard();
@@ -114,8 +111,35 @@ TEST_F(RoomWindowTest, TheMapAndTheBoardTakeTurnsAndTheBoardIsEnteredAgainEachTi
     EXPECT_EQ(GetBoard()->GetLevelIndex(), 0);
 }
 
+TEST_F(RoomWindowTest, AFinishedPictureOpensTheLevelCompleteWindowWhoseNextLevelGoesOn) {
+    GetModeProgress()->stageIndex = 0;
+    GetModeProgress()->levelIndex = 0;
+    OpenScreen<TRoomWindow>();
+    TBoardMahjong* board = GetBoard();
+    TColorByNumber& picture = board->GetPicture();
+    for (const auto& region : picture.GetRegions()) {
+        picture.FillRegion(region->keyColor, region.get());
+        region->filled = true;
+    }
+    picture.UpdateCompletedColors();
+    board->CheckComplete();
+    Run(250);
+    auto* window = dynamic_cast<TLevelCompleteWindow*>(TopWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(board->GetLevelCompleteWindow(), window);
+    EXPECT_EQ(window->GetState(), kFlyShown);
+    EXPECT_GT(mSounds.Count("gotstar"), 0);
+    EXPECT_FALSE(window->GetNextLevelButton()->IsDisabled());
+    Click(*window, "nextlevel");
+    Run(90);
+    for (TMyWindow* open : Manager()->GetTopList()) EXPECT_NE(open->GetId(), kLevelCompleteId);
+    EXPECT_EQ(GetModeProgress()->levelIndex, 1);
+    EXPECT_EQ(board->GetLevelIndex(), 1);
+    EXPECT_EQ(board->GetState(), kBoardPlaying);
+}
+
 TEST_F(RoomWindowTest, EveryKeyReleasedOnTheBoardIsTakenAndGoesNoFurther) {
-    TRoomWindow* room = OpenRoom();
+    TRoomWindow* room = OpenScreen<TRoomWindow>();
     TCallLog calls;
     new TProbeWindow("child", &calls, room);
     for (int32_t key : {int32_t{'a'}, 27, 32, 1073741904}) EXPECT_TRUE(room->OnKeyUp({key, 0})) << key;
@@ -124,7 +148,7 @@ TEST_F(RoomWindowTest, EveryKeyReleasedOnTheBoardIsTakenAndGoesNoFurther) {
 }
 
 TEST_F(RoomWindowTest, WhileTheBoardHasADialogOpenOnlyTheBoardUpdates) {
-    TRoomWindow* room = OpenRoom();
+    TRoomWindow* room = OpenScreen<TRoomWindow>();
     auto* child = new TProbeWindow("child", nullptr, room);
     Run(1);
     EXPECT_EQ(child->updates, 1);
@@ -137,7 +161,7 @@ TEST_F(RoomWindowTest, WhileTheBoardHasADialogOpenOnlyTheBoardUpdates) {
 }
 
 TEST_F(RoomWindowTest, APauseReachesOnlyTheBoardAndTheWindowKeepsUpdating) {
-    TRoomWindow* room = OpenRoom();
+    TRoomWindow* room = OpenScreen<TRoomWindow>();
     Manager()->SetPaused(true);
     EXPECT_FALSE(room->IsPaused());
     EXPECT_EQ(GetBoard()->pauseCount, 1);
@@ -152,7 +176,7 @@ TEST_F(RoomWindowTest, APauseReachesOnlyTheBoardAndTheWindowKeepsUpdating) {
 }
 
 TEST_F(RoomWindowTest, TheMouseReachesTheBoardAndNoListenerOfTheWindow) {
-    TRoomWindow* room = OpenRoom();
+    TRoomWindow* room = OpenScreen<TRoomWindow>();
     TCallLog calls;
     TProbeListener listener(&calls);
     room->SetListener(&listener);

@@ -113,6 +113,18 @@ protected:
     }
 
     TMyWindowManager* Manager() { return GetWindowManager(); }
+    // A screen made and put on the main stack at once.
+    template <class Window>
+    Window* OpenScreen() {
+        Window* screen = MakeWindow<Window>().release();
+        Manager()->ShowWindow(screen, false, 0);
+        return screen;
+    }
+    // Taken away as a change of screen takes the old one.
+    void CloseScreen(TMyWindow* screen) {
+        screen->Deactivate();
+        delete Manager()->RemoveWindow(screen);
+    }
     // The screen-change fader of the game (fader 1).
     void AddFader() { Manager()->AddFader(std::make_unique<TFaderShadow>(Manager())); }
     // n updates of 16 ms.
