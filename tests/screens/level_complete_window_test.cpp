@@ -94,7 +94,7 @@ TEST_F(LevelCompleteWindowTest, ThePreviewTypeChoosesThePictureItsMatAndItsFrame
     }
 }
 
-TEST_F(LevelCompleteWindowTest, TheEarnedStarsAreRevealedOneByOneWithRingsAndASound) {
+TEST_F(LevelCompleteWindowTest, TheEarnedStarsAreRevealedOneByOneEachWithItsRingsAndChime) {
     // The board's picture, painted to the last region.
     TColorByNumber& picture = GetBoard()->GetPicture();
     picture.LoadPicture("pictures/balloon.xml", GetSettings()->GetUserIdText());
