@@ -329,8 +329,8 @@ void TBoardMahjong::SetZoomSliderFromPicture() {
 // ---- the frame --------------------------------------------------------------------------
 
 void TBoardMahjong::Update(float seconds) {
+    // A shadow whose fade-out has completed goes.
     if (mShadow != nullptr && mShadow->Update(seconds)) mShadow.reset();
-    if (mShadow != nullptr && mShadow->IsHidden()) mShadow.reset();
     if (pauseCount > 0) return;
     mHintEffects.Update(seconds);
     mEffects.Update(seconds);
