@@ -127,6 +127,7 @@ bool InitGame() {
     SelectFirstTileSet();
     LogPrintf(log, "LayoutsInit complete");
     ResetBoardCounters();
+    ConnectBoardToScreens();
     LogPrintf(log, "int complete");
 
     const bool splash = FileExists("branding/splash1.jpg") || FileExists("branding/splash1.png");
@@ -136,6 +137,7 @@ bool InitGame() {
 }
 
 void ReleaseGlobals() {
+    StopScreenWorkers();
     if (TMySettings* settings = GetSettings()) {
         settings->SaveFile("user:settings.dat");
         DestroySettings();
@@ -150,6 +152,7 @@ void ReleaseGlobals() {
     ReleaseDifficultySettings();
     ReleaseFontRegistry();
     DestroyWindowManager();
+    ReleaseTutorialWindow();
     PlatformKeepAwake(false);
     DestroyGameApp();
     DestroySoundManager();

@@ -18,6 +18,9 @@
 #include "gfx/preload_list.h"
 #include "gfx/trajectory_library.h"
 #include "scene/engine_context.h"
+#include "screens/game_board_screens.h"
+#include "screens/layout_item.h"
+#include "screens/tutorial_window.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window_manager.h"
 
@@ -53,6 +56,7 @@ void LoadRewardList() { LoadRewards("rewards.xml"); }
 void LoadTileSetList() { LoadTileSets("tilesets/tilesets.xml"); }
 void SelectFirstTileSet() { SelectTileSet(0); }
 void ResetBoardCounters() { ResetBoardStatistics(); }
+void ConnectBoardToScreens() { InstallBoardScreens(); }
 void ShowFirstWindow(bool) {}
 
 void OpenPauseWindow() {}
@@ -77,3 +81,5 @@ void DestroySceneFactories() {
 }
 void ReleaseDifficultySettings() { DestroyDifficultyTables(); }
 void ReleaseFontRegistry() { DestroyFontRegistry(); }
+void StopScreenWorkers() { JoinPreviewWorkers(); }
+void ReleaseTutorialWindow() { DestroyTutorialWindow(); }

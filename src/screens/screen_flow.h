@@ -9,6 +9,7 @@
 #include <string>
 
 class TFlyWindowListener;
+class TMyWindow;
 
 // Screens: each replaces the top of the main stack through the screen fader (fader 1).
 void ShowMainMenuScreen();
@@ -25,6 +26,10 @@ void ShowSelectUserWindow(TFlyWindowListener* listener);
 void ShowUserNameWindow(TFlyWindowListener* listener);
 void ShowGameMenuWindow(TFlyWindowListener* listener);
 void ShowSelectDifficultyModeWindow(TFlyWindowListener* listener);
+// The board shows these itself (in place of the board window, or as its dialog): they are
+// made and loaded here, not shown. Null while the window is not built.
+TMyWindow* MakeMainMenuScreen();
+TMyWindow* MakeGameMenuWindow(TFlyWindowListener* listener);
 // A message box with the caption and message terminology keys, the caller's window id,
 // and OK alone or OK and Cancel; its result is the clicked button's id.
 void ShowMessageBoxWindow(TFlyWindowListener* listener, const std::string& captionKey,
