@@ -7,6 +7,7 @@
 #include "game/settings.h"
 #include "data/xml.h"
 #include "game/difficulty.h"
+#include "game/mosaic_star.h"
 #include "game/reward.h"
 #include "game/stages.h"
 #include "game/tile_set.h"
@@ -28,8 +29,10 @@ void AddShadowFader() {
     manager->AddFader(std::make_unique<TFaderShadow>(manager));
 }
 void LoadDifficultySettings() { LoadDifficultyTables("settings.xml"); }
-// The star registry comes with the board's stars.
-void LoadStarsAndStages() { LoadStages("stages.xml"); }
+void LoadStarsAndStages() {
+    InitStarRegistry();
+    LoadStages("stages.xml");
+}
 void LoadFontRegistry() {
     TFontRegistry* registry = GetFontRegistry();
     TiXmlDocument* document = nullptr;

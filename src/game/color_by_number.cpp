@@ -249,23 +249,27 @@ bool TColorByNumber::LoadCommon(const std::string& picturePath, const std::strin
         BuildIndexRows(index);
         mDisplaySurface = index;
         if (!preview) mPictureImage.SetTexture(MakeStreamTexture(mDisplaySurface));
-        SDL_Surface* result = OpenConverted(mResultName);
-        if (result != nullptr && (result->w != mWidth || result->h != mHeight)) {
-            LogPrintf(GetLog(), "image %s is %dx%d, index map %s is %dx%d: not used", mResultName.c_str(), result->w,
-                      result->h, mIndexName.c_str(), mWidth, mHeight);
-            SDL_FreeSurface(result);
-            result = nullptr;
-        }
-        if (result != nullptr) {
-            BuildResultRows(result);
-            SDL_FreeSurface(result);
-        }
+        LoadResultRows();
     }
     ClipRegionsToPicture();
     BuildKeyMap();
     ComputeZoom();
     BuildColorList();
     return true;
+}
+
+void TColorByNumber::LoadResultRows() {
+    SDL_Surface* result = OpenConverted(mResultName);
+    if (result != nullptr && (result->w != mWidth || result->h != mHeight)) {
+        LogPrintf(GetLog(), "image %s is %dx%d, index map %s is %dx%d: not used", mResultName.c_str(), result->w,
+                  result->h, mIndexName.c_str(), mWidth, mHeight);
+        SDL_FreeSurface(result);
+        result = nullptr;
+    }
+    if (result != nullptr) {
+        BuildResultRows(result);
+        SDL_FreeSurface(result);
+    }
 }
 
 void TColorByNumber::LoadPicture(const std::string& picturePath, const std::string& playerFolder) {
@@ -289,6 +293,7 @@ void TColorByNumber::Unload() {
     mComposed.Reset();
     mStoredProgress.reset();
     mRegions.clear();
+    mEffectItems.clear();
     mFirstRegionOfKey.clear();
     mNextRegionOfKey.clear();
     mMarkerRegion = nullptr;
@@ -708,19 +713,6 @@ void TColorByNumber::SetBackColor(const TColor4f& color) {
 }
 
 namespace {
-// A logical position or length in the renderer's pixels, as SDL's software renderer turns
-// a draw's float rectangle into its own: scaled, then truncated.
-int32_t ToDevice(float value, float scale) { return static_cast<int32_t>(scale * value); }
-
-// A logical clip rectangle in the renderer's pixels, as SDL turns one into its own: the
-// corner rounded up, the size down.
-SDL_Rect ClipToDevice(const SDL_Rect& r, float scaleX, float scaleY) {
-    return SDL_Rect{static_cast<int>(std::ceil(static_cast<double>(r.x) * scaleX)),
-                    static_cast<int>(std::ceil(static_cast<double>(r.y) * scaleY)),
-                    std::max(0, static_cast<int>(std::floor(static_cast<double>(r.w) * scaleX))),
-                    std::max(0, static_cast<int>(std::floor(static_cast<double>(r.h) * scaleY)))};
-}
-
 uint32_t NumberModulation(const float colour[4]) {
     // Drawn at alpha 1: the colour's own alpha does not reach the draw.
     return static_cast<uint32_t>(ModulationByte(colour[0])) | (static_cast<uint32_t>(ModulationByte(colour[1])) << 8) |
@@ -738,8 +730,9 @@ std::vector<TComposedLayer> TColorByNumber::ViewLayers(const SDL_Rect& place, fl
     const float top = static_cast<float>(mOriginY) + static_cast<float>(offsetY);
     const float zoom = std::sqrt(mZoom * mZoom);
     const auto placed = [&](uint32_t w, uint32_t h) {
-        return SDL_Rect{ToDevice(left, scaleX) - place.x, ToDevice(top, scaleY) - place.y,
-                        ToDevice(static_cast<float>(w) * zoom, scaleX), ToDevice(static_cast<float>(h) * zoom, scaleY)};
+        return SDL_Rect{LogicalToDevice(left, scaleX) - place.x, LogicalToDevice(top, scaleY) - place.y,
+                        LogicalToDevice(static_cast<float>(w) * zoom, scaleX),
+                        LogicalToDevice(static_cast<float>(h) * zoom, scaleY)};
     };
     const auto fromPixels = [](int32_t id, const TTexturePixels& copy) {
         TComposedLayer layer;
@@ -758,10 +751,10 @@ std::vector<TComposedLayer> TColorByNumber::ViewLayers(const SDL_Rect& place, fl
     if (netPixels != nullptr) {
         // The net shows through the picture's rectangle only (and, as everything, inside
         // the view).
-        SDL_Rect clip = ClipToDevice(SDL_Rect{mOriginX + offsetX, mOriginY + offsetY,
-                                              Trunc(mZoom * static_cast<float>(picture->GetWidth())),
-                                              Trunc(mZoom * static_cast<float>(picture->GetHeight()))},
-                                     scaleX, scaleY);
+        SDL_Rect clip = LogicalClipToDevice(SDL_Rect{mOriginX + offsetX, mOriginY + offsetY,
+                                                     Trunc(mZoom * static_cast<float>(picture->GetWidth())),
+                                                     Trunc(mZoom * static_cast<float>(picture->GetHeight()))},
+                                            scaleX, scaleY);
         clip.x -= place.x;
         clip.y -= place.y;
         if (clip.w > 0 && clip.h > 0) {
@@ -809,8 +802,8 @@ std::vector<TComposedLayer> TColorByNumber::ViewLayers(const SDL_Rect& place, fl
         layer.source = SDL_Rect{region.colorIndex % kPictureNumberCellsPerRow * cell,
                                 region.colorIndex / kPictureNumberCellsPerRow * cell, cell, cell};
         const float side = static_cast<float>(cell) * std::sqrt(at.scale * at.scale);
-        layer.dest = SDL_Rect{ToDevice(at.x, scaleX) - place.x, ToDevice(at.y, scaleY) - place.y,
-                              ToDevice(side, scaleX), ToDevice(side, scaleY)};
+        layer.dest = SDL_Rect{LogicalToDevice(at.x, scaleX) - place.x, LogicalToDevice(at.y, scaleY) - place.y,
+                              LogicalToDevice(side, scaleX), LogicalToDevice(side, scaleY)};
         float grey[4];
         layer.modulate = NumberModulation(region.NumberColor(region.colorIndex == mSelectedColor, grey));
         layers.push_back(layer);
@@ -830,7 +823,7 @@ void TColorByNumber::Draw() {
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-    const SDL_Rect place = ClipToDevice(mView, scaleX, scaleY);
+    const SDL_Rect place = LogicalClipToDevice(mView, scaleX, scaleY);
     mComposed.Update(place, mBackColor, ViewLayers(place, scaleX, scaleY, offsetX, offsetY));
     mComposed.Draw();
     gGlobalContext.drawOffsetX = 0;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "data/xml.h"
+#include "game/color_by_number_effect_item.h"
 #include "gfx/composed_view.h"
 #include "gfx/static_image.h"
 #include "ui/window_mouse_event.h"
@@ -88,6 +89,10 @@ public:
     virtual void OnRegionFilled(TPictureRegion*) {}
 };
 
+// Points the image at the number cell of a colour index in a number sheet (64 by 64 cells,
+// 10 to a row).
+void SetPictureNumberCell(StaticImage& image, int32_t colorIndex);
+
 // ABGR8888 packing of a colour of four floats: each component times 255, truncated, red
 // in the low byte.
 uint32_t PackPictureColor(const TColor4f& color);
@@ -129,6 +134,22 @@ public:
     // null, otherwise the caller owns the surface.
     SDL_Surface* LoadSurface(StaticImage* target, bool freeAfter, bool indexMode, bool makeTexture,
                              const std::string& path);
+
+    // ---- the self-colouring picture -----------------------------------------------------
+    // As one fade-in item per region, each holding its region's finished pixels: no display
+    // surface, no index rows (the picture takes no clicks) and no texture of the picture.
+    void LoadEffectPicture(const std::string& path);
+    // Where the items draw: each at this origin plus its region's position.
+    void SetOrigin(int32_t x, int32_t y);
+    // Advances every item; true when every one has finished (so also when there is none).
+    bool UpdateEffectItems(float seconds);
+    // The items composed into one cached view at the origin (a fading item recomposes only
+    // its rectangle), each at its fade times the alpha.
+    void DrawEffectItems(float alpha);
+    // The item's pixels: the finished value where the index map holds the item's key
+    // exactly, transparent elsewhere (and everywhere without a finished image).
+    void BuildEffectItemImage(TColorByNumberEffectItem& item, SDL_Surface* indexMap);
+    const std::vector<std::unique_ptr<TColorByNumberEffectItem>>& GetEffectItems() const { return mEffectItems; }
 
     // ---- the model ----------------------------------------------------------------------
     // The first region in list order whose rectangle holds the event's picture point and
@@ -190,6 +211,11 @@ public:
     float GetFitZoom() const { return mFitZoom; }
     float GetMinZoom() const { return mMinZoom; }
     float GetMaxZoom() const { return mMaxZoom; }
+    // The picture moved by that many picture pixels from the middle of the view.
+    void SetPan(int32_t x, int32_t y) {
+        mPanX = x;
+        mPanY = y;
+    }
     int32_t GetPanX() const { return mPanX; }
     int32_t GetPanY() const { return mPanY; }
     int32_t GetPanDeltaX() const { return mPanDeltaX; }
@@ -211,6 +237,8 @@ public:
     const std::vector<TColor4f>& GetColorFloats() const { return mColorFloats; }
     int32_t GetColorCount() const { return static_cast<int32_t>(mColors.size()); }
     bool IsColorCompleted(int32_t index) const;
+    // One bit per colour index: every region of that colour is filled.
+    const std::vector<bool>& GetCompletedColors() const { return mCompleted; }
     const std::string& GetProgressFileName() const { return mProgressFile; }
     const std::string& GetIndexMapName() const { return mIndexName; }
     const std::string& GetResultName() const { return mResultName; }
@@ -235,6 +263,9 @@ private:
     void BuildIndexRows(SDL_Surface* surface);
     void BuildStrokeMask(SDL_Surface* surface);
     void BuildResultRows(SDL_Surface* surface);
+    // The finished image's rows, from the image of the result name when it has the index
+    // map's size (one of another size is logged and not used).
+    void LoadResultRows();
     void ClipRegionsToPicture();
     void BuildKeyMap();
     void ComputeZoom();
@@ -280,6 +311,7 @@ private:
     std::optional<std::vector<uint8_t>> mStoredProgress;
     TColorByNumberListener* mListener = nullptr;
     std::minstd_rand mShuffle;
+    std::vector<std::unique_ptr<TColorByNumberEffectItem>> mEffectItems;
 
     // View.
     SDL_Rect mView{0, 0, 0, 0};

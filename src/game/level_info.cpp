@@ -36,10 +36,10 @@ void TLevelInfo::Load(const TiXmlElement* element, const std::string& folder) {
     fileName = folder + (start == std::string::npos ? std::string() : text.substr(start));
 }
 
-bool TLevelInfo::HasAssetFileName() const {
-    if (fileName.find("..") != std::string::npos) return false;
-    if (!fileName.empty() && (fileName[0] == '/' || fileName[0] == '\\')) return false;
-    return fileName.compare(0, 5, "user:") != 0;
+bool IsAssetFileName(const std::string& name) {
+    if (name.find("..") != std::string::npos) return false;
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
+    return name.compare(0, 5, "user:") != 0;
 }
 
 TLevelInfoMosaic::TLevelInfoMosaic() : TLevelInfo(kLevelKindMosaic), starGroups(kMinStarGroups) {}

@@ -21,6 +21,11 @@ constexpr int32_t kLevelKindXo = 1;
 constexpr int32_t kLevelKindClick = 2;
 constexpr int32_t kLevelKindMosaic = 3;
 
+// Whether a picture description's name from a data file stays inside the asset tree: no
+// "..", no leading "/" or "\", no "user:" prefix. Such a name also becomes part of the
+// player's progress path.
+bool IsAssetFileName(const std::string& name);
+
 // Star groups a level keeps at least: one per difficulty preset.
 constexpr size_t kMinStarGroups = 4;
 
@@ -34,9 +39,8 @@ public:
     // The file name: the folder text, then "filename" without its leading blanks.
     virtual void Load(const TiXmlElement* element, const std::string& folder);
 
-    // Whether the file name stays inside the asset tree: no "..", no leading "/" or "\",
-    // no "user:" prefix. The name also becomes part of the player's progress path.
-    bool HasAssetFileName() const;
+    // IsAssetFileName of the file name.
+    bool HasAssetFileName() const { return IsAssetFileName(fileName); }
 
     int32_t kind;
     std::string fileName;

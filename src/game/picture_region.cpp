@@ -103,3 +103,5 @@ void TPictureRegion::DrawMarkerNumber(float centreX, float centreY, float scale)
     image.SetAlphaValue(1.0f);
     image.Draw(0.9f);
 }
+
+void SetPictureNumberCell(StaticImage& image, int32_t colorIndex) { SetNumberCell(image, colorIndex); }

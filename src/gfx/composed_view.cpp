@@ -453,3 +453,19 @@ bool SamplesLinear(const TTextureHandle& texture) {
     SDL_GetTextureScaleMode(texture->GetSdlTexture(), &mode);
     return mode != SDL_ScaleModeNearest;
 }
+
+bool NewTexturesSampleLinear() {
+    // SDL's own reading of the hint: unset, "0" or "nearest" keep the nearest pixel.
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+    if (hint == nullptr || *hint == '0' || SDL_strcasecmp(hint, "nearest") == 0) return false;
+    return true;
+}
+
+int32_t LogicalToDevice(float value, float scale) { return static_cast<int32_t>(scale * value); }
+
+SDL_Rect LogicalClipToDevice(const SDL_Rect& r, float scaleX, float scaleY) {
+    return SDL_Rect{static_cast<int>(std::ceil(static_cast<double>(r.x) * scaleX)),
+                    static_cast<int>(std::ceil(static_cast<double>(r.y) * scaleY)),
+                    std::max(0, static_cast<int>(std::floor(static_cast<double>(r.w) * scaleX))),
+                    std::max(0, static_cast<int>(std::floor(static_cast<double>(r.h) * scaleY)))};
+}

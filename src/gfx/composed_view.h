@@ -59,6 +59,17 @@ struct TTexturePixels {
 
 // Whether SDL filters the texture when it scales it (its scale mode is not nearest).
 bool SamplesLinear(const TTextureHandle& texture);
+// Whether a texture made now would be filtered: SDL takes the scale mode of a new texture
+// from its scale-quality hint. What layers of plain pixel rows sample like, so that they
+// look as a texture of the same pixels would.
+bool NewTexturesSampleLinear();
+
+// A logical position or length in the renderer's pixels, as SDL's software renderer turns
+// a draw's float rectangle into its own: scaled, then truncated.
+int32_t LogicalToDevice(float value, float scale);
+// A logical clip rectangle in the renderer's pixels, as SDL turns one into its own: the
+// corner rounded up, the size down.
+SDL_Rect LogicalClipToDevice(const SDL_Rect& rect, float scaleX, float scaleY);
 
 class TComposedView {
 public:
