@@ -1,9 +1,10 @@
 #include "ui/ui_info_holder.h"
 
-
 #include "core/global_context.h"
 #include "ui/ui_button_boxes.h"
+#include "ui/ui_panel_boxes.h"
 #include "ui/ui_text_boxes.h"
+#include "ui/ui_tutorial_boxes.h"
 
 namespace {
 
@@ -28,6 +29,15 @@ const TBoxKind kBoxKinds[] = {
     {"edit", &Make<TUIEdit, TUIBaseBox>},
     {"window", &Make<TUIClassicWindow, TUIBaseBox>},
     {"flywindow", &Make<TUIFlyWindow, TUIBaseBox>},
+    {"tutorial", &Make<TUITutorial, TUIBaseBox>},
+    {"tutorialwindow", &Make<TUITutorialWindow, TUIBaseBox>},
+    {"hintbox", &Make<TUIHintBox, TUIBaseBox>},
+    {"backbox", &Make<TUIBackBox, TUIBaseBox>},
+    {"taskbox", &Make<TUITaskBox, TUIBaseBox>},
+    {"listbox", &Make<TUIListBox, TUIBaseBox>},
+    {"toolholder", &Make<TUIToolHolder, TUIBaseBox>},
+    {"regenerbutton2", &Make<TUIRegenerateButton2Info, TUIBaseBox>},
+    {"regenervideobutton2", &Make<TRegenerateVideoButton2Info, TUIBaseBox>},
     {"rect", &Make<TUIBaseBox, TUIBaseBox>},
     {"", &Make<TUIBaseBox, TUIBaseBox>},
 };

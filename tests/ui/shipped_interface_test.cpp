@@ -7,10 +7,13 @@
 #include <set>
 #include <string>
 
+#include "data/string_utils.h"
+#include "data/terminology.h"
 #include "support/sandbox.h"
 #include "ui/ui_button_boxes.h"
 #include "ui/ui_info_holder.h"
 #include "ui/ui_text_boxes.h"
+#include "ui/ui_tutorial_boxes.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ protected:
         SandboxTest::SetUp();
         GlobalUIHolder().Clear();
         const fs::path source = fs::path(LUMOVEX_SOURCE_DIR) / "assets";
-        for (const char* name : {"ui/interface.xml", "buy.xml", "fonts.xml"}) {
+        for (const char* name : {"ui/interface.xml", "buy.xml", "fonts.xml", "termins.xml"}) {
             Box().WriteFile(std::string("assets/") + name, testsupport::ReadWholeFile((source / name).string()));
         }
         ASSERT_TRUE(GlobalUIHolder().LoadFile("ui/interface.xml"));
@@ -30,6 +33,7 @@ protected:
     }
     void TearDown() override {
         GlobalUIHolder().Clear();
+        DestroyTerminology();
         SandboxTest::TearDown();
     }
 };
@@ -117,6 +121,23 @@ TEST_F(ShippedInterfaceTest, AWindowsBoxesTakeTheGlobalStyles) {
     EXPECT_EQ(volume->w, 300);
     const auto* caption = dynamic_cast<const TUIImageText*>(holder.FindBox("caption"));
     EXPECT_EQ(caption->font, "header");
+}
+
+TEST_F(ShippedInterfaceTest, EveryTipTheGameShowsIsThereWithItsTexts) {
+    ASSERT_TRUE(GetTerminology()->Load("termins.xml"));
+    for (const char* key : {"TipMapClickToPlay", "TipMapClickToNextStage", "TipMapLockedCities", "TipMoveToPaint",
+                            "TipChangeColor", "TipScaleFit", "TipUseArrowsToScroll", "TipUseRightMouse",
+                            "TipChangeScale", "TipHint", "TipChangeBackColor", "TipFillAllToComplete"}) {
+        const auto* tip = dynamic_cast<const TUITutorial*>(GlobalUIHolder().FindBox(key));
+        ASSERT_NE(tip, nullptr) << key;
+        EXPECT_EQ(tip->stateString, key);
+        for (const std::string& text : {tip->text1, tip->text2}) {
+            EXPECT_NE(GetTerminology()->GetTextW(text), WidenBytes(text)) << key << ": " << text;
+        }
+        EXPECT_TRUE(tip->clickToContinue) << key;
+        EXPECT_GE(tip->x, 0) << key;
+        EXPECT_LT(tip->y, 768) << key;
+    }
 }
 
 }  // namespace

@@ -4,42 +4,14 @@
 
 #include <string>
 
-#include "core/environment.h"
 #include "core/global_context.h"
-#include "support/sandbox.h"
 #include "ui/ui_button_boxes.h"
+#include "ui/ui_holder_fixture.h"
 #include "ui/ui_text_boxes.h"
 
 namespace {
 
-class UIInfoHolderTest : public testsupport::SandboxTest {
-protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        GetAppEnvironment()->CreateUserFolders();
-        GlobalUIHolder().Clear();
-    }
-    void TearDown() override {
-        GlobalUIHolder().Clear();
-        SandboxTest::TearDown();
-    }
-
-    // A description with this body, read into the holder.
-    void Read(TUIInfoHolder& holder, const std::string& body, const std::string& path = "ui/test.xml") {
-        Box().WriteFile("assets/" + path, "<interface>" + body + "</interface>");
-        ASSERT_TRUE(holder.LoadFile(path));
-    }
-    template <class Box>
-    Box* Find(const std::string& name) {
-        return dynamic_cast<Box*>(mHolder.FindBox(name));
-    }
-
-    TUIInfoHolder mHolder;
-};
-
-bool SameColor(const TColor4f& a, float r, float g, float b, float alpha) {
-    return a.r == r && a.g == g && a.b == b && a.a == alpha;
-}
+using UIInfoHolderTest = UIHolderTest;
 
 // ---- the holder and the base box --------------------------------------------------------
 
