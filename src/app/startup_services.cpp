@@ -17,6 +17,9 @@
 #include "gfx/preload_list.h"
 #include "gfx/trajectory_library.h"
 #include "scene/engine_context.h"
+#include "screens/logos_window.h"
+#include "screens/main_menu.h"
+#include "screens/pause_window.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window_manager.h"
 
@@ -52,10 +55,19 @@ void LoadRewardList() { LoadRewards("rewards.xml"); }
 void LoadTileSetList() { LoadTileSets("tilesets/tilesets.xml"); }
 void SelectFirstTileSet() { SelectTileSet(0); }
 void ResetBoardCounters() {}
-void ShowFirstWindow(bool) {}
+void ShowFirstWindow(bool splash) {
+    SetGameNameSoundPending(true);
+    std::unique_ptr<TMyWindow> first;
+    if (splash) {
+        first = MakeWindow<TLogosWindow>();
+    } else {
+        first = MakeWindow<TMainMenu>();
+    }
+    GetWindowManager()->ShowWindow(first.release(), false, 0);
+}
 
-void OpenPauseWindow() {}
-void ClosePauseWindow() {}
+void OpenPauseWindow() { OpenPauseScreen(); }
+void ClosePauseWindow() { ClosePauseScreen(); }
 void DrawGameCursor() {
     if (GameCursorsExist()) GetGameCursors()->Draw();
 }
