@@ -5,7 +5,8 @@
 // - one frame of the picture view (hover update, draw, marker, present) of a 200-region
 //   picture, as a share of the 16.7 ms frame;
 // - a whole click (press, release with its hit, fill, completed colours and progress save,
-//   then the next frame), on a 512 and a 4096 pixel picture, and the ratio of the two.
+//   then the next frame), on a 512 and a 4096 pixel picture, and the ratio of the two;
+// - one frame of the main menu's two pictures that paint themselves, 200 regions each.
 //
 // Everything runs in a temporary folder (the pictures, the save folder) on SDL's dummy video
 // driver. Shares and ratios come from one run, so a busy machine changes both sides alike.
@@ -27,6 +28,7 @@
 #include "core/environment.h"
 #include "core/renderer.h"
 #include "game/color_by_number.h"
+#include "game/effect_color_by_number2.h"
 #include "game/picture_format.h"
 
 namespace fs = std::filesystem;
@@ -467,5 +469,44 @@ void BM_PictureViewDragFrame(benchmark::State& state) {
     state.counters["budget_pct"] = 100.0 * frameMs / kFrameBudgetMs;
 }
 BENCHMARK(BM_PictureViewDragFrame)->Unit(benchmark::kMillisecond);
+
+// ---- the main menu's self-colouring pictures ----------------------------------------------
+
+// Two of the 200-region pictures placed as the main menu places its two, each advanced by a
+// 60th of a second and drawn every frame through their filling, pause and restart.
+void BM_SelfColouringFrame(benchmark::State& state) {
+    FramePicture();  // writes the picture's files
+    std::unique_ptr<EffectColorByNumber2> sides[2];
+    const char* const elements[2] = {"<colorbynumber x='-260' y='84' name='frame/pic.xml'/>",
+                                     "<colorbynumber x='826' y='84' name='frame/pic.xml'/>"};
+    for (int i = 0; i < 2; ++i) {
+        TiXmlDocument document;
+        document.Parse(elements[i]);
+        sides[i] = std::make_unique<EffectColorByNumber2>();
+        sides[i]->Load(document.RootElement());
+        sides[i]->StartOrder(i == 0 ? kFillShuffled : kFillCentreOut);
+        if (sides[i]->GetPicture().GetEffectItems().size() != 200) {
+            state.SkipWithError("the picture did not load");
+            return;
+        }
+    }
+    SDL_Renderer* renderer = TBenchWorld::Get().Sdl();
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        SDL_SetRenderDrawColor(renderer, 127, 127, 127, 255);
+        SDL_RenderClear(renderer);
+        for (auto& side : sides) {
+            side->Update(1.0f / 60.0f);
+            side->Draw(1.0f);
+        }
+        SDL_RenderPresent(renderer);
+        totalMs += Ms(Clock::now() - t0);
+    }
+    const double frameMs = totalMs / static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs;
+    state.counters["budget_pct"] = 100.0 * frameMs / kFrameBudgetMs;
+}
+BENCHMARK(BM_SelfColouringFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace

@@ -47,10 +47,11 @@ public:
     // pages stay as they were. A swatch image without height, or a palette lower than one
     // swatch, is logged and counted as one pixel and one row a page.
     void SetColors(std::span<const TColor4f> colors);
-    // A release over the palette. Ending a drag it moves to the page the drag reached
-    // (whole pages of the palette's height, none for less) and takes the release; otherwise
-    // it takes it when it selected the swatch under the point (one neither selected nor
-    // complete, inside the palette). The board gives a taken release to nobody else.
+    // A release (the board offers it every one). Ending a drag, it turns to the page the
+    // drag reached (whole pages of the palette's height, none for less) and takes the
+    // release; otherwise it takes it when it selected the swatch under the point (one
+    // neither selected nor complete, inside the palette). The board gives a taken release
+    // to nobody else.
     bool OnMouseUp(const TWindowMouseEvent& event);
     // Each swatch's mark from the picture's bits (a missing bit: not complete). When the
     // selected colour completed, the listener hears it and the next unfinished colour is

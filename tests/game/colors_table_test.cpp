@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/colors_table_grid.h"
+#include "game_data_fixture.h"
 #include "gfx/video_fixture.h"
 
 namespace {
@@ -34,24 +35,13 @@ class ColorsTableTest : public VideoTest {
 protected:
     void SetUp() override {
         VideoTest::SetUp();
-        SDL_LogGetOutputFunction(&mOldOut, &mOldData);
-        SDL_LogSetOutputFunction(Capture, this);
         SavePng("assets/textures/tilesets/color.png", kSwatch, kSwatch, [](int, int) { return 0xFFFFFFFFu; });
     }
     void TearDown() override {
         mGrid.reset();
-        SDL_LogSetOutputFunction(mOldOut, mOldData);
         VideoTest::TearDown();
     }
-    static void Capture(void* self, int, SDL_LogPriority, const char* message) {
-        static_cast<ColorsTableTest*>(self)->mLines.emplace_back(message);
-    }
-    bool Logged(const std::string& part) const {
-        for (const std::string& line : mLines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Logged(const std::string& part) const { return mLog.Logged(part); }
 
     // A palette at (100, 50), 4 columns wide, of the height, with `count` colours.
     TColorsTableGrid& MakeGrid(int count, int height = kTwoRows) {
@@ -99,11 +89,7 @@ protected:
 
     std::unique_ptr<TColorsTableGrid> mGrid;
     RecordingListener mListener;
-    std::vector<std::string> mLines;
-
-private:
-    SDL_LogOutputFunction mOldOut = nullptr;
-    void* mOldData = nullptr;
+    gamedatatest::LogCapture mLog;
 };
 
 }  // namespace

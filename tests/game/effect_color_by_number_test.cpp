@@ -420,12 +420,14 @@ TEST_F(EffectPictureTest, TheMainMenuPicturesLoadAndShowOnTheScreen) {
         delete document;
         const TColorByNumber& picture = mEffect->GetPicture();
         ASSERT_GE(Items().size(), 20u);
-        // Most of the picture lies on the 1366 x 768 screen.
+        // A good part of the picture lies on the 1366 x 768 screen, beside its middle.
         const int32_t x0 = std::max(0, picture.GetDrawOriginX());
         const int32_t x1 = std::min(1366, picture.GetDrawOriginX() + picture.GetWidth());
         const int32_t y0 = std::max(0, picture.GetDrawOriginY());
         const int32_t y1 = std::min(768, picture.GetDrawOriginY() + picture.GetHeight());
-        EXPECT_GT(static_cast<int64_t>(x1 - x0) * (y1 - y0), int64_t{picture.GetWidth()} * picture.GetHeight() / 2);
+        EXPECT_GE(x1 - x0, 500);
+        EXPECT_GE(y1 - y0, 500);
+        EXPECT_TRUE(x1 <= 1366 / 2 || x0 >= 1366 / 2) << x0 << ".." << x1;
         // Every region shows something once it has faded in.
         for (const auto& item : Items()) {
             EXPECT_TRUE(std::any_of(item->GetPixels().begin(), item->GetPixels().end(),

@@ -14,6 +14,7 @@
 #include "game/colors_table_grid.h"
 #include "game/paint_by_number_offset_table.h"
 #include "game/pixel_art_hint_text.h"
+#include "game_data_fixture.h"
 #include "gfx/fonts/font_registry.h"
 #include "gfx/static_image.h"
 #include "gfx/video_fixture.h"
@@ -32,30 +33,14 @@ public:
 
 class OffsetTableHintTest : public VideoTest {
 protected:
-    void SetUp() override {
-        VideoTest::SetUp();
-        SDL_LogGetOutputFunction(&mOldOut, &mOldData);
-        SDL_LogSetOutputFunction(Capture, this);
-    }
     void TearDown() override {
-        SDL_LogSetOutputFunction(mOldOut, mOldData);
+        DestroyTerminology();
+        DestroyFontRegistry();
         VideoTest::TearDown();
     }
-    static void Capture(void* self, int, SDL_LogPriority, const char* message) {
-        static_cast<OffsetTableHintTest*>(self)->mLines.emplace_back(message);
-    }
-    bool Logged(const std::string& part) const {
-        for (const std::string& line : mLines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Logged(const std::string& part) const { return mLog.Logged(part); }
 
-    std::vector<std::string> mLines;
-
-private:
-    SDL_LogOutputFunction mOldOut = nullptr;
-    void* mOldData = nullptr;
+    gamedatatest::LogCapture mLog;
 };
 
 }  // namespace
@@ -239,6 +224,4 @@ TEST_F(OffsetTableHintTest, TheShippedArtHoldsTheHintsTheSwatchesAndTheOffsetTab
     StaticImage point;
     point.Load("textures/gui/gamescreen/tablepoint");
     EXPECT_GT(point.GetWidth(), 0);
-    DestroyTerminology();
-    DestroyFontRegistry();
 }
