@@ -6,6 +6,7 @@
 
 #include "game/settings.h"
 #include "data/xml.h"
+#include "game/board_mahjong.h"
 #include "game/difficulty.h"
 #include "game/mosaic_star.h"
 #include "game/reward.h"
@@ -54,7 +55,7 @@ void LoadPreloadList() { TPreloadList::Load("resources.xml")->LoadImages(); }
 void LoadRewardList() { LoadRewards("rewards.xml"); }
 void LoadTileSetList() { LoadTileSets("tilesets/tilesets.xml"); }
 void SelectFirstTileSet() { SelectTileSet(0); }
-void ResetBoardCounters() {}
+void ResetBoardCounters() { ResetBoardStatistics(); }
 void ShowFirstWindow(bool splash) {
     SetGameNameSoundPending(true);
     std::unique_ptr<TMyWindow> first;
@@ -81,7 +82,7 @@ void ReleaseRewards() {
     FreeTileSets();
     FreeStages();
 }
-void ReleaseBoard() {}
+void ReleaseBoard() { DestroyBoard(); }
 void DestroySceneFactories() {
     DestroyEngineFactories();
     ReleaseSceneGlobals();
