@@ -12,11 +12,3 @@ void NotBuilt(const char* road) { LogPrintf(GetLog(), "%s: that window is not bu
 void ShowMapScreen() { NotBuilt("ShowMapScreen"); }
 
 void ShowRoomScreen() { NotBuilt("ShowRoomScreen"); }
-
-void ShowSelectUserWindow(TFlyWindowListener*) { NotBuilt("ShowSelectUserWindow"); }
-
-void ShowUserNameWindow(TFlyWindowListener*) { NotBuilt("ShowUserNameWindow"); }
-
-void ShowMessageBoxWindow(TFlyWindowListener*, const std::string&, const std::string&, int, bool) {
-    NotBuilt("ShowMessageBoxWindow");
-}
