@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "game/board_mahjong.h"
 #include "game/stages.h"
 #include "game/tile_set.h"
-#include "game/user_info.h"
 #include "screens/screen_controls.h"
 #include "screens/screen_flow.h"
 #include "ui/my_button.h"
@@ -18,15 +18,6 @@ constexpr const char* kMenuButtonNames[] = {
     "gamemenu_options",          "gamemenu_help",     "gamemenu_quit",        "gamemenu_continue",
     "gamemenu_replay",           "gamemenu_changedifficulty", "gamemenu_selectlevel",
 };
-
-// The game type of the level being played: the board plays the level the profile's
-// current mode stands at.
-int32_t PlayedGameType() {
-    const TModeProgress* progress = GetModeProgress();
-    const TLevelChoice choice = ResolveLevel(progress->stageIndex, progress->levelIndex,
-                                             GetUserInfo()->GetCurrentModeIndex());
-    return choice.level != nullptr ? choice.level->layType : 0;
-}
 
 int32_t TileSetCount(const TGameType* type) { return type != nullptr ? static_cast<int32_t>(type->tilesets.size()) : 0; }
 
@@ -47,7 +38,7 @@ void TGameMenuWindow::LoadFromXml(const std::string& path, bool loadFile) {
     if (const TUIBaseBox* box = mHolder->FindBox("gamemenu_box")) LayOutButtons(box->x, box->y, box->w, box->h);
     SetButtonsListener(this);
 
-    mGameType = FindGameType(PlayedGameType());
+    mGameType = FindGameType(GetBoard()->GetGameType());
     const TUIBaseBox* preview = mHolder->FindBox("preview");
     mPreviewX = preview != nullptr ? preview->x : 0;
     mPreviewY = preview != nullptr ? preview->y : 0;

@@ -11,6 +11,8 @@
 #include "platform/utf.h"
 #include "screens/screen_controls.h"
 #include "screens/screen_flow.h"
+#include "screens/select_user_window.h"
+#include "screens/user_name_window.h"
 #include "ui/my_button.h"
 #include "ui/simple_text_image.h"
 #include "ui/window_manager.h"
@@ -148,11 +150,21 @@ void TMainMenu::StartNewGame() {
     ShowMapScreen();
 }
 
-void TMainMenu::OnClosed(TFlyWindow*, int32_t id, int32_t result) {
+void TMainMenu::OnClosed(TFlyWindow* window, int32_t id, int32_t result) {
+    TMySettings* settings = GetSettings();
     if (id == kQuitQuestionId && result == 1) {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
+    } else if (id == kUserNameWindowId && result == 1 && settings != nullptr) {
+        if (const auto* entry = dynamic_cast<const TUserNameWindow*>(window)) {
+            settings->AddUser(entry->GetEnteredName());
+            settings->LoadProfile();
+            StartNewGame();
+        }
+    } else if (id == kSelectUserWindowId && settings != nullptr) {
+        const auto* selection = dynamic_cast<const TSelectUserWindow*>(window);
+        if (selection != nullptr && selection->IsChanged()) settings->SelectUser(selection->GetSelectedIndex());
     }
 }
 

@@ -35,8 +35,6 @@ class TMainMenu : public TClassicWindow,
 public:
     static constexpr int32_t kWindowId = 5;
     static constexpr int32_t kQuitQuestionId = 20;
-    static constexpr int32_t kNameEntryId = 101;
-    static constexpr int32_t kSelectUserId = 305;
     static constexpr float kShadowAlpha = 0.6f;
 
     // Id 5, from "ui/mainmenu.xml".
