@@ -9,6 +9,4 @@ namespace {
 void NotBuilt(const char* road) { LogPrintf(GetLog(), "%s: that window is not built", road); }
 }  // namespace
 
-void ShowMapScreen() { NotBuilt("ShowMapScreen"); }
-
 void ShowRoomScreen() { NotBuilt("ShowRoomScreen"); }

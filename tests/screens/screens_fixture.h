@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/environment.h"
+#include "core/log.h"
 #include "data/string_utils.h"
 #include "data/terminology.h"
 #include "data/xml.h"
@@ -22,6 +23,9 @@
 #include "gfx/fader.h"
 #include "gfx/fonts/font_registry.h"
 #include "gfx/video_fixture.h"
+#include "game/stages.h"
+#include "screens/layout_item.h"
+#include "screens/tutorial_window.h"
 #include "ui/fly_window.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window_manager.h"
@@ -73,9 +77,15 @@ protected:
         GetUserInfo()->Reset();
         DestroySettings();
         CreateSettings("mysettings");
+        // Workers log; the log is made here, before any of them runs.
+        GetLog();
     }
     void TearDown() override {
+        JoinPreviewWorkers();
+        SetPreviewLoader(nullptr);
+        DestroyTutorialWindow();
         DestroyWindowManager();
+        FreeStages();
         DestroySettings();
         GetUserInfo()->Reset();
         GlobalUIHolder().Clear();
