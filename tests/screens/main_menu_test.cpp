@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "game/game_data_fixture.h"
 #include "screens/main_menu.h"
 #include "screens/menu_fixture.h"
 #include "screens/select_user_window.h"
@@ -15,8 +14,6 @@
 #include "ui/simple_text_image.h"
 
 namespace {
-
-using gamedatatest::LogCapture;
 
 class MainMenuTest : public menutest::MenuTest {
 protected:
@@ -47,22 +44,21 @@ protected:
         profile->SetDifficultyPreset(2);
         GetSettings()->SaveProfile();
     }
-    // The map was asked for. The map screen is not built on this branch yet: its road
-    // writes a line into the log instead of opening window 6.
-    bool MapAsked(const LogCapture& log) {
+    // The map took the screen.
+    bool MapShown() {
         Pump(1.5f);
-        return Find(6) != nullptr || log.Logged("ShowMapScreen");
+        const std::vector<TMyWindow*>& stack = Manager()->GetMainStack();
+        return stack.size() == 1 && stack.back()->GetId() == 6;
     }
     static bool QuitPosted() { return SDL_HasEvent(SDL_QUIT) == SDL_TRUE; }
 };
 
 TEST_F(MainMenuTest, PlayWithoutPlayersOpensTheNameEntryAndANameStartsANewGame) {
     TMainMenu* menu = ShowMenu();
-    LogCapture log;
     Click(*menu, "main_play");
     auto* entry = dynamic_cast<TUserNameWindow*>(TopWindow());
     ASSERT_NE(entry, nullptr);
-    EXPECT_FALSE(log.Logged("ShowMapScreen"));
+    EXPECT_EQ(Manager()->GetCurrentFader(), nullptr);
     RunUntilShown(*entry);
     for (char16_t c : std::u16string(u"Rose")) controltest::Send(kMsgTextInput, c);
     Click(*entry, "ok");
@@ -72,7 +68,7 @@ TEST_F(MainMenuTest, PlayWithoutPlayersOpensTheNameEntryAndANameStartsANewGame) 
     // A new game: mode 0 from its start, with the first difficulty chosen.
     EXPECT_EQ(GetUserInfo()->GetCurrentMode(), 0);
     EXPECT_EQ(GetUserInfo()->GetDifficultyPreset(), 0);
-    EXPECT_TRUE(MapAsked(log));
+    EXPECT_TRUE(MapShown());
 }
 
 // The three roads of "main_play" for a player: a mode played before goes to the map as it
@@ -103,9 +99,8 @@ TEST_F(MainMenuTest, PlayStartsANewGameOnlyForAModeNeverPlayedAndKeepsTheOtherMo
         CreateSettings("mysettings");
         AddPlayer("Rose", c.started0, c.started1, c.mode);
         TMainMenu* menu = ShowMenu();
-        LogCapture log;
         Click(*menu, "main_play");
-        EXPECT_TRUE(MapAsked(log));
+        EXPECT_TRUE(MapShown());
         TUserInfo* profile = GetUserInfo();
         EXPECT_EQ(profile->GetCurrentMode(), c.modeAfter);
         for (int32_t m = 0; m < 2; ++m) {
