@@ -20,6 +20,9 @@
 #include "scene/engine_context.h"
 #include "screens/game_board_screens.h"
 #include "screens/layout_item.h"
+#include "screens/logos_window.h"
+#include "screens/main_menu.h"
+#include "screens/pause_window.h"
 #include "screens/tutorial_window.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window_manager.h"
@@ -57,10 +60,19 @@ void LoadTileSetList() { LoadTileSets("tilesets/tilesets.xml"); }
 void SelectFirstTileSet() { SelectTileSet(0); }
 void ResetBoardCounters() { ResetBoardStatistics(); }
 void ConnectBoardToScreens() { InstallBoardScreens(); }
-void ShowFirstWindow(bool) {}
+void ShowFirstWindow(bool splash) {
+    SetGameNameSoundPending(true);
+    std::unique_ptr<TMyWindow> first;
+    if (splash) {
+        first = MakeWindow<TLogosWindow>();
+    } else {
+        first = MakeWindow<TMainMenu>();
+    }
+    GetWindowManager()->ShowWindow(first.release(), false, 0);
+}
 
-void OpenPauseWindow() {}
-void ClosePauseWindow() {}
+void OpenPauseWindow() { OpenPauseScreen(); }
+void ClosePauseWindow() { ClosePauseScreen(); }
 void DrawGameCursor() {
     if (GameCursorsExist()) GetGameCursors()->Draw();
 }

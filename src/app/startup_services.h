@@ -17,7 +17,7 @@ void LoadTileSetList();             // "tilesets/tilesets.xml"
 void SelectFirstTileSet();
 void ResetBoardCounters();          // the board statistics zeroed before "int complete"
 void ConnectBoardToScreens();       // the board's slot filled by the screens
-void ShowFirstWindow(bool splash);  // splash window or main menu, shown at once (the screens fill it)
+void ShowFirstWindow(bool splash);  // splash window or main menu, shown at once
 
 // Frame loop.
 void OpenPauseWindow();   // on focus loss

@@ -105,6 +105,7 @@ bool TSoundManager::IsSoundPlaying(const std::string& id) {
 }
 
 void TSoundManager::PlayMusic(const std::string& id) {
+    if (mRequestListener != nullptr) mRequestListener->OnPlayMusic(id);
     for (auto& entry : mMusicLists) {
         if (entry.second->AreStreamsOpen() && entry.second->PlayTrack(id)) return;
     }
@@ -118,6 +119,7 @@ void TSoundManager::PlayMusicList(const std::string& name, bool random) {
 }
 
 void TSoundManager::StopMusic() {
+    if (mRequestListener != nullptr) mRequestListener->OnStopMusic();
     for (auto& entry : mMusicLists) entry.second->Stop();
 }
 

@@ -13,12 +13,15 @@
 #include "audio/play_list.h"
 #include "common/shared_ptr.h"
 
-// Told of every sound and music list asked for by id, before the manager looks it up, so
-// whether it exists or plays does not matter (tests listen to what a screen asked for).
+// Told of every sound, music track and music list asked for by id, and of every stop of
+// the music, before the manager looks anything up, so whether it exists or plays does not
+// matter (tests listen to what a screen asked for).
 class TSoundRequestListener {
 public:
     virtual void OnPlaySound(const std::string&) {}
     virtual void OnPlayMusicList(const std::string&, bool) {}
+    virtual void OnPlayMusic(const std::string&) {}
+    virtual void OnStopMusic() {}
 
 protected:
     ~TSoundRequestListener() = default;

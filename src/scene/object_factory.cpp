@@ -4,7 +4,12 @@
 
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
+#include "scene/objects/finish_video_wrapper_object.h"
+#include "scene/objects/ghost_object.h"
+#include "scene/objects/infrared_object.h"
 #include "scene/objects/object.h"
+#include "scene/objects/video_object.h"
+#include "scene/room.h"
 
 namespace {
 template <typename T>
@@ -56,12 +61,12 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"timer", Make<TObject>},
     {"shape", Make<TObject>},
     {"focuser", Make<TObject>},
-    {"ghost", Make<TObject>},
-    {"infrared", Make<TObject>},
+    {"ghost", Make<TGhostObject>},
+    {"infrared", Make<TInfraredObject>},
     {"clockarrow", Make<TObject>},
     {"limitedarrow", Make<TObject>},
     {"clock", Make<TObject>},
-    {"video", Make<TObject>},
+    {"video", Make<TVideoObject>},
     {"animfile", Make<TObject>},
     {"transp", Make<TObject>},
     {"bring_to_top", Make<TObject>},
@@ -100,7 +105,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"click_button", Make<TObject>},
     {"change_on_activate", Make<TObject>},
     {"change_on_activatep", Make<TObject>},
-    {"finish_video_wrapper", Make<TObject>},
+    {"finish_video_wrapper", Make<TFinishVideoWrapperObject>},
     {"conjunct_weight", Make<TObject>},
     {"conjunct_weightp", Make<TObject>},
     {"weight_system", Make<TObject>},
@@ -131,8 +136,7 @@ std::vector<std::string> ObjectFactoryKeys() {
 std::unique_ptr<TGameSpace> TRoomFactory::CreateRoom(int32_t, int32_t) {
     TEngineContext& context = GetEngineContext();
     if (!context.roomFactory) context.roomFactory = std::make_unique<TRoomFactory>();
-    // The plain space stands in for the room until the room class exists.
-    return std::make_unique<TGameSpace>();
+    return std::make_unique<TRoom>();
 }
 
 std::unique_ptr<TObject> CreateSceneObject(const std::string& typeKey) {

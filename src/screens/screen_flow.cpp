@@ -9,18 +9,6 @@ namespace {
 void NotBuilt(const char* road) { LogPrintf(GetLog(), "%s: that window is not built", road); }
 }  // namespace
 
-void ShowMainMenuScreen() { NotBuilt("ShowMainMenuScreen"); }
-
-void ShowMoreGamesScreen() { NotBuilt("ShowMoreGamesScreen"); }
-
-void ShowOptionsWindow() { NotBuilt("ShowOptionsWindow"); }
-
-void ShowHelpWindow(TFlyWindowListener*) { NotBuilt("ShowHelpWindow"); }
-
-void ShowGameMenuWindow(TFlyWindowListener*) { NotBuilt("ShowGameMenuWindow"); }
-
-void ShowSelectDifficultyModeWindow(TFlyWindowListener*) { NotBuilt("ShowSelectDifficultyModeWindow"); }
-
 TMyWindow* MakeMainMenuScreen() {
     NotBuilt("MakeMainMenuScreen");
     return nullptr;
