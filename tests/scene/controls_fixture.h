@@ -108,8 +108,9 @@ protected:
         TSceneMouseEvent event = MouseAt(x, y);
         return space->OnMouseDown(event);
     }
-    // Updates the space in steps of dt until that much time has passed.
-    void Run(float seconds, float dt = 0.05f) {
+    // Updates the space in steps of dt until that much time has passed. The default step
+    // is a binary fraction, so that the steps add up to whole seconds exactly.
+    void Run(float seconds, float dt = 0.03125f) {
         const int steps = static_cast<int>(seconds / dt + 0.5f);
         for (int i = 0; i < steps; ++i) space->Update(dt);
     }
