@@ -27,7 +27,8 @@ TEST_F(ContainerObjectsTest, AContainerClicksItselfFirstThenTheTopmostChildThatT
 
     // Where the two overlap only the later one, drawn on top, gets the click.
     EXPECT_TRUE(Click(160, 120));
-    EXPECT_EQ(Take(), (Lines{"unlock boxed", "clicked box", "click box", "unlock highhit", "clicked high", "click high"}));
+    EXPECT_EQ(Take(),
+              (Lines{"unlock boxed", "clicked box", "click box", "unlock highhit", "clicked high", "click high"}));
     EXPECT_TRUE(Click(125, 120));
     EXPECT_EQ(Take(), (Lines{"clicked box", "click box", "unlock lowhit", "clicked low", "click low"}));
     // Moves and presses take the same way: the container's own, then the child's.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/saturate.h"
 #include "data/string_utils.h"
 #include "scene/objects/object_class_support.h"
 
@@ -69,13 +70,16 @@ void TChangeOnActivateParentObject::LoadFromXml(const TiXmlElement* element, con
     std::vector<std::string> parts;
     XmlAttrSplit(element, "idxs", ',', parts);
     mWanted.clear();
-    for (const std::string& part : parts) mWanted.push_back(static_cast<int32_t>(std::strtol(part.c_str(), nullptr, 10)));
+    for (const std::string& part : parts) {
+        mWanted.push_back(ClampToInt32(std::strtoll(part.c_str(), nullptr, 10)));
+    }
 }
 
 void TChangeOnActivateParentObject::AfterLoad() {
     mWatched.clear();
     for (auto& child : mChildren) {
-        if (child->GetObjectType() == kKindChangeOnActivate) mWatched.push_back(static_cast<TChangeOnActivateObject*>(child.get()));
+        if (child->GetObjectType() != kKindChangeOnActivate) continue;
+        mWatched.push_back(static_cast<TChangeOnActivateObject*>(child.get()));
     }
 }
 

@@ -50,8 +50,9 @@ void TGroupObject::CollectHintables(std::vector<TObject*>& list) {
 
 bool TFoudedGroupObject::OnClick(TSceneMouseEvent& event) {
     const bool answer = TTransparentObject::OnClick(event);
-    const bool allUsedUp = std::all_of(mChildren.begin(), mChildren.end(),
-                                       [](const std::unique_ptr<TObject>& child) { return child->IsLastAllowedClick(); });
+    const bool allUsedUp = std::all_of(mChildren.begin(), mChildren.end(), [](const std::unique_ptr<TObject>& child) {
+        return child->IsLastAllowedClick();
+    });
     // The event hands over its own flags and states: group 0 of each goes once.
     if (allUsedUp) FireEvent(0);
     return answer;
