@@ -4,6 +4,9 @@
 
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
+#include "scene/objects/finish_video_wrapper_object.h"
+#include "scene/objects/ghost_object.h"
+#include "scene/objects/infrared_object.h"
 #include "scene/objects/object.h"
 #include "scene/objects/arc_mover_object.h"
 #include "scene/objects/blending_object.h"
@@ -29,8 +32,10 @@
 #include "scene/objects/text_info_object.h"
 #include "scene/objects/text_object.h"
 #include "scene/objects/timer_object.h"
-#include "scene/objects/transparent_object.h"
 #include "scene/objects/trajectory_mover_object.h"
+#include "scene/objects/transparent_object.h"
+#include "scene/objects/video_object.h"
+#include "scene/room.h"
 
 namespace {
 template <typename T>
@@ -82,12 +87,12 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"timer", Make<TTimerObject>},
     {"shape", Make<TShapeObject>},
     {"focuser", Make<TObject>},
-    {"ghost", Make<TObject>},
-    {"infrared", Make<TObject>},
+    {"ghost", Make<TGhostObject>},
+    {"infrared", Make<TInfraredObject>},
     {"clockarrow", Make<TClockArrowObject>},
     {"limitedarrow", Make<TLimitedArrowObject>},
     {"clock", Make<TClockObject>},
-    {"video", Make<TObject>},
+    {"video", Make<TVideoObject>},
     {"animfile", Make<TObject>},
     {"transp", Make<TTransparentObject>},
     {"bring_to_top", Make<TBringToTopObject>},
@@ -126,7 +131,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"click_button", Make<TClickButtonObject>},
     {"change_on_activate", Make<TChangeOnActivateObject>},
     {"change_on_activatep", Make<TChangeOnActivateParentObject>},
-    {"finish_video_wrapper", Make<TObject>},
+    {"finish_video_wrapper", Make<TFinishVideoWrapperObject>},
     {"conjunct_weight", Make<TObject>},
     {"conjunct_weightp", Make<TObject>},
     {"weight_system", Make<TObject>},
@@ -157,8 +162,7 @@ std::vector<std::string> ObjectFactoryKeys() {
 std::unique_ptr<TGameSpace> TRoomFactory::CreateRoom(int32_t, int32_t) {
     TEngineContext& context = GetEngineContext();
     if (!context.roomFactory) context.roomFactory = std::make_unique<TRoomFactory>();
-    // The plain space stands in for the room until the room class exists.
-    return std::make_unique<TGameSpace>();
+    return std::make_unique<TRoom>();
 }
 
 std::unique_ptr<TObject> CreateSceneObject(const std::string& typeKey) {

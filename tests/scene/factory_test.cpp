@@ -52,13 +52,13 @@ const std::set<std::string> kObjectKeysLeft = {
     "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
     "placesitems_handle_object2", "ball_shooter_object", "asterix", "gun_ball",
     "button_seq_control",
-    "focuser", "ghost", "infrared", "video", "animfile",
+    "focuser", "animfile",
     "slide_rotator", "case_lock", "rotator",
     "map_obj",
     "uv_obj", "uvspin_obj", "light_obj", "fading_video", "delay_loops_sound",
     "collection_item", "note_collection", "note_collection_item", "doublescorecounter",
     "spinner", "spinner_seq", "spinner_echo",
-    "finish_video_wrapper", "conjunct_weight", "conjunct_weightp",
+    "conjunct_weight", "conjunct_weightp",
     "weight_system", "weight_part", "seq_show",
 };
 
