@@ -16,9 +16,11 @@
 #include "scene/objects/click_button_object.h"
 #include "scene/objects/clock_arrow_object.h"
 #include "scene/objects/clock_object.h"
+#include "scene/objects/collection_item_object.h"
 #include "scene/objects/dialog_object.h"
 #include "scene/objects/group_object.h"
 #include "scene/objects/light_check_button_object.h"
+#include "scene/objects/map_object.h"
 #include "scene/objects/morphing_object.h"
 #include "scene/objects/morphing_object2.h"
 #include "scene/objects/mouse_enter_object.h"
@@ -26,6 +28,7 @@
 #include "scene/objects/mover_object.h"
 #include "scene/objects/moving_clock_arrow_object.h"
 #include "scene/objects/multy_tool_object.h"
+#include "scene/objects/note_collection_object.h"
 #include "scene/objects/shape_object.h"
 #include "scene/objects/slider_object.h"
 #include "scene/objects/sound_object.h"
@@ -107,7 +110,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"morph_obj", Make<TMorphingObject>},
     {"double_morph_obj", Make<TDoubleMorphingObject>},
     {"morph_obj2", Make<TMorphingObject2>},
-    {"map_obj", Make<TObject>},
+    {"map_obj", Make<TMapObject>},
     {"sound_obj", Make<TSoundObject>},
     {"me_group", Make<TMouseEventsGroup>},
     {"dialog_obj", Make<TDialogObject>},
@@ -117,9 +120,9 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"fading_video", Make<TObject>},
     {"delay_loops_sound", Make<TObject>},
     {"blending_obj", Make<TBlendingObject>},
-    {"collection_item", Make<TObject>},
-    {"note_collection", Make<TObject>},
-    {"note_collection_item", Make<TObject>},
+    {"collection_item", Make<TCollectionItemObject>},
+    {"note_collection", Make<TNoteCollectionObject>},
+    {"note_collection_item", Make<TNoteCollectionItemObject>},
     {"doublescore", Make<TDoubleScoreObject>},
     {"doublescorecounter", Make<TObject>},
     {"text_obj", Make<TTextObject>},
