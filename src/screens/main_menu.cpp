@@ -56,7 +56,7 @@ void TMainMenu::LoadFromXml(const std::string& path, bool loadFile) {
     if (mNotYouLabel != nullptr) mNotYouLabel->SetListener(this);
 
     mRoom.LoadFile("mainmenu.xml");
-    mRoom.LoadTextures();
+    mRoom.LoadTextures(0);
     LoadPicture(mLeftPicture, "mainleft.xml");
     LoadPicture(mRightPicture, "mainright.xml");
     LogPrintf(GetLog(), "mainmenu end constructor");

@@ -22,7 +22,7 @@
 #include "game/effect_color_by_number2.h"
 #include "gfx/fader.h"
 #include "scene/effector.h"
-#include "screens/main_menu_room.h"
+#include "scene/room.h"
 #include "ui/classic_window.h"
 
 class TMyButton;
@@ -73,7 +73,7 @@ public:
     const EffectColorByNumber2& GetLeftPicture() const { return mLeftPicture; }
     const EffectColorByNumber2& GetRightPicture() const { return mRightPicture; }
     const TShadow* GetShadow() const { return mShadow.get(); }
-    const TMainMenuRoom& GetRoom() const { return mRoom; }
+    const TRoom& GetRoom() const { return mRoom; }
 
 private:
     // Neither a change of screen nor a dialog under way.
@@ -87,7 +87,9 @@ private:
     TMyButton* mProfiles = nullptr;
     TSimpleTextImage* mNameLabel = nullptr;
     TSimpleTextImage* mNotYouLabel = nullptr;
-    TMainMenuRoom mRoom;
+    // The backdrop: loaded from "mainmenu.xml" with the menu, shown with it, updated and
+    // drawn every frame; it gets no mouse input.
+    TRoom mRoom;
     EffectColorByNumber2 mLeftPicture;
     EffectColorByNumber2 mRightPicture;
     std::unique_ptr<TShadow> mShadow;

@@ -214,6 +214,11 @@ TEST_F(MainMenuTest, ShowingTheMenuClosesTheDialogsAndStartsBothPicturesAfresh) 
     EXPECT_EQ(second->GetLeftPicture().GetState(), 1);
     EXPECT_EQ(second->GetRightPicture().GetState(), 1);
     EXPECT_TRUE(second->GetRoom().IsOpen());
+    // The backdrop room came with the menu and is shown with it.
+    EXPECT_EQ(second->GetRoom().GetName(), "mainmenu");
+    EXPECT_TRUE(second->GetRoom().TexturesLoaded());
+    EXPECT_EQ(second->GetRoom().GetShowCount(), 1);
+    EXPECT_FALSE(second->GetRoom().GetObjects().empty());
 }
 
 TEST_F(MainMenuTest, ADialogDimsTheMenuUntilItHasFlownOut) {
