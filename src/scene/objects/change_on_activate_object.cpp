@@ -15,13 +15,7 @@ void TChangeOnActivateObject::LoadFromXml(const TiXmlElement* element, const std
         {"cur_idx", &TChangeOnActivateObject::mCurrent, -1},
     };
     ReadClassAttributes(element, *this, kAttributes);
-    mImages.clear();
-    std::vector<const TiXmlElement*> images;
-    XmlChildElements(element, "img", images);
-    for (const TiXmlElement* e : images) {
-        mImages.push_back(std::make_unique<AlphaStaticImage>());
-        ReadImageElement(textureFolder, e, *mImages.back());
-    }
+    ReadImageElements(textureFolder, element, "img", mImages);
     if (mCurrent < 0 || static_cast<size_t>(mCurrent) >= mImages.size()) mCurrent = 0;
 }
 
@@ -55,12 +49,12 @@ void TChangeOnActivateObject::Draw(float) {
 
 void TChangeOnActivateObject::LoadTextures() {
     TObject::LoadTextures();
-    for (auto& image : mImages) LoadImageTexture(*image);
+    LoadImageTextures(mImages);
 }
 
 void TChangeOnActivateObject::UnloadTextures() {
     TObject::UnloadTextures();
-    for (auto& image : mImages) image->ReleaseTexture();
+    ReleaseImageTextures(mImages);
 }
 
 // Parent.

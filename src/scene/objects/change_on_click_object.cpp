@@ -9,13 +9,7 @@
 
 void TChangeOnClickObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    mImages.clear();
-    std::vector<const TiXmlElement*> images;
-    XmlChildElements(element, "img", images);
-    for (const TiXmlElement* e : images) {
-        mImages.push_back(std::make_unique<AlphaStaticImage>());
-        ReadImageElement(textureFolder, e, *mImages.back());
-    }
+    ReadImageElements(textureFolder, element, "img", mImages);
     static const TClassAttr<TChangeOnClickObject> kAttributes[] = {
         {"correct_idx", &TChangeOnClickObject::mCorrect, 0},
         {"morphing_time", &TChangeOnClickObject::mMorphTime, 0.2},
@@ -63,12 +57,12 @@ bool TChangeOnClickObject::HitTestSelf(int32_t x, int32_t y) {
 
 void TChangeOnClickObject::LoadTextures() {
     TObject::LoadTextures();
-    for (auto& image : mImages) LoadImageTexture(*image);
+    LoadImageTextures(mImages);
 }
 
 void TChangeOnClickObject::UnloadTextures() {
     TObject::UnloadTextures();
-    for (auto& image : mImages) image->ReleaseTexture();
+    ReleaseImageTextures(mImages);
 }
 
 void TChangeOnClickObject::SaveState(TBaseBuffer& buffer) {

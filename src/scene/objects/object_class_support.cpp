@@ -24,6 +24,25 @@ void ReadImageElement(const std::string& folder, const TiXmlElement* element, St
     image.SetTextureName(FolderImageName(folder, file, "object image"));
 }
 
+void ReadImageElements(const std::string& folder, const TiXmlElement* element, const char* childName,
+                       std::vector<std::unique_ptr<AlphaStaticImage>>& images) {
+    images.clear();
+    std::vector<const TiXmlElement*> children;
+    XmlChildElements(element, childName, children);
+    for (const TiXmlElement* child : children) {
+        images.push_back(std::make_unique<AlphaStaticImage>());
+        ReadImageElement(folder, child, *images.back());
+    }
+}
+
+void LoadImageTextures(const std::vector<std::unique_ptr<AlphaStaticImage>>& images) {
+    for (const auto& image : images) LoadImageTexture(*image);
+}
+
+void ReleaseImageTextures(const std::vector<std::unique_ptr<AlphaStaticImage>>& images) {
+    for (const auto& image : images) image->ReleaseTexture();
+}
+
 void LoadImageTexture(StaticImage& image, bool alphaCopy) {
     TextureAlphaCopy = alphaCopy;
     image.Load(image.GetTextureName());

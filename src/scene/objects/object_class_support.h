@@ -26,6 +26,7 @@
 
 #include "data/xml.h"
 
+class AlphaStaticImage;
 class StaticImage;
 class TObject;
 class TiXmlElement;
@@ -66,6 +67,12 @@ std::string FolderImageName(const std::string& folder, const std::string& name, 
 // ReadStaticImageXml with the room's folder; an element without a file name, or with one
 // that leaves the asset tree, names no texture. A null element changes nothing.
 void ReadImageElement(const std::string& folder, const TiXmlElement* element, StaticImage& image);
+// One image per child element of that name, in order, read as ReadImageElement reads it;
+// the list is emptied first.
+void ReadImageElements(const std::string& folder, const TiXmlElement* element, const char* childName,
+                       std::vector<std::unique_ptr<AlphaStaticImage>>& images);
+void LoadImageTextures(const std::vector<std::unique_ptr<AlphaStaticImage>>& images);
+void ReleaseImageTextures(const std::vector<std::unique_ptr<AlphaStaticImage>>& images);
 // Loads the image's texture by its name; without alpha copy the texture keeps none of its
 // pixels (a bounds-only object hit-tests rectangles).
 void LoadImageTexture(StaticImage& image, bool alphaCopy = true);
