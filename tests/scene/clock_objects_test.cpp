@@ -203,6 +203,15 @@ TEST_F(ClockObjectsTest, AMovingHandTicksRoundItsDialAndComesBackToItsStart) {
     tick->ReturnToStart();
     EXPECT_EQ(tick->GetPhase(), 0);
 
+    // A record with a phase and a division the hand cannot have starts it over, stopped.
+    TBufferBin record;
+    tick->TObject::SaveState(record);
+    record.WriteByte(9);
+    record.WriteU32(99);
+    tick->RestoreState(record);
+    EXPECT_EQ(tick->GetPhase(), 0);
+    EXPECT_EQ(tick->GetCurrentDivision(), 0);
+
     // No divisions read as a clock's sixty; a locked hand stands still.
     auto* none = Find<TMovingClockArrowObject>("none");
     EXPECT_NEAR(none->GetStepAngle() * 57.2957763671875, 6.0, 1e-3);
