@@ -65,6 +65,12 @@ public:
     virtual TGameSpace* Find(const std::string& name) = 0;
     // How fast ghosts wander (0: they stay where they are).
     virtual float GhostSpeed() const { return 0.0f; }
+    // A collected item flies off from (x, y) showing its picture at the scale, and its end
+    // is posted as the message; a registry that shows no such flight does nothing.
+    virtual void StartCollectionEffect(int32_t, int32_t, const std::string&, float, const std::string&,
+                                       const std::string&, const std::string&) {}
+    // The flight of the item of that id has ended.
+    virtual void OnCollectionEffectDone(const std::string&) {}
 };
 
 struct TItemToFind {

@@ -8,6 +8,35 @@
 #include "scene/objects/ghost_object.h"
 #include "scene/objects/infrared_object.h"
 #include "scene/objects/object.h"
+#include "scene/objects/arc_mover_object.h"
+#include "scene/objects/blending_object.h"
+#include "scene/objects/bring_to_top_object.h"
+#include "scene/objects/change_on_activate_object.h"
+#include "scene/objects/change_on_click_object.h"
+#include "scene/objects/click_button_object.h"
+#include "scene/objects/clock_arrow_object.h"
+#include "scene/objects/clock_object.h"
+#include "scene/objects/collection_item_object.h"
+#include "scene/objects/dialog_object.h"
+#include "scene/objects/group_object.h"
+#include "scene/objects/light_check_button_object.h"
+#include "scene/objects/map_object.h"
+#include "scene/objects/morphing_object.h"
+#include "scene/objects/morphing_object2.h"
+#include "scene/objects/mouse_enter_object.h"
+#include "scene/objects/mouse_events_group.h"
+#include "scene/objects/mover_object.h"
+#include "scene/objects/moving_clock_arrow_object.h"
+#include "scene/objects/multy_tool_object.h"
+#include "scene/objects/note_collection_object.h"
+#include "scene/objects/shape_object.h"
+#include "scene/objects/slider_object.h"
+#include "scene/objects/sound_object.h"
+#include "scene/objects/text_info_object.h"
+#include "scene/objects/text_object.h"
+#include "scene/objects/timer_object.h"
+#include "scene/objects/trajectory_mover_object.h"
+#include "scene/objects/transparent_object.h"
 #include "scene/objects/video_object.h"
 #include "scene/room.h"
 
@@ -28,10 +57,10 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"", Make<TObject>},
     {"switcher", Make<TObject>},
     {"hidden", Make<TObject>},
-    {"mover", Make<TObject>},
-    {"arc_mover", Make<TObject>},
+    {"mover", Make<TMoverObject>},
+    {"arc_mover", Make<TArcMoverObject>},
     {"shutter_object", Make<TObject>},
-    {"multytool", Make<TObject>},
+    {"multytool", Make<TMultyToolObject>},
     {"particle", Make<TObject>},
     {"cloud", Make<TObject>},
     {"animlinemover", Make<TObject>},
@@ -51,70 +80,70 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"ball_shooter_object", Make<TObject>},
     {"asterix", Make<TObject>},
     {"gun_ball", Make<TObject>},
-    {"moving_clock_arrow", Make<TObject>},
+    {"moving_clock_arrow", Make<TMovingClockArrowObject>},
     {"button_seq_control", Make<TObject>},
-    {"light_checkbutton", Make<TObject>},
-    {"light_checkbutton2", Make<TObject>},
-    {"slider", Make<TObject>},
-    {"dragslider", Make<TObject>},
-    {"springedobj", Make<TObject>},
-    {"timer", Make<TObject>},
-    {"shape", Make<TObject>},
+    {"light_checkbutton", Make<TLightCheckButtonObject>},
+    {"light_checkbutton2", Make<TLCBResetOnUnlockObject>},
+    {"slider", Make<TSliderObject>},
+    {"dragslider", Make<TDragSliderObject>},
+    {"springedobj", Make<TSpringedObject>},
+    {"timer", Make<TTimerObject>},
+    {"shape", Make<TShapeObject>},
     {"focuser", Make<TObject>},
     {"ghost", Make<TGhostObject>},
     {"infrared", Make<TInfraredObject>},
-    {"clockarrow", Make<TObject>},
-    {"limitedarrow", Make<TObject>},
-    {"clock", Make<TObject>},
+    {"clockarrow", Make<TClockArrowObject>},
+    {"limitedarrow", Make<TLimitedArrowObject>},
+    {"clock", Make<TClockObject>},
     {"video", Make<TVideoObject>},
     {"animfile", Make<TObject>},
-    {"transp", Make<TObject>},
-    {"bring_to_top", Make<TObject>},
-    {"group", Make<TObject>},
-    {"fgroup", Make<TObject>},
+    {"transp", Make<TTransparentObject>},
+    {"bring_to_top", Make<TBringToTopObject>},
+    {"group", Make<TGroupObject>},
+    {"fgroup", Make<TFoudedGroupObject>},
     {"slide_rotator", Make<TObject>},
     {"case_lock", Make<TObject>},
     {"rotator", Make<TObject>},
-    {"counter", Make<TObject>},
-    {"textinfo", Make<TObject>},
-    {"textinfoswitch", Make<TObject>},
-    {"morph_obj", Make<TObject>},
-    {"double_morph_obj", Make<TObject>},
-    {"morph_obj2", Make<TObject>},
-    {"map_obj", Make<TObject>},
-    {"sound_obj", Make<TObject>},
-    {"me_group", Make<TObject>},
-    {"dialog_obj", Make<TObject>},
+    {"counter", Make<TActivateCounter>},
+    {"textinfo", Make<TTextInfoObject>},
+    {"textinfoswitch", Make<TTextInfoSwitchImageObject>},
+    {"morph_obj", Make<TMorphingObject>},
+    {"double_morph_obj", Make<TDoubleMorphingObject>},
+    {"morph_obj2", Make<TMorphingObject2>},
+    {"map_obj", Make<TMapObject>},
+    {"sound_obj", Make<TSoundObject>},
+    {"me_group", Make<TMouseEventsGroup>},
+    {"dialog_obj", Make<TDialogObject>},
     {"uv_obj", Make<TObject>},
     {"uvspin_obj", Make<TObject>},
     {"light_obj", Make<TObject>},
     {"fading_video", Make<TObject>},
     {"delay_loops_sound", Make<TObject>},
-    {"blending_obj", Make<TObject>},
-    {"collection_item", Make<TObject>},
-    {"note_collection", Make<TObject>},
-    {"note_collection_item", Make<TObject>},
-    {"doublescore", Make<TObject>},
+    {"blending_obj", Make<TBlendingObject>},
+    {"collection_item", Make<TCollectionItemObject>},
+    {"note_collection", Make<TNoteCollectionObject>},
+    {"note_collection_item", Make<TNoteCollectionItemObject>},
+    {"doublescore", Make<TDoubleScoreObject>},
     {"doublescorecounter", Make<TObject>},
-    {"text_obj", Make<TObject>},
-    {"change_on_click", Make<TObject>},
-    {"change_on_clickp", Make<TObject>},
+    {"text_obj", Make<TTextObject>},
+    {"change_on_click", Make<TChangeOnClickObject>},
+    {"change_on_clickp", Make<TChangeOnClickParentObject>},
     {"spinner", Make<TObject>},
     {"spinner_seq", Make<TObject>},
     {"spinner_echo", Make<TObject>},
-    {"click_button", Make<TObject>},
-    {"change_on_activate", Make<TObject>},
-    {"change_on_activatep", Make<TObject>},
+    {"click_button", Make<TClickButtonObject>},
+    {"change_on_activate", Make<TChangeOnActivateObject>},
+    {"change_on_activatep", Make<TChangeOnActivateParentObject>},
     {"finish_video_wrapper", Make<TFinishVideoWrapperObject>},
     {"conjunct_weight", Make<TObject>},
     {"conjunct_weightp", Make<TObject>},
     {"weight_system", Make<TObject>},
     {"weight_part", Make<TObject>},
     {"seq_show", Make<TObject>},
-    {"finder_mover", Make<TObject>},
-    {"mouse_enter", Make<TObject>},
-    {"target", Make<TObject>},
-    {"trajectorymovercadr2", Make<TObject>},
+    {"finder_mover", Make<TFinderMoverObject>},
+    {"mouse_enter", Make<TMouseEnterObject>},
+    {"target", Make<TTargetObject>},
+    {"trajectorymovercadr2", Make<TrajectoryMoverCadrImage2Object>},
 };
 }  // namespace
 

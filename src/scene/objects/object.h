@@ -325,6 +325,15 @@ public:
     const std::string& GetImageName() const { return mImageName; }
     void SetImageName(const std::string& name) { mImageName = name; }
     const std::string& GetCursorName() const { return mCursorName; }
+    void SetCursorName(const std::string& name) { mCursorName = name; }
+    // The hint texts of all three lists and the wrong-tool hints become copies of the
+    // other object's (a group hands its own to its children).
+    void CopyHintsFrom(const TObject& other) {
+        mHints = other.mHints;
+        mLockedHints = other.mLockedHints;
+        mToolHints = other.mToolHints;
+        mWrongToolHints = other.mWrongToolHints;
+    }
     const std::string& GetTransition(TTransition t) const { return mTransitions[t]; }
     const std::string& GetToolTransition(TTransition t) const { return mToolTransitions[t]; }
     const TObjectActionList& GetActions(TObjectVerb verb, TMoment moment) const { return mActions[verb][moment]; }

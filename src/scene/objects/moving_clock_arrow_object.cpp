@@ -1,0 +1,99 @@
+#include "scene/objects/moving_clock_arrow_object.h"
+
+#include "core/log.h"
+#include "data/buffer.h"
+#include "scene/objects/object_class_support.h"
+
+namespace {
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr int32_t kClockDivisions = 60;
+}  // namespace
+
+void TMovingClockArrowObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
+    TObject::LoadFromXml(element, textureFolder);
+    static const TClassAttr<TMovingClockArrowObject> kAttributes[] = {
+        {"start_count", &TMovingClockArrowObject::mStart, 0},
+        {"div_num", &TMovingClockArrowObject::mDivisions, kClockDivisions},
+        {"time_per_div", &TMovingClockArrowObject::mTimePerDivision, 1.0},
+        {"time_tick", &TMovingClockArrowObject::mTickTime, 0},
+        {"time_tack", &TMovingClockArrowObject::mTackTime, 0},
+        {"tick_sound", &TMovingClockArrowObject::mTickSound},
+    };
+    ReadClassAttributes(element, *this, kAttributes);
+    mCurrent = mStart;
+    if (mDivisions < 1) {
+        LogPrintf(GetLog(), "moving clock arrow %s: %d divisions, %d taken", mName.c_str(), mDivisions,
+                  kClockDivisions);
+        mDivisions = kClockDivisions;
+    }
+    if (mTickTime != 0.0f) {
+        mTackTime = mTimePerDivision - mTickTime;
+    } else if (mTackTime != 0.0f) {
+        mTickTime = mTimePerDivision - mTackTime;
+    } else {
+        mTickTime = mTimePerDivision / 3.0f;
+        mTackTime = mTimePerDivision - mTickTime;
+    }
+    mStepAngle = static_cast<float>(360 / mDivisions) * kDegreesToRadians;
+}
+
+void TMovingClockArrowObject::TurnImage(float radians) {
+    if (mImage) mImage->SetAngle(radians);
+}
+
+void TMovingClockArrowObject::LoadTextures() {
+    TObject::LoadTextures();
+    TurnImage(static_cast<float>(mCurrent) * mStepAngle);
+    Tick();
+}
+
+void TMovingClockArrowObject::ReturnToStart() {
+    mPhase = 0;
+    mCurrent = mStart;
+    TurnImage(static_cast<float>(mStart) * mStepAngle);
+}
+
+void TMovingClockArrowObject::Tick() {
+    PlayManagedSound(mTickSound);
+    const int64_t next = static_cast<int64_t>(mCurrent) + 1;
+    mTickTween.Start(static_cast<float>(mCurrent) * mStepAngle, static_cast<float>(next) * mStepAngle, mTickTime,
+                     true);
+    mPhase = 1;
+    mCurrent = static_cast<int32_t>(next % mDivisions);
+}
+
+void TMovingClockArrowObject::Tack() {
+    if (mTackTime > 0.0f) mTackTimer.Start(mTackTime);
+    mPhase = 2;
+}
+
+bool TMovingClockArrowObject::Update(float seconds) {
+    if (mLocked) return false;
+    if (mPhase == 1) {
+        mTickTween.Update(seconds);
+        TurnImage(mTickTween.value);
+        if (mTickTween.finished) Tack();
+    } else if (mPhase == 2) {
+        if (mTackTimer.Update(seconds)) Tick();
+    }
+    return false;
+}
+
+void TMovingClockArrowObject::SaveState(TBaseBuffer& buffer) {
+    TObject::SaveState(buffer);
+    buffer.WriteByte(mPhase);
+    buffer.WriteU32(static_cast<uint32_t>(mCurrent));
+    mTickTween.SaveState(buffer);
+    mTackTimer.SaveState(buffer);
+}
+
+void TMovingClockArrowObject::RestoreState(TBaseBuffer& buffer) {
+    TObject::RestoreState(buffer);
+    const uint8_t phase = buffer.ReadByte();
+    mPhase = phase <= 2 ? phase : 0;
+    const int32_t current = static_cast<int32_t>(buffer.ReadU32());
+    // A division outside the dial starts over from the first.
+    mCurrent = current >= 0 && current < mDivisions ? current : 0;
+    mTickTween.LoadState(buffer);
+    mTackTimer.LoadState(buffer);
+}

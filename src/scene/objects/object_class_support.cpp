@@ -1,0 +1,103 @@
+#include "scene/objects/object_class_support.h"
+
+#include <cmath>
+
+#include "audio/sound_manager.h"
+#include "data/saturate.h"
+#include "gfx/static_image.h"
+#include "gfx/static_image_xml.h"
+#include "gfx/texture.h"
+#include "scene/object_listener.h"
+#include "scene/objects/object.h"
+#include "scene/scene_paths.h"
+
+std::string FolderImageName(const std::string& folder, const std::string& name, const char* what) {
+    const std::string safe = SafeAssetName(name, what);
+    return safe.empty() ? std::string() : folder + safe;
+}
+
+void ReadImageElement(const std::string& folder, const TiXmlElement* element, StaticImage& image) {
+    if (element == nullptr) return;
+    ReadStaticImageXml(folder, element, image);
+    std::string file = XmlAttrString(element, "filename", "");
+    if (file.empty()) file = XmlAttrString(element, "image", "");
+    image.SetTextureName(FolderImageName(folder, file, "object image"));
+}
+
+void ReadImageElements(const std::string& folder, const TiXmlElement* element, const char* childName,
+                       std::vector<std::unique_ptr<AlphaStaticImage>>& images) {
+    images.clear();
+    std::vector<const TiXmlElement*> children;
+    XmlChildElements(element, childName, children);
+    for (const TiXmlElement* child : children) {
+        images.push_back(std::make_unique<AlphaStaticImage>());
+        ReadImageElement(folder, child, *images.back());
+    }
+}
+
+void LoadImageTextures(const std::vector<std::unique_ptr<AlphaStaticImage>>& images) {
+    for (const auto& image : images) LoadImageTexture(*image);
+}
+
+void ReleaseImageTextures(const std::vector<std::unique_ptr<AlphaStaticImage>>& images) {
+    for (const auto& image : images) image->ReleaseTexture();
+}
+
+void LoadImageTexture(StaticImage& image, bool alphaCopy) {
+    TextureAlphaCopy = alphaCopy;
+    image.Load(image.GetTextureName());
+    TextureAlphaCopy = true;
+}
+
+bool ImageHitAt(const StaticImage& image, int32_t x, int32_t y) {
+    if (!image.GetTexture()) return false;
+    // The custom centre is the one case the image's own test takes scene points in.
+    if (image.HasCustomCenter()) return image.HitTest(x, y);
+    const double a = image.GetAngle();
+    const double dx = static_cast<double>(x) - (image.DrawObject::GetX() + image.GetOffsetX());
+    const double dy = static_cast<double>(y) - (image.DrawObject::GetY() + image.GetOffsetY());
+    double u = dx * std::cos(-a) - dy * std::sin(-a);
+    double v = dx * std::sin(-a) + dy * std::cos(-a);
+    if (image.IsPositionCentre()) {
+        u += static_cast<double>(image.GetWidth()) * image.GetScaleX() * 0.5;
+        v += static_cast<double>(image.GetHeight()) * image.GetScaleY() * 0.5;
+    }
+    // A point left of or above the corner is outside, also where truncation would make 0.
+    if (u < 0.0 || v < 0.0) return false;
+    return image.HitTest(TruncToInt32(u), TruncToInt32(v));
+}
+
+void ImageRect(const StaticImage& image, int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
+    w = image.GetWidth();
+    h = image.GetHeight();
+    x = TruncToInt32(image.DrawObject::GetX());
+    y = TruncToInt32(image.DrawObject::GetY());
+    if (image.IsPositionCentre()) {
+        x -= w / 2;
+        y -= h / 2;
+    }
+}
+
+void PlayManagedSound(const std::string& id) {
+    if (!id.empty()) GetSoundManager()->PlaySound(id);
+}
+
+void StopManagedSound(const std::string& id) {
+    if (!id.empty() && SoundManagerExists()) GetSoundManager()->StopSound(id);
+}
+
+void KeepManagedSoundPlaying(const std::string& id) {
+    if (!id.empty() && !GetSoundManager()->IsSoundPlaying(id)) GetSoundManager()->PlaySound(id);
+}
+
+bool ReportToolEntryAt(TObject& object, int32_t index) {
+    const std::vector<TObjectToolEntry>& entries = object.GetToolEntries();
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return false;
+    const TObjectToolEntry& entry = entries[static_cast<size_t>(index)];
+    AddUsedToolEntry(entry);
+    TObjectListener* listener = object.GetListener();
+    if (listener == nullptr) return true;
+    if (entry.mode != 0) listener->OnToolsTaken({entry}, &object, 0.1f);
+    listener->OnObjectClicked(&object);
+    return true;
+}
