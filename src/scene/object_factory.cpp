@@ -4,7 +4,23 @@
 
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
+#include "scene/objects/anim_file_object.h"
+#include "scene/objects/anim_object.h"
+#include "scene/objects/asterix_object.h"
+#include "scene/objects/cadr_items_object.h"
+#include "scene/objects/cadr_object.h"
+#include "scene/objects/clouds_object.h"
+#include "scene/objects/delay_loops_sound_object.h"
+#include "scene/objects/flexible_object.h"
+#include "scene/objects/focuser_object.h"
+#include "scene/objects/hidden_object.h"
+#include "scene/objects/light_object.h"
 #include "scene/objects/object.h"
+#include "scene/objects/particle_object.h"
+#include "scene/objects/rotator_object.h"
+#include "scene/objects/show_sequence_object.h"
+#include "scene/objects/switcher_object.h"
+#include "scene/objects/uv_object.h"
 
 namespace {
 template <typename T>
@@ -21,19 +37,19 @@ struct TObjectFactoryEntry {
 // its nearest built base.
 const TObjectFactoryEntry kObjectTable[] = {
     {"", Make<TObject>},
-    {"switcher", Make<TObject>},
-    {"hidden", Make<TObject>},
+    {"switcher", Make<TSwitcherObject>},
+    {"hidden", Make<THiddenObject>},
     {"mover", Make<TObject>},
     {"arc_mover", Make<TObject>},
     {"shutter_object", Make<TObject>},
     {"multytool", Make<TObject>},
-    {"particle", Make<TObject>},
-    {"cloud", Make<TObject>},
-    {"animlinemover", Make<TObject>},
-    {"anim", Make<TObject>},
-    {"cadrobj", Make<TObject>},
-    {"cadritemsobj", Make<TObject>},
-    {"udflex", Make<TObject>},
+    {"particle", Make<TParticleObject>},
+    {"cloud", Make<TCloudsObject>},
+    {"animlinemover", Make<TLineMovingAnimObject>},
+    {"anim", Make<TAnimObject>},
+    {"cadrobj", Make<TCadrObject>},
+    {"cadritemsobj", Make<TCadrItemsObject>},
+    {"udflex", Make<TUDFlexibleObject>},
     {"tag_object", Make<TObject>},
     {"labyrinth_object", Make<TObject>},
     {"balance_object", Make<TObject>},
@@ -44,7 +60,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"placesitems_handle_object", Make<TObject>},
     {"placesitems_handle_object2", Make<TObject>},
     {"ball_shooter_object", Make<TObject>},
-    {"asterix", Make<TObject>},
+    {"asterix", Make<TAsterixObject>},
     {"gun_ball", Make<TObject>},
     {"moving_clock_arrow", Make<TObject>},
     {"button_seq_control", Make<TObject>},
@@ -55,21 +71,21 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"springedobj", Make<TObject>},
     {"timer", Make<TObject>},
     {"shape", Make<TObject>},
-    {"focuser", Make<TObject>},
+    {"focuser", Make<TFocuserObject>},
     {"ghost", Make<TObject>},
     {"infrared", Make<TObject>},
     {"clockarrow", Make<TObject>},
     {"limitedarrow", Make<TObject>},
     {"clock", Make<TObject>},
     {"video", Make<TObject>},
-    {"animfile", Make<TObject>},
+    {"animfile", Make<TAnimFileObject>},
     {"transp", Make<TObject>},
     {"bring_to_top", Make<TObject>},
     {"group", Make<TObject>},
     {"fgroup", Make<TObject>},
     {"slide_rotator", Make<TObject>},
     {"case_lock", Make<TObject>},
-    {"rotator", Make<TObject>},
+    {"rotator", Make<TRotatorObject>},
     {"counter", Make<TObject>},
     {"textinfo", Make<TObject>},
     {"textinfoswitch", Make<TObject>},
@@ -80,17 +96,17 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"sound_obj", Make<TObject>},
     {"me_group", Make<TObject>},
     {"dialog_obj", Make<TObject>},
-    {"uv_obj", Make<TObject>},
-    {"uvspin_obj", Make<TObject>},
-    {"light_obj", Make<TObject>},
-    {"fading_video", Make<TObject>},
-    {"delay_loops_sound", Make<TObject>},
+    {"uv_obj", Make<TUVObject>},
+    {"uvspin_obj", Make<TUVSpinObject>},
+    {"light_obj", Make<TLightObject>},
+    {"fading_video", Make<TLightObject>},
+    {"delay_loops_sound", Make<TDelayLoopsSoundObject>},
     {"blending_obj", Make<TObject>},
     {"collection_item", Make<TObject>},
     {"note_collection", Make<TObject>},
     {"note_collection_item", Make<TObject>},
     {"doublescore", Make<TObject>},
-    {"doublescorecounter", Make<TObject>},
+    {"doublescorecounter", Make<TDoubleHOCadrObject>},
     {"text_obj", Make<TObject>},
     {"change_on_click", Make<TObject>},
     {"change_on_clickp", Make<TObject>},
@@ -105,7 +121,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"conjunct_weightp", Make<TObject>},
     {"weight_system", Make<TObject>},
     {"weight_part", Make<TObject>},
-    {"seq_show", Make<TObject>},
+    {"seq_show", Make<TShowSequenceObject>},
     {"finder_mover", Make<TObject>},
     {"mouse_enter", Make<TObject>},
     {"target", Make<TObject>},

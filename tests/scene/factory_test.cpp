@@ -47,19 +47,19 @@ const TKeyKind kObjectKeys[] = {
 // The keys whose classes are not built yet: they make a plain TObject (kind 0) for now.
 // A class that comes leaves this list.
 const std::set<std::string> kObjectKeysLeft = {
-    "switcher", "hidden", "mover", "arc_mover", "shutter_object", "multytool", "particle", "cloud", "animlinemover",
-    "anim", "cadrobj", "cadritemsobj", "udflex", "tag_object", "labyrinth_object", "balance_object", "places_object",
+    "mover", "arc_mover", "shutter_object", "multytool",
+    "tag_object", "labyrinth_object", "balance_object", "places_object",
     "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
-    "placesitems_handle_object2", "ball_shooter_object", "asterix", "gun_ball", "moving_clock_arrow",
+    "placesitems_handle_object2", "ball_shooter_object", "gun_ball", "moving_clock_arrow",
     "button_seq_control", "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",
-    "shape", "focuser", "ghost", "infrared", "clockarrow", "limitedarrow", "clock", "video", "animfile", "transp",
-    "bring_to_top", "group", "fgroup", "slide_rotator", "case_lock", "rotator", "counter", "textinfo",
+    "shape", "ghost", "infrared", "clockarrow", "limitedarrow", "clock", "video", "transp",
+    "bring_to_top", "group", "fgroup", "slide_rotator", "case_lock", "counter", "textinfo",
     "textinfoswitch", "morph_obj", "double_morph_obj", "morph_obj2", "map_obj", "sound_obj", "me_group",
-    "dialog_obj", "uv_obj", "uvspin_obj", "light_obj", "fading_video", "delay_loops_sound", "blending_obj",
-    "collection_item", "note_collection", "note_collection_item", "doublescore", "doublescorecounter", "text_obj",
+    "dialog_obj", "blending_obj",
+    "collection_item", "note_collection", "note_collection_item", "doublescore", "text_obj",
     "change_on_click", "change_on_clickp", "spinner", "spinner_seq", "spinner_echo", "click_button",
     "change_on_activate", "change_on_activatep", "finish_video_wrapper", "conjunct_weight", "conjunct_weightp",
-    "weight_system", "weight_part", "seq_show", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
+    "weight_system", "weight_part", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
 };
 
 // Every effector kind by its key, in table order.
