@@ -143,7 +143,7 @@ void TAnimObject::SetVisible(bool visible) {
     mStrip.SetVisible(visible);
 }
 
-void TAnimObject::LoadTextures() { mStrip.LoadTexture(); }
+void TAnimObject::LoadTextures() { LoadStripTexture(mStrip); }
 
 void TAnimObject::UnloadTextures() { mStrip.GetImage().ReleaseTexture(); }
 

@@ -30,6 +30,14 @@ void PlaceStrip(TCadrImage& strip, float x, float y) {
     image.SetPosition(left, top, false);
 }
 
+void LoadStripTexture(TCadrImage& strip) {
+    const bool framed = !strip.GetFrames().empty();
+    strip.LoadTexture();
+    if (!framed || !strip.GetImage().GetTexture()) return;
+    strip.BuildFrames(strip.GetFrameCount());
+    strip.SetFrame(std::min(strip.GetCurrentFrame(), std::max(strip.GetFrameCount() - 1, 0)));
+}
+
 TCadrObject::TCadrObject() : mStrip(std::make_unique<TCadrImage>()) { mActive = true; }
 
 TCadrObject::~TCadrObject() = default;
@@ -80,7 +88,7 @@ void TCadrObject::SetPosition(float x, float y, bool moveChildren) {
 void TCadrObject::LoadTextures() {
     TObject::LoadTextures();
     TextureAlphaCopy = !boundsOnly;
-    mStrip->LoadTexture();
+    LoadStripTexture(*mStrip);
     TextureAlphaCopy = true;
 }
 

@@ -26,6 +26,9 @@
 // Puts the strip's cell with its top-left corner on the point cut to whole pixels, also
 // when the strip turns about the middle of its cell.
 void PlaceStrip(TCadrImage& strip, float x, float y);
+// Loads the strip's sheet and lays its frames out again on the sheet as loaded: frames
+// made before it (from "tw", or one column without it) may not fit it.
+void LoadStripTexture(TCadrImage& strip);
 
 class TCadrObject : public TObject, public TFrameStripHolder {
 public:
