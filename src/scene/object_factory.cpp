@@ -11,9 +11,12 @@
 #include "scene/objects/cadr_object.h"
 #include "scene/objects/clouds_object.h"
 #include "scene/objects/delay_loops_sound_object.h"
+#include "scene/objects/finish_video_wrapper_object.h"
 #include "scene/objects/flexible_object.h"
 #include "scene/objects/focuser_object.h"
+#include "scene/objects/ghost_object.h"
 #include "scene/objects/hidden_object.h"
+#include "scene/objects/infrared_object.h"
 #include "scene/objects/light_object.h"
 #include "scene/objects/object.h"
 #include "scene/objects/particle_object.h"
@@ -21,6 +24,8 @@
 #include "scene/objects/show_sequence_object.h"
 #include "scene/objects/switcher_object.h"
 #include "scene/objects/uv_object.h"
+#include "scene/objects/video_object.h"
+#include "scene/room.h"
 
 namespace {
 template <typename T>
@@ -72,12 +77,12 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"timer", Make<TObject>},
     {"shape", Make<TObject>},
     {"focuser", Make<TFocuserObject>},
-    {"ghost", Make<TObject>},
-    {"infrared", Make<TObject>},
+    {"ghost", Make<TGhostObject>},
+    {"infrared", Make<TInfraredObject>},
     {"clockarrow", Make<TObject>},
     {"limitedarrow", Make<TObject>},
     {"clock", Make<TObject>},
-    {"video", Make<TObject>},
+    {"video", Make<TVideoObject>},
     {"animfile", Make<TAnimFileObject>},
     {"transp", Make<TObject>},
     {"bring_to_top", Make<TObject>},
@@ -116,7 +121,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"click_button", Make<TObject>},
     {"change_on_activate", Make<TObject>},
     {"change_on_activatep", Make<TObject>},
-    {"finish_video_wrapper", Make<TObject>},
+    {"finish_video_wrapper", Make<TFinishVideoWrapperObject>},
     {"conjunct_weight", Make<TObject>},
     {"conjunct_weightp", Make<TObject>},
     {"weight_system", Make<TObject>},
@@ -147,8 +152,7 @@ std::vector<std::string> ObjectFactoryKeys() {
 std::unique_ptr<TGameSpace> TRoomFactory::CreateRoom(int32_t, int32_t) {
     TEngineContext& context = GetEngineContext();
     if (!context.roomFactory) context.roomFactory = std::make_unique<TRoomFactory>();
-    // The plain space stands in for the room until the room class exists.
-    return std::make_unique<TGameSpace>();
+    return std::make_unique<TRoom>();
 }
 
 std::unique_ptr<TObject> CreateSceneObject(const std::string& typeKey) {

@@ -52,13 +52,13 @@ const std::set<std::string> kObjectKeysLeft = {
     "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
     "placesitems_handle_object2", "ball_shooter_object", "gun_ball", "moving_clock_arrow",
     "button_seq_control", "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",
-    "shape", "ghost", "infrared", "clockarrow", "limitedarrow", "clock", "video", "transp",
+    "shape", "clockarrow", "limitedarrow", "clock", "transp",
     "bring_to_top", "group", "fgroup", "slide_rotator", "case_lock", "counter", "textinfo",
     "textinfoswitch", "morph_obj", "double_morph_obj", "morph_obj2", "map_obj", "sound_obj", "me_group",
     "dialog_obj", "blending_obj",
     "collection_item", "note_collection", "note_collection_item", "doublescore", "text_obj",
     "change_on_click", "change_on_clickp", "spinner", "spinner_seq", "spinner_echo", "click_button",
-    "change_on_activate", "change_on_activatep", "finish_video_wrapper", "conjunct_weight", "conjunct_weightp",
+    "change_on_activate", "change_on_activatep", "conjunct_weight", "conjunct_weightp",
     "weight_system", "weight_part", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
 };
 
