@@ -11,6 +11,7 @@
 #include "gfx/video_fixture.h"
 #include "scene/engine_context.h"
 #include "scene/executer.h"
+#include "scene/objects/asterix_object.h"
 #include "scene/objects/cadr_object.h"
 #include "scene/objects/clouds_object.h"
 #include "scene/objects/flexible_object.h"
@@ -39,6 +40,7 @@ protected:
         SavePng("assets/textures/green.png", 10, 20, [](int, int) { return kGreen; });
         SavePng("assets/textures/band.png", 12, 8, [](int, int) { return kGreen; });
         SavePng("assets/textures/wide.png", 1366, 2, [](int, int) { return kGreen; });
+        SavePng("assets/textures/bar.png", 20, 4, [](int, int) { return kRed; });
         SavePng("assets/textures/sheet.png", 16, 8, [](int x, int) { return x < 8 ? kRed : kGreen; });
     }
     void TearDown() override {
@@ -285,4 +287,15 @@ TEST_F(VisualDrawingTest, AFrameStripDrawsItsFrameOnTheObjectsRectangle) {
     space->Update(0.5f);
     pixels = Draw();
     EXPECT_EQ(Row(pixels, 12, 18, 30), "..gggggggg..");
+}
+
+TEST_F(VisualDrawingTest, AnAsterixTurnsItsImageAboutTheImagesMiddle) {
+    // A 20 x 4 bar whose middle is (30, 12); a quarter turn stands it upright there.
+    auto* star = Load<TAsterixObject>(R"(<object type="asterix" name="bar" x="20" y="10" rot_time="4"/>)");
+    space->Update(0.0f);
+    space->Update(1.0f);
+    EXPECT_NEAR(star->GetImage()->GetAngle(), 1.5707964f, 1e-5f);
+    const std::vector<uint32_t> pixels = Draw();
+    EXPECT_EQ(Column(pixels, 30, 0, 24), ".." + std::string(20, 'r') + "..");
+    EXPECT_EQ(Row(pixels, 12, 24, 36), "....rrrr....");
 }

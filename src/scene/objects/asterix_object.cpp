@@ -34,7 +34,14 @@ bool TAsterixObject::Update(float seconds) {
     TObject::Update(seconds);
     if (mTurn.running) mTurn.Update(seconds);
     const float degrees = mClockwise ? mTurn.value : 360.0f - mTurn.value;
-    if (mImage) mImage->SetAngle(degrees * kDegreesToRadians);
+    if (mImage) {
+        mImage->SetAngle(degrees * kDegreesToRadians);
+        // Placed by its middle, the image turns about it.
+        if (!mImage->HasCustomCenter()) {
+            mImage->SetPosition(GetScreenX() + mScaleX * static_cast<float>(mImage->GetWidth()) * 0.5f,
+                                GetScreenY() + mScaleY * static_cast<float>(mImage->GetHeight()) * 0.5f, true);
+        }
+    }
     if (mTurn.finished) RestartTurn();
     return false;
 }
