@@ -101,9 +101,25 @@ TEST_F(HiddenSwitcherTest, AHiddenObjectRecordsItsFadeAndPicksItUpWhenRestored) 
     ASSERT_TRUE(Restore(*fresh, record));
     EXPECT_FLOAT_EQ(fresh->GetAlpha(), 0.75f);
     EXPECT_FLOAT_EQ(fresh->GetTarget(), 0.0f);
-    // The fade starts again from there, over its whole duration.
+    // What it reads it writes again, and the fade goes on where it was.
+    EXPECT_EQ(Record(*fresh), record);
+    Run(3, 0.25f);
+    EXPECT_FLOAT_EQ(fresh->GetAlpha(), 0.0f);
+
+    // Saved in the pause between two fades, it waits the pause out again and goes on.
+    auto* paused = Load<THiddenObject>(R"(<object type="hidden" id="pale" a="1" animtype="flipflop" minalpha="0"
+        speed="0.5" pause="1"/>)");
+    paused->Activate();
+    Run(3, 0.25f);
+    const std::vector<uint8_t> resting = Record(*paused);
+    auto* again = Load<THiddenObject>(R"(<object type="hidden" id="pale" a="1" animtype="flipflop" minalpha="0"
+        speed="0.5" pause="1"/>)");
+    ASSERT_TRUE(Restore(*again, resting));
+    EXPECT_EQ(Record(*again), resting);
     Run(4, 0.25f);
-    EXPECT_NEAR(fresh->GetAlpha(), 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(again->GetAlpha(), 0.0f);
+    Run(2, 0.25f);
+    EXPECT_FLOAT_EQ(again->GetAlpha(), 1.0f);
     // A mode byte from outside the modes is a single fade.
     std::vector<uint8_t> damaged = record;
     damaged[22] = 9;

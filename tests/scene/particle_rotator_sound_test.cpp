@@ -134,6 +134,8 @@ TEST_F(ParticleRotatorSoundTest, ARotatorRestoredWhileTurningFiresEventZeroOnIts
     auto* fresh = Load<TRotatorObject>(text);
     ASSERT_TRUE(Restore(*fresh, turning));
     EXPECT_TRUE(Heard().empty());
+    // Until that update it still counts as turning.
+    EXPECT_EQ(Record(*fresh), turning);
     fresh->Update(0.01f);
     EXPECT_EQ(Heard(), std::vector<std::string>{"activate done"});
     fresh->Update(0.01f);

@@ -40,18 +40,18 @@ void THiddenObject::PlayStepSounds() const {
 
 void THiddenObject::FollowAnimation() { SetAlpha(UsesOscillator() ? mFlash.GetValue() : mFade.value); }
 
-void THiddenObject::StartFade(bool restoring) {
+void THiddenObject::StartFade() {
     if (mDuration != 0.0f) {
         if (mMode == kHiddenFlipFlop) {
-            if (!restoring) mTarget = mAlpha > mMinAlpha ? mMinAlpha : mMaxAlpha;
+            mTarget = mAlpha > mMinAlpha ? mMinAlpha : mMaxAlpha;
             mFade.Start(mAlpha, mTarget, mDuration, true);
             PlayStepSounds();
         } else if (UsesOscillator()) {
-            if (!restoring) mTarget = mMaxAlpha - mAlpha;
+            mTarget = mMaxAlpha - mAlpha;
             mFlash.Start(mAlpha, mTarget, mAlpha, mDuration);
             PlayStepSounds();
         } else {
-            if (!restoring) mTarget = mMaxAlpha - mAlpha;
+            mTarget = mMaxAlpha - mAlpha;
             mFade.Start(mAlpha, mTarget, mDuration, true);
         }
     }
@@ -60,7 +60,7 @@ void THiddenObject::StartFade(bool restoring) {
 
 void THiddenObject::Repeat() {
     if (mPause == 0.0f) {
-        StartFade(false);
+        StartFade();
     } else {
         mPauseTimer.StartUnit(mPause);
     }
@@ -88,7 +88,7 @@ bool THiddenObject::Update(float seconds) {
     }
     if (mPauseTimer.running && mPauseTimer.Update(seconds) &&
         (mMode == kHiddenFlipFlop || mMode == kHiddenFlashRepeat)) {
-        StartFade(false);
+        StartFade();
     }
     FollowAnimation();
     return false;
@@ -97,7 +97,7 @@ bool THiddenObject::Update(float seconds) {
 void THiddenObject::Activate(int32_t n, int32_t x, int32_t y) {
     TObject::Activate(n, x, y);
     if (mMode == kHiddenSingleFade && mStarted) return;
-    StartFade(false);
+    StartFade();
     mStarted = true;
     clickDelayTimer = clickDelay;
     mActive = true;
@@ -105,7 +105,7 @@ void THiddenObject::Activate(int32_t n, int32_t x, int32_t y) {
 
 void THiddenObject::OnCountedClick(int32_t, int32_t, int32_t) {
     if (!clickable || (mMode == kHiddenSingleFade && mStarted)) return;
-    StartFade(false);
+    StartFade();
     mStarted = true;
     PlayRootSound(mSound);
 }
@@ -139,5 +139,13 @@ void THiddenObject::RestoreState(TBaseBuffer& buffer) {
     mTarget = buffer.ReadFloat();
     mFlash.LoadState(buffer);
     mFade.LoadState(buffer);
-    if (mActive) StartFade(true);
+    if (!mActive) return;
+    // The fade or flash under way goes on where the record left it. An endless one saved
+    // between two of them waits out its pause (which the record does not hold) again.
+    const bool running = UsesOscillator() ? !mFlash.IsFinished() : mFade.running;
+    if (running) {
+        FollowAnimation();
+    } else if (mMode == kHiddenFlipFlop || mMode == kHiddenFlashRepeat) {
+        mPauseTimer.StartUnit(mPause);
+    }
 }

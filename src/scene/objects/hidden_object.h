@@ -11,7 +11,8 @@
 //
 // State after the base record: active (byte), mode (byte), target alpha (int32
 // thousandths), the flash oscillator's record, the fade tween's record. A restored active
-// object picks its fade or flash up again from the alpha it has towards the stored target.
+// object goes on with its fade or flash where the record left it; an endless one saved
+// between two of them waits out its pause again.
 
 #include <cstdint>
 #include <string>
@@ -47,7 +48,7 @@ public:
     bool IsStarted() const { return mStarted; }
 
 private:
-    void StartFade(bool restoring);
+    void StartFade();
     // The next fade or flash of the endless modes: now, or after the pause.
     void Repeat();
     bool UsesOscillator() const { return mMode == kHiddenFlash || mMode == kHiddenFlashRepeat; }

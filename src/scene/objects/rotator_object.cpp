@@ -62,7 +62,8 @@ void TRotatorObject::Draw(float) {
 
 void TRotatorObject::SaveState(TBaseBuffer& buffer) {
     TObject::SaveState(buffer);
-    buffer.WriteByte(IsTurning() ? 1 : 0);
+    // A restored turn that has not ended yet is still under way.
+    buffer.WriteByte(IsTurning() || mFinishPending ? 1 : 0);
 }
 
 void TRotatorObject::RestoreState(TBaseBuffer& buffer) {

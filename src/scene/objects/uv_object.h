@@ -33,7 +33,7 @@ struct TUVPiece {
 class TUVObject : public TObject {
 public:
     // At most this many cells along each axis.
-    static constexpr int32_t kMaxCuts = 64;
+    static constexpr int32_t kMaxCuts = 16;
 
     ~TUVObject() override;
 
