@@ -4,9 +4,20 @@
 
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
+#include "scene/objects/anim_file_object.h"
+#include "scene/objects/anim_object.h"
+#include "scene/objects/asterix_object.h"
+#include "scene/objects/cadr_items_object.h"
+#include "scene/objects/cadr_object.h"
+#include "scene/objects/clouds_object.h"
+#include "scene/objects/delay_loops_sound_object.h"
 #include "scene/objects/finish_video_wrapper_object.h"
+#include "scene/objects/flexible_object.h"
+#include "scene/objects/focuser_object.h"
 #include "scene/objects/ghost_object.h"
+#include "scene/objects/hidden_object.h"
 #include "scene/objects/infrared_object.h"
+#include "scene/objects/light_object.h"
 #include "scene/objects/object.h"
 #include "scene/objects/arc_mover_object.h"
 #include "scene/objects/blending_object.h"
@@ -29,14 +40,19 @@
 #include "scene/objects/moving_clock_arrow_object.h"
 #include "scene/objects/multy_tool_object.h"
 #include "scene/objects/note_collection_object.h"
+#include "scene/objects/particle_object.h"
+#include "scene/objects/rotator_object.h"
 #include "scene/objects/shape_object.h"
+#include "scene/objects/show_sequence_object.h"
 #include "scene/objects/slider_object.h"
 #include "scene/objects/sound_object.h"
+#include "scene/objects/switcher_object.h"
 #include "scene/objects/text_info_object.h"
 #include "scene/objects/text_object.h"
 #include "scene/objects/timer_object.h"
 #include "scene/objects/trajectory_mover_object.h"
 #include "scene/objects/transparent_object.h"
+#include "scene/objects/uv_object.h"
 #include "scene/objects/video_object.h"
 #include "scene/room.h"
 
@@ -55,19 +71,19 @@ struct TObjectFactoryEntry {
 // its nearest built base.
 const TObjectFactoryEntry kObjectTable[] = {
     {"", Make<TObject>},
-    {"switcher", Make<TObject>},
-    {"hidden", Make<TObject>},
+    {"switcher", Make<TSwitcherObject>},
+    {"hidden", Make<THiddenObject>},
     {"mover", Make<TMoverObject>},
     {"arc_mover", Make<TArcMoverObject>},
     {"shutter_object", Make<TObject>},
     {"multytool", Make<TMultyToolObject>},
-    {"particle", Make<TObject>},
-    {"cloud", Make<TObject>},
-    {"animlinemover", Make<TObject>},
-    {"anim", Make<TObject>},
-    {"cadrobj", Make<TObject>},
-    {"cadritemsobj", Make<TObject>},
-    {"udflex", Make<TObject>},
+    {"particle", Make<TParticleObject>},
+    {"cloud", Make<TCloudsObject>},
+    {"animlinemover", Make<TLineMovingAnimObject>},
+    {"anim", Make<TAnimObject>},
+    {"cadrobj", Make<TCadrObject>},
+    {"cadritemsobj", Make<TCadrItemsObject>},
+    {"udflex", Make<TUDFlexibleObject>},
     {"tag_object", Make<TObject>},
     {"labyrinth_object", Make<TObject>},
     {"balance_object", Make<TObject>},
@@ -78,7 +94,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"placesitems_handle_object", Make<TObject>},
     {"placesitems_handle_object2", Make<TObject>},
     {"ball_shooter_object", Make<TObject>},
-    {"asterix", Make<TObject>},
+    {"asterix", Make<TAsterixObject>},
     {"gun_ball", Make<TObject>},
     {"moving_clock_arrow", Make<TMovingClockArrowObject>},
     {"button_seq_control", Make<TObject>},
@@ -89,21 +105,21 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"springedobj", Make<TSpringedObject>},
     {"timer", Make<TTimerObject>},
     {"shape", Make<TShapeObject>},
-    {"focuser", Make<TObject>},
+    {"focuser", Make<TFocuserObject>},
     {"ghost", Make<TGhostObject>},
     {"infrared", Make<TInfraredObject>},
     {"clockarrow", Make<TClockArrowObject>},
     {"limitedarrow", Make<TLimitedArrowObject>},
     {"clock", Make<TClockObject>},
     {"video", Make<TVideoObject>},
-    {"animfile", Make<TObject>},
+    {"animfile", Make<TAnimFileObject>},
     {"transp", Make<TTransparentObject>},
     {"bring_to_top", Make<TBringToTopObject>},
     {"group", Make<TGroupObject>},
     {"fgroup", Make<TFoudedGroupObject>},
     {"slide_rotator", Make<TObject>},
     {"case_lock", Make<TObject>},
-    {"rotator", Make<TObject>},
+    {"rotator", Make<TRotatorObject>},
     {"counter", Make<TActivateCounter>},
     {"textinfo", Make<TTextInfoObject>},
     {"textinfoswitch", Make<TTextInfoSwitchImageObject>},
@@ -114,17 +130,17 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"sound_obj", Make<TSoundObject>},
     {"me_group", Make<TMouseEventsGroup>},
     {"dialog_obj", Make<TDialogObject>},
-    {"uv_obj", Make<TObject>},
-    {"uvspin_obj", Make<TObject>},
-    {"light_obj", Make<TObject>},
-    {"fading_video", Make<TObject>},
-    {"delay_loops_sound", Make<TObject>},
+    {"uv_obj", Make<TUVObject>},
+    {"uvspin_obj", Make<TUVSpinObject>},
+    {"light_obj", Make<TLightObject>},
+    {"fading_video", Make<TLightObject>},
+    {"delay_loops_sound", Make<TDelayLoopsSoundObject>},
     {"blending_obj", Make<TBlendingObject>},
     {"collection_item", Make<TCollectionItemObject>},
     {"note_collection", Make<TNoteCollectionObject>},
     {"note_collection_item", Make<TNoteCollectionItemObject>},
     {"doublescore", Make<TDoubleScoreObject>},
-    {"doublescorecounter", Make<TObject>},
+    {"doublescorecounter", Make<TDoubleHOCadrObject>},
     {"text_obj", Make<TTextObject>},
     {"change_on_click", Make<TChangeOnClickObject>},
     {"change_on_clickp", Make<TChangeOnClickParentObject>},
@@ -139,7 +155,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"conjunct_weightp", Make<TObject>},
     {"weight_system", Make<TObject>},
     {"weight_part", Make<TObject>},
-    {"seq_show", Make<TObject>},
+    {"seq_show", Make<TShowSequenceObject>},
     {"finder_mover", Make<TFinderMoverObject>},
     {"mouse_enter", Make<TMouseEnterObject>},
     {"target", Make<TTargetObject>},

@@ -13,6 +13,15 @@
 #include "scene/effector.h"
 #include "scene/engine_context.h"
 #include "scene/executer.h"
+#include "scene/objects/anim_object.h"
+#include "scene/objects/asterix_object.h"
+#include "scene/objects/cadr_object.h"
+#include "scene/objects/clouds_object.h"
+#include "scene/objects/delay_loops_sound_object.h"
+#include "scene/objects/hidden_object.h"
+#include "scene/objects/light_object.h"
+#include "scene/objects/particle_object.h"
+#include "scene/objects/show_sequence_object.h"
 #include "scene/objects/video_object.h"
 #include "scene/room.h"
 #include "scene/scene_random.h"
@@ -69,7 +78,8 @@ TEST_F(BackdropRoomTest, TheBackdropLoadsShowsAndMovesWithEveryPicture) {
     EXPECT_FALSE(room.StartsMusicNow());
     ASSERT_GE(room.GetObjects().size(), 15u);
     for (const auto& object : room.GetObjects()) {
-        if (object->GetObjectType() == kKindVideo) continue;
+        // The plain pictures; the animated objects draw pictures of their own.
+        if (!object->GetTypeKey().empty()) continue;
         ASSERT_NE(object->GetImage(), nullptr) << object->GetName();
         EXPECT_TRUE(object->GetImage()->GetTexture()) << object->GetImageName();
         if (object->GetName() != "sky" && object->GetName() != "windmill") {
@@ -143,4 +153,69 @@ TEST_F(BackdropRoomTest, TheMusicRuleOfShownRooms) {
         late.Show();
         EXPECT_TRUE(GetSoundManager()->IsMusicPlaying("garden"));
     }
+}
+
+TEST_F(BackdropRoomTest, TheBackdropsAnimatedObjectsLoadTheirPicturesAndKeepMoving) {
+    ASSERT_TRUE(GetSoundManager()->Load("sounds.xml"));
+    TRoom room;
+    room.LoadFile("mainmenu.xml");
+    room.LoadTextures(0);
+    auto* haze = dynamic_cast<TCloudsObject*>(room.FindObject("haze"));
+    auto* rainbow = dynamic_cast<THiddenObject*>(room.FindObject("rainbow"));
+    auto* rays = dynamic_cast<TAsterixObject*>(room.FindObject("sunrays"));
+    auto* shine = dynamic_cast<TLightObject*>(room.FindObject("sunshine"));
+    auto* pollen = dynamic_cast<TParticleObject*>(room.FindObject("pollen"));
+    auto* dew = dynamic_cast<TShowSequenceObject*>(room.FindObject("dew"));
+    auto* bee = dynamic_cast<TCadrObject*>(room.FindObject("bee"));
+    auto* fly = dynamic_cast<TLineMovingAnimObject*>(room.FindObject("meadowfly"));
+    auto* bird = dynamic_cast<TDelayLoopsSoundObject*>(room.FindObject("birdsong"));
+    for (const TObject* object : std::initializer_list<const TObject*>{haze, rainbow, rays, shine, pollen, dew, bee,
+                                                                       fly, bird}) {
+        ASSERT_NE(object, nullptr);
+    }
+    for (const TObject* object : {static_cast<const TObject*>(rainbow), static_cast<const TObject*>(rays),
+                                  static_cast<const TObject*>(shine)}) {
+        EXPECT_TRUE(object->GetImage()->GetTexture()) << object->GetName();
+    }
+    for (const auto& glint : dew->GetChildren()) EXPECT_TRUE(glint->GetImage()->GetTexture()) << glint->GetName();
+    EXPECT_TRUE(bee->GetFrameStrip()->GetImage().GetTexture());
+    EXPECT_EQ(bee->GetFrameStrip()->GetFrameCount(), 4);
+    EXPECT_TRUE(fly->GetStrip().GetImage().GetTexture());
+    EXPECT_EQ(fly->GetSegments().size(), 6u);
+    EXPECT_EQ(fly->GetSegments()[5].endX, fly->GetSegments()[0].startX);
+
+    room.SetOpen(true);
+    room.Show();
+    const std::vector<uint32_t> first = DrawRoom(room, "backdrop_visuals_start");
+    float rainbowLow = 1.0f;
+    float rainbowHigh = 0.0f;
+    float shineLow = 1.0f;
+    float shineHigh = 0.0f;
+    int dewShown = 0;
+    bool sang = false;
+    bool flyRested = false;
+    for (int i = 0; i < 30 * 30; ++i) {
+        room.Update(1.0f / 30.0f);
+        rainbowLow = std::min(rainbowLow, rainbow->GetAlpha());
+        rainbowHigh = std::max(rainbowHigh, rainbow->GetAlpha());
+        shineLow = std::min(shineLow, shine->GetAlpha());
+        shineHigh = std::max(shineHigh, shine->GetAlpha());
+        if (dew->GetPhase() == TShowSequenceObject::kShowing) ++dewShown;
+        sang = sang || GetSoundManager()->IsSoundPlaying("birdsong");
+        flyRested = flyRested || (fly->IsWaiting() && !fly->GetStrip().IsPlaying());
+    }
+    EXPECT_GT(haze->GetOffset(0), 0.0f);
+    EXPECT_LT(rainbowLow, 0.05f);
+    EXPECT_GT(rainbowHigh, 0.55f);
+    EXPECT_LT(shineLow, 0.45f);
+    EXPECT_GT(shineHigh, 0.5f);
+    EXPECT_NE(rays->GetImage()->GetAngle(), 0.0f);
+    ASSERT_NE(pollen->GetEmitter(), nullptr);
+    EXPECT_GT(pollen->GetEmitter()->GetParticleCount(), 10);
+    EXPECT_GT(dewShown, 30);
+    EXPECT_TRUE(bee->GetFrameStrip()->IsPlaying());
+    EXPECT_NE(bee->GetBaseX(), 196.0f);
+    EXPECT_TRUE(flyRested);
+    EXPECT_TRUE(sang);
+    EXPECT_NE(DrawRoom(room, "backdrop_visuals_later"), first);
 }

@@ -167,7 +167,9 @@ public:
     virtual void OnHide();
     // Active, and the "sounda" sounds start (stop on Deactivate).
     virtual void Activate(int32_t n, int32_t x, int32_t y);
-    void Activate() { Activate(0, 0, 0); }
+    // The activation of room entry and restored state; a class whose own start differs
+    // from an action list's activation replaces it (and says `using TObject::Activate`).
+    virtual void Activate() { Activate(0, 0, 0); }
     virtual void Deactivate(int32_t n, int32_t x, int32_t y);
     void Deactivate() { Deactivate(0, 0, 0); }
     virtual bool IsActive() const { return mActive; }

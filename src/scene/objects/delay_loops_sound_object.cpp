@@ -1,0 +1,52 @@
+#include "scene/objects/delay_loops_sound_object.h"
+
+#include "audio/shared_ops.h"
+#include "data/string_utils.h"
+#include "scene/objects/attribute_table.h"
+
+TDelayLoopsSoundObject::TDelayLoopsSoundObject() { mTimer.SetListener(this); }
+
+TDelayLoopsSoundObject::~TDelayLoopsSoundObject() = default;
+
+void TDelayLoopsSoundObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
+    TObject::LoadFromXml(element, textureFolder);
+    static const TIntAttr<TDelayLoopsSoundObject> kInts[] = {{"loop", "", 1, &TDelayLoopsSoundObject::mLoop}};
+    static const TTextAttr<TDelayLoopsSoundObject> kTexts[] = {{"sound", "", &TDelayLoopsSoundObject::mSound}};
+    ReadAttributes(*this, element, kInts);
+    ReadAttributes(*this, element, kTexts);
+    mDelays.clear();
+    std::vector<std::string> parts;
+    XmlAttrSplit(element, "delays", ',', parts);
+    for (const std::string& part : parts) mDelays.push_back(static_cast<float>(ParseLeadingDouble(part.c_str())));
+}
+
+void TDelayLoopsSoundObject::Activate(int32_t n, int32_t x, int32_t y) {
+    TObject::Activate(n, x, y);
+    StartDelays();
+}
+
+void TDelayLoopsSoundObject::StartDelays() {
+    if (mDelays.empty()) return;
+    mNext = 1;
+    if (mDelays[0] > 0.0f) mTimer.Start(mDelays[0]);
+}
+
+bool TDelayLoopsSoundObject::Update(float seconds) {
+    TObject::Update(seconds);
+    mTimer.Update(seconds);
+    return false;
+}
+
+void TDelayLoopsSoundObject::OnTimer() {
+    PlaySoundIfNamed(mSound);
+    if (mNext >= mDelays.size()) {
+        if (mLoop == -1) {
+            StartDelays();
+        } else {
+            FireEvent(0);
+        }
+        return;
+    }
+    const float delay = mDelays[mNext++];
+    if (delay > 0.0f) mTimer.Start(delay);
+}
