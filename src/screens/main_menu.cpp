@@ -41,6 +41,7 @@ void TMainMenu::LoadFromXml(const std::string& path, bool loadFile) {
     LogPrintf(GetLog(), "mainmenu start constructor");
     TClassicWindow::LoadFromXml(path, loadFile);
     mId = kWindowId;
+    SetBackgroundCached(true);
     if (TMySettings* settings = GetSettings()) settings->LoadProfile();
 
     mPlay = FindControl<TMyButton>(*this, "main_play");
