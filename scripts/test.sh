@@ -16,11 +16,12 @@ export LSAN_OPTIONS="suppressions=$PWD/../../tests/lsan.supp:print_suppressions=
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --output-on-failure -j "$(nproc)"
 
-# The sound system shares streams between the main thread and the "audio" thread:
-# its tests run once more under ThreadSanitizer.
+# The sound system shares streams between the main thread and the "audio" thread, and
+# the map's tiles load their previews on worker threads: their tests run once more under
+# ThreadSanitizer.
 cd ../..
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMOVEX_TESTS=ON -DLUMOVEX_TSAN=ON
-cmake --build build/tsan --target audio_tests
+cmake --build build/tsan --target audio_tests screens_tests
 cd build/tsan
 export TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../../tests/tsan.supp"
-ctest --output-on-failure -j "$(nproc)" -R 'Sound|PlayList|AlError'
+ctest --output-on-failure -j "$(nproc)" -R 'Sound|PlayList|AlError|PreviewThreads'

@@ -132,6 +132,7 @@ bool InitGame() {
     SelectFirstTileSet();
     LogPrintf(log, "LayoutsInit complete");
     ResetBoardCounters();
+    ConnectBoardToScreens();
     LogPrintf(log, "int complete");
 
     const bool splash = FileExists("branding/splash1.jpg") || FileExists("branding/splash1.png");
@@ -141,6 +142,7 @@ bool InitGame() {
 }
 
 void ReleaseGlobals() {
+    StopScreenWorkers();
     if (TMySettings* settings = GetSettings()) {
         settings->SaveFile("user:settings.dat");
         DestroySettings();
@@ -155,6 +157,7 @@ void ReleaseGlobals() {
     ReleaseDifficultySettings();
     ReleaseFontRegistry();
     DestroyWindowManager();
+    ReleaseTutorialWindow();
     PlatformKeepAwake(false);
     DestroyGameApp();
     DestroySoundManager();

@@ -18,9 +18,12 @@
 #include "gfx/preload_list.h"
 #include "gfx/trajectory_library.h"
 #include "scene/engine_context.h"
+#include "screens/game_board_screens.h"
+#include "screens/layout_item.h"
 #include "screens/logos_window.h"
 #include "screens/main_menu.h"
 #include "screens/pause_window.h"
+#include "screens/tutorial_window.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window_manager.h"
 
@@ -56,6 +59,7 @@ void LoadRewardList() { LoadRewards("rewards.xml"); }
 void LoadTileSetList() { LoadTileSets("tilesets/tilesets.xml"); }
 void SelectFirstTileSet() { SelectTileSet(0); }
 void ResetBoardCounters() { ResetBoardStatistics(); }
+void ConnectBoardToScreens() { InstallBoardScreens(); }
 void ShowFirstWindow(bool splash) {
     SetGameNameSoundPending(true);
     std::unique_ptr<TMyWindow> first;
@@ -89,3 +93,5 @@ void DestroySceneFactories() {
 }
 void ReleaseDifficultySettings() { DestroyDifficultyTables(); }
 void ReleaseFontRegistry() { DestroyFontRegistry(); }
+void StopScreenWorkers() { JoinPreviewWorkers(); }
+void ReleaseTutorialWindow() { DestroyTutorialWindow(); }

@@ -16,6 +16,7 @@ void LoadRewardList();              // "rewards.xml"
 void LoadTileSetList();             // "tilesets/tilesets.xml"
 void SelectFirstTileSet();
 void ResetBoardCounters();          // the board statistics zeroed before "int complete"
+void ConnectBoardToScreens();       // the board's slot filled by the screens
 void ShowFirstWindow(bool splash);  // splash window or main menu, shown at once
 
 // Frame loop.
@@ -24,9 +25,11 @@ void ClosePauseWindow();  // on focus gain
 void DrawGameCursor();
 
 // Shutdown, in ReleaseGlobals order.
+void StopScreenWorkers();  // first: the map's preview workers joined
 void ReleasePreloadList();
 void ReleaseRewards();
 void ReleaseBoard();
 void DestroySceneFactories();
 void ReleaseDifficultySettings();
 void ReleaseFontRegistry();
+void ReleaseTutorialWindow();  // after the window manager, which does not own it

@@ -74,3 +74,9 @@ void EffectChange3One::SetImage(const std::string& name) {
     mImage.SetPosition(mPositionX, mPositionY, true);
     mFixedImage = true;
 }
+
+void EffectChange3One::SetPosition(float x, float y, bool) {
+    mPositionX = x;
+    mPositionY = y;
+    mImage.SetPosition(x, y, true);
+}

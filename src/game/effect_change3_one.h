@@ -33,6 +33,10 @@ public:
 
     // The ring becomes this fixed image.
     void SetImage(const std::string& name);
+    // Moves the ring's centre (the flag is ignored: the point is always the centre).
+    void SetPosition(float x, float y, bool positionIsCentre) override;
+    float GetX() const override { return mPositionX; }
+    float GetY() const override { return mPositionY; }
 
     // Set by the creator directly.
     int32_t repeatCount = 1;
@@ -40,6 +44,8 @@ public:
     bool ovalMode = false;
     bool additive = true;
     EffectGoListener* listener = nullptr;
+    // The star the ring stands behind, for an owner with several stars.
+    int32_t starIndex = -1;
 
     int32_t GetCyclesDone() const { return mCycles; }
     float GetScaleValue() const { return mScale.value; }

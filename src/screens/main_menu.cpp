@@ -181,4 +181,6 @@ void TMainMenu::OnHide(TFlyWindow*, int32_t) {
     if (mShadow != nullptr) mShadow->Hide();
 }
 
-void ShowMainMenuScreen() { GetWindowManager()->ShowWindow(MakeWindow<TMainMenu>().release(), true, 1); }
+TMyWindow* MakeMainMenuScreen() { return MakeWindow<TMainMenu>().release(); }
+
+void ShowMainMenuScreen() { GetWindowManager()->ShowWindow(MakeMainMenuScreen(), true, 1); }

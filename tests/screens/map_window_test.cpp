@@ -25,16 +25,6 @@ protected:
         LoadStages("stages.xml");
         GetSettings()->AddUser("Anna");
     }
-    TMapWindow* OpenMap() {
-        auto* map = MakeWindow<TMapWindow>().release();
-        Manager()->ShowWindow(map, false, 0);
-        return map;
-    }
-    // As a change of screen does it.
-    void CloseMap(TMapWindow* map) {
-        map->Deactivate();
-        delete Manager()->RemoveWindow(map);
-    }
     static void FinishFirstStage(int32_t mode, int32_t levels = 8) {
         TModeProgress& progress = GetUserInfo()->GetModeRecord(mode);
         for (int32_t i = 0; i < levels; ++i) progress.levels[static_cast<size_t>(i)].bestScore = 10;
@@ -71,7 +61,7 @@ TEST_F(MapWindowTest, ThePagesAndTheirButtonsFollowTheCurrentModesList) {
     for (const auto& c : cases) {
         GetUserInfo()->SetCurrentMode(c.mode);
         GetModeProgress()->stageIndex = c.storedStage;
-        TMapWindow* map = OpenMap();
+        TMapWindow* map = OpenScreen<TMapWindow>();
         EXPECT_EQ(map->GetId(), kMapWindowId);
         EXPECT_EQ(map->GetCurrentPage(), c.page) << c.mode << " " << c.storedStage;
         EXPECT_EQ(Disabled(*map, "prevpage"), c.prevDisabled) << c.mode << " " << c.storedStage;
@@ -79,12 +69,12 @@ TEST_F(MapWindowTest, ThePagesAndTheirButtonsFollowTheCurrentModesList) {
         ASSERT_NE(map->GetPageDots(), nullptr);
         EXPECT_EQ(map->GetPageDots()->GetPageCount(), c.dots);
         EXPECT_EQ(map->GetPageDots()->GetCurrentPage(), c.page);
-        CloseMap(map);
+        CloseScreen(map);
     }
 }
 
 TEST_F(MapWindowTest, LaterStagesStayLockedUntilTheFirstIsDoneWithTheTipEveryTime) {
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     for (int i = 0; i < 2; ++i) {
         Click(*map, "nextpage");
         EXPECT_EQ(map->GetCurrentPage(), 0);
@@ -120,7 +110,7 @@ TEST_F(MapWindowTest, LaterStagesStayLockedUntilTheFirstIsDoneWithTheTipEveryTim
 }
 
 TEST_F(MapWindowTest, TheTilesStandFourToARowAndAreHitInsideTheirSquares) {
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     const auto& tiles = map->GetTiles().ShownGroup();
     ASSERT_EQ(tiles.size(), 8u);
     for (size_t i = 0; i < tiles.size(); ++i) {
@@ -145,7 +135,7 @@ TEST_F(MapWindowTest, TheTilesStandFourToARowAndAreHitInsideTheirSquares) {
 }
 
 TEST_F(MapWindowTest, APressOnOneTileAndAReleaseOnAnotherPlaysTheSecond) {
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     const auto& tiles = map->GetTiles().ShownGroup();
     controltest::Send(kMsgMotion, 0, 300, 200);
     EXPECT_TRUE(tiles[0]->hovered);
@@ -163,7 +153,7 @@ TEST_F(MapWindowTest, TheModeTabsShowTheOtherListAtItsOwnStage) {
     GetUserInfo()->GetModeRecord(1).stageIndex = 0;
     GetModeProgress()->stageIndex = 1;
     FinishFirstStage(0);
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     EXPECT_EQ(map->GetCurrentPage(), 1);
     auto* mixed = dynamic_cast<TMyButton*>(map->FindChild("mixed"));
     auto* usual = dynamic_cast<TMyButton*>(map->FindChild("usual"));
@@ -195,7 +185,7 @@ TEST_F(MapWindowTest, OnlyTheFirstEightTilesOfAStageShowAndAnEmptyStageShowsNone
     GetUserInfo()->Reset();
     std::atomic<int> loads{0};
     SetPreviewLoader([&loads](TColorByNumber&, const std::string&, const std::string&) { ++loads; });
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     ASSERT_EQ(map->GetTiles().GetGroups().size(), 2u);
     EXPECT_EQ(map->GetTiles().GetGroups()[1].size(), 1u);
     EXPECT_EQ(map->GetTiles().ShownGroup().size(), 8u);
@@ -221,7 +211,7 @@ TEST_F(MapWindowTest, APreviewShowsThePlayersProgressAndTheMarkOfADonePicture) {
         for (const auto& region : picture.GetRegions()) region->filled = true;
         picture.SaveProgress(picture.GetProgressFileName());
     }
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     const auto& tiles = map->GetTiles().ShownGroup();
     EXPECT_FALSE(tiles[0]->IsUploaded());
     LoadPreviews();
@@ -248,7 +238,7 @@ TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
         std::lock_guard<std::mutex> wait(gate);
         picture.LoadPreview(path, folder);
     });
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     const TLayoutItem& tile = *map->GetTiles().ShownGroup()[0];
     Run(30);
     EXPECT_FALSE(tile.IsReady());
@@ -265,13 +255,13 @@ TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
 }
 
 TEST_F(MapWindowTest, TheFirstTipComesAfterASecondAndAHalfAndTheSecondTakesItsPlace) {
-    TMapWindow* map = OpenMap();
+    TMapWindow* map = OpenScreen<TMapWindow>();
     Run(90);
     EXPECT_FALSE(TipShows(kTipMapClickToPlay));
     Run(5);
     EXPECT_TRUE(TipShows(kTipMapClickToPlay));
     EXPECT_EQ(GetTutorialWindow()->GetTarget(), map);
-    CloseMap(map);
+    CloseScreen(map);
     EXPECT_TRUE(GetTutorialWindow()->IsDone());
     Run(2);
 
@@ -280,7 +270,7 @@ TEST_F(MapWindowTest, TheFirstTipComesAfterASecondAndAHalfAndTheSecondTakesItsPl
     GetUserInfo()->ResetAll();
     GetSettings()->AddUser("Boris");
     FinishFirstStage(0, 5);
-    map = OpenMap();
+    map = OpenScreen<TMapWindow>();
     Run(95);
     EXPECT_TRUE(TipShows(kTipMapClickToNextStage));
     EXPECT_EQ(std::count(Manager()->GetTopList().begin(), Manager()->GetTopList().end(), GetTutorialWindow()), 1);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,9 @@
 #include "gfx/fader.h"
 #include "gfx/fonts/font_registry.h"
 #include "gfx/video_fixture.h"
+#include "audio/sound_manager.h"
+#include "game/board_mahjong.h"
+#include "game/mosaic_star.h"
 #include "game/stages.h"
 #include "screens/layout_item.h"
 #include "screens/tutorial_window.h"
@@ -45,6 +49,16 @@ public:
     };
     void OnClosed(TFlyWindow* window, int32_t id, int32_t result) override { results.push_back({window, id, result}); }
     std::vector<TResult> results;
+};
+
+// The ids the sound manager was asked to play.
+class TSoundLog : public TSoundRequestListener {
+public:
+    void OnPlaySound(const std::string& id) override { sounds.push_back(id); }
+    void OnPlayMusicList(const std::string& name, bool) override { music.push_back(name); }
+    int Count(const std::string& id) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), id)); }
+    std::vector<std::string> sounds;
+    std::vector<std::string> music;
 };
 
 class ScreensTest : public VideoTest {
@@ -83,8 +97,12 @@ protected:
     void TearDown() override {
         JoinPreviewWorkers();
         SetPreviewLoader(nullptr);
+        DestroyBoard();
         DestroyTutorialWindow();
         DestroyWindowManager();
+        SetBoardScreens(nullptr);
+        if (SoundManagerExists()) DestroySoundManager();
+        FreeStarRegistry();
         FreeStages();
         DestroySettings();
         GetUserInfo()->Reset();
@@ -95,6 +113,18 @@ protected:
     }
 
     TMyWindowManager* Manager() { return GetWindowManager(); }
+    // A screen made and put on the main stack at once.
+    template <class Window>
+    Window* OpenScreen() {
+        Window* screen = MakeWindow<Window>().release();
+        Manager()->ShowWindow(screen, false, 0);
+        return screen;
+    }
+    // Taken away as a change of screen takes the old one.
+    void CloseScreen(TMyWindow* screen) {
+        screen->Deactivate();
+        delete Manager()->RemoveWindow(screen);
+    }
     // The screen-change fader of the game (fader 1).
     void AddFader() { Manager()->AddFader(std::make_unique<TFaderShadow>(Manager())); }
     // n updates of 16 ms.

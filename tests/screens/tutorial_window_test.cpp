@@ -139,6 +139,13 @@ TEST_F(TutorialWindowTest, ClicksUnderATipReachTheTargetAndItsControl) {
     EXPECT_NE(std::find(mCalls.begin(), mCalls.end(), "control up 50,30"), mCalls.end());
     EXPECT_NE(std::find(mCalls.begin(), mCalls.end(), "map up 650,330"), mCalls.end());
     EXPECT_TRUE(Tip()->IsDone());
+    // Where no control of the screen lies, the screen itself hears the release once.
+    Run(2);
+    ShowAndSettle(kTipMapClickToNextStage);
+    mCalls.clear();
+    ClickAt(1000, 600);
+    EXPECT_EQ(std::count(mCalls.begin(), mCalls.end(), "map up 1000,600"), 1);
+    EXPECT_EQ(std::count(mCalls.begin(), mCalls.end(), "map down 1000,600"), 1);
 }
 
 TEST_F(TutorialWindowTest, ATargetThatWentAwayIsNoLongerTold) {
