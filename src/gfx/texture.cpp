@@ -72,6 +72,26 @@ bool IsWalkable(const SDL_Surface* surface) {
 
 bool HasDot(const std::string& text) { return text.find('.') != std::string::npos; }
 
+// Every pixel fully opaque (a surface without an alpha channel always is).
+bool IsOpaqueSurface(SDL_Surface* surface) {
+    if (!IsWalkable(surface)) return false;
+    if (surface->format->Amask == 0 && surface->format->palette == nullptr) return true;
+    if (SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(SurfacePixelValue(surface, x, y), surface->format, &r, &g, &b, &a);
+            if (a != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 bool RefuseOffThread(const char* what, const std::string& name) {
     if (IsTextureThread()) return false;
     LogPrintf(GetLog(), "texture %s refused off the main thread: %s", what, name.c_str());
@@ -141,7 +161,9 @@ void TTexture::ApplyDrawState(float, float, const TDrawParams& params) {
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     switch (params.blendMode) {
         case kBlendAlpha:
-            mode = SDL_BLENDMODE_BLEND;
+            // An opaque picture drawn at full strength looks the same unblended, and the
+            // software renderer copies it several times faster.
+            if (!mOpaque || ModulationByte(params.alpha) != 0xFF) mode = SDL_BLENDMODE_BLEND;
             break;
         case kBlendAdd:
             mode = SDL_BLENDMODE_ADD;
@@ -301,6 +323,7 @@ bool TTexture::Load(const std::string& name) {
 
     if (TextureAlphaCopy) BuildAlphaCopy(surface);
     if (gGlobalContext.textureOption) BuildRgbCopy(surface);
+    const bool opaque = IsOpaqueSurface(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) {
@@ -309,6 +332,7 @@ bool TTexture::Load(const std::string& name) {
         return false;
     }
     TakeTexture(texture);
+    mOpaque = opaque;
     mLoadedPath = opened;
     mRequestedName = name;
     return true;

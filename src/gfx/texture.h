@@ -113,6 +113,9 @@ public:
     const std::string& GetLoadedPath() const { return mLoadedPath; }
     const std::string& GetMaskPath() const { return mMaskPath; }
     bool HasAlphaCopy() const { return !mAlphaCopy.empty(); }
+    // Loaded from a picture without a single see-through pixel: drawn at full strength,
+    // it needs no blending.
+    bool IsOpaque() const { return mOpaque; }
 
 private:
     void TakeTexture(SDL_Texture* texture);
@@ -126,6 +129,7 @@ private:
     void* mLockedPixels = nullptr;
     uint32_t mWidth = 0;
     uint32_t mHeight = 0;
+    bool mOpaque = false;
 };
 
 // A new uncached texture (see TTexture::CreateBlank); empty when SDL refuses.

@@ -152,6 +152,8 @@ void TGameMenuWindow::DrawSelf() {
     preview.Draw(mAlpha);
 }
 
-void ShowGameMenuWindow(TFlyWindowListener* listener) {
-    GetWindowManager()->AddTopWindow(MakeWindow<TGameMenuWindow>("ui/gamemenu.xml", listener).release(), 0.0f);
+TMyWindow* MakeGameMenuWindow(TFlyWindowListener* listener) {
+    return MakeWindow<TGameMenuWindow>("ui/gamemenu.xml", listener).release();
 }
+
+void ShowGameMenuWindow(TFlyWindowListener* listener) { GetWindowManager()->AddTopWindow(MakeGameMenuWindow(listener), 0.0f); }

@@ -41,6 +41,7 @@ void TMainMenu::LoadFromXml(const std::string& path, bool loadFile) {
     LogPrintf(GetLog(), "mainmenu start constructor");
     TClassicWindow::LoadFromXml(path, loadFile);
     mId = kWindowId;
+    SetBackgroundCached(true);
     if (TMySettings* settings = GetSettings()) settings->LoadProfile();
 
     mPlay = FindControl<TMyButton>(*this, "main_play");
@@ -180,4 +181,6 @@ void TMainMenu::OnHide(TFlyWindow*, int32_t) {
     if (mShadow != nullptr) mShadow->Hide();
 }
 
-void ShowMainMenuScreen() { GetWindowManager()->ShowWindow(MakeWindow<TMainMenu>().release(), true, 1); }
+TMyWindow* MakeMainMenuScreen() { return MakeWindow<TMainMenu>().release(); }
+
+void ShowMainMenuScreen() { GetWindowManager()->ShowWindow(MakeMainMenuScreen(), true, 1); }

@@ -47,6 +47,7 @@ TMapWindow::~TMapWindow() = default;
 void TMapWindow::LoadFromXml(const std::string& path, bool loadFile) {
     TClassicWindow::LoadFromXml(path, loadFile);
     mId = kMapWindowId;
+    SetBackgroundCached(true);
     mNextPage = FindButton(*this, "nextpage");
     mPrevPage = FindButton(*this, "prevpage");
     mMenu = FindButton(*this, "menu");

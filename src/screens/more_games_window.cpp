@@ -20,6 +20,7 @@ TMoreGamesWindow::~TMoreGamesWindow() = default;
 
 void TMoreGamesWindow::LoadFromXml(const std::string& path, bool loadFile) {
     TClassicWindow::LoadFromXml(path, loadFile);
+    SetBackgroundCached(true);
     mFirstLink = LinkOfBox(mHolder.get(), "wgp");
     mSecondLink = LinkOfBox(mHolder.get(), "wgc");
 }

@@ -13,6 +13,7 @@ TPauseWindow::~TPauseWindow() = default;
 
 void TPauseWindow::LoadFromXml(const std::string& path, bool loadFile) {
     TClassicWindow::LoadFromXml(path, loadFile);
+    SetBackgroundCached(true);
     SetChildrenDisabled(true);
 }
 

@@ -3,8 +3,7 @@
 // these calls instead of naming the other's class, so screens that lead to each other (the
 // main menu and the map, the map and the board) do not include each other's headers.
 //
-// Each call is defined beside the window it opens. A road whose window is not built yet is
-// defined in screen_flow.cpp, where it logs that and opens nothing.
+// Each call is defined beside the window it opens.
 
 #include <string>
 
@@ -27,7 +26,7 @@ void ShowUserNameWindow(TFlyWindowListener* listener);
 void ShowGameMenuWindow(TFlyWindowListener* listener);
 void ShowSelectDifficultyModeWindow(TFlyWindowListener* listener);
 // The board shows these itself (in place of the board window, or as its dialog): they are
-// made and loaded here, not shown. Null while the window is not built.
+// made and loaded here, not shown.
 TMyWindow* MakeMainMenuScreen();
 TMyWindow* MakeGameMenuWindow(TFlyWindowListener* listener);
 // A message box with the caption and message terminology keys, the caller's window id,

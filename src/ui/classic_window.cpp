@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/display.h"
+#include "gfx/screen_cache.h"
 #include "gfx/texture.h"
 #include "ui/base_slider.h"
 #include "ui/my_button.h"
@@ -143,7 +144,26 @@ bool TClassicWindow::Update(float seconds) {
     return mFinished;
 }
 
-void TClassicWindow::DrawSelf() { mBackground.Draw(mAlphaTween.value); }
+void TClassicWindow::DrawSelf() {
+    if (mBackgroundCache != nullptr) {
+        mBackgroundCache->Draw(mBackground, mAlphaTween.value);
+    } else {
+        mBackground.Draw(mAlphaTween.value);
+    }
+}
+
+void TClassicWindow::SetBackgroundCached(bool cached) {
+    if (!cached) {
+        mBackgroundCache.reset();
+    } else if (mBackgroundCache == nullptr) {
+        mBackgroundCache = std::make_unique<TScreenCache>();
+    }
+}
+
+void TClassicWindow::ReloadTextures() {
+    TMyWindow::ReloadTextures();
+    if (mBackgroundCache != nullptr) mBackgroundCache->Invalidate();
+}
 
 void TClassicWindow::OnShow() {
     TMyWindow::OnShow();

@@ -26,6 +26,7 @@
 #include "ui/ui_info_holder.h"
 #include "ui/window.h"
 
+class TScreenCache;
 class TUIBaseBox;
 class TUIClassicWindow;
 
@@ -49,6 +50,8 @@ public:
     bool Update(float seconds) override;
     // The background at the fade's alpha (the parents' alphas are not multiplied in).
     void DrawSelf() override;
+    // The textures again; a cached background is made anew.
+    void ReloadTextures() override;
     // Fades in over the box's "alphatime" (at once without one); the default cursor.
     void OnShow() override;
     // Fades out from where the fade stands, in that share of the time.
@@ -80,6 +83,10 @@ public:
     int32_t GetResult() const { return mResult; }
     const std::string& GetPath() const { return mPath; }
     StaticImage& GetBackground() { return mBackground; }
+    // A screen whose background stands still over the whole screen draws it from a cache
+    // of the output's pixel size (see TScreenCache); off by default.
+    void SetBackgroundCached(bool cached);
+    bool IsBackgroundCached() const { return mBackgroundCache != nullptr; }
     const TTween& GetAlphaTween() const { return mAlphaTween; }
 
 protected:
@@ -92,6 +99,7 @@ protected:
     TUIClassicWindow* mWindowBox = nullptr;
     float mShownTime = 0.0f;
     StaticImage mBackground;
+    std::unique_ptr<TScreenCache> mBackgroundCache;
     int32_t mResult = -1;
     std::unique_ptr<TUIInfoHolder> mHolder;
     std::string mPath;

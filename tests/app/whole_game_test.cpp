@@ -11,12 +11,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "audio/sound_manager.h"
 #include "app/frame_pacer.h"
 #include "app/game_app.h"
 #include "app/startup.h"
@@ -24,9 +26,11 @@
 #include "core/file_layer.h"
 #include "core/renderer.h"
 #include "core/task.h"
+#include "game/board_mahjong.h"
 #include "game/settings.h"
 #include "game/user_info.h"
 #include "support/sandbox.h"
+#include "ui/ui_info_holder.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
 
@@ -39,6 +43,18 @@ uint64_t gNow = 0;
 uint64_t FakeClock() { return gNow; }
 void FakeSleep(uint64_t nanoseconds) { gNow += nanoseconds; }
 uint32_t FakeTicks() { return static_cast<uint32_t>(gNow / 1000000u); }
+
+// The sounds the game asked for.
+class TSoundLog : public TSoundRequestListener {
+public:
+    void OnPlaySound(const std::string& id) override { sounds.push_back(id); }
+    int Count(const std::string& id) const {
+        int n = 0;
+        for (const std::string& s : sounds) n += s == id ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> sounds;
+};
 
 class WholeGameTest : public testsupport::SandboxTest {
 protected:
@@ -69,8 +85,10 @@ protected:
         GetUserInfo()->Reset();
         ASSERT_TRUE(StartGame());
         mRunning = true;
+        GetSoundManager()->SetRequestListener(&mSounds);
     }
     void Stop() {
+        GetSoundManager()->SetRequestListener(nullptr);
         ShutdownGame();
         mRunning = false;
     }
@@ -156,6 +174,61 @@ protected:
             Frames(1);
         }
     }
+    // A point of the screen where the board's picture finds the region: inside the paint
+    // view, on a pixel whose neighbours two pixels away are the region's too, so that the
+    // window pixel the event is sent at comes back to the region whatever the rounding.
+    static bool RegionPoint(const TPictureRegion& region, int32_t& x, int32_t& y) {
+        const TColorByNumber& picture = GetBoard()->GetPicture();
+        const TUIBaseBox* view = GlobalUIHolder().FindBox("paintview");
+        const float zoom = picture.GetZoom();
+        const int32_t left = picture.GetDrawOriginX() + static_cast<int32_t>(static_cast<float>(region.x) * zoom);
+        const int32_t top = picture.GetDrawOriginY() + static_cast<int32_t>(static_cast<float>(region.y) * zoom);
+        const int32_t right = left + static_cast<int32_t>(static_cast<float>(region.w) * zoom) + 1;
+        const int32_t bottom = top + static_cast<int32_t>(static_cast<float>(region.h) * zoom) + 1;
+        for (int32_t py = top; py <= bottom; ++py) {
+            for (int32_t px = left; px <= right; ++px) {
+                if (view != nullptr && (px < view->x + 2 || px >= view->x + view->w - 2 || py < view->y + 2 ||
+                                        py >= view->y + view->h - 2)) {
+                    continue;
+                }
+                bool inside = true;
+                for (int32_t dy = -2; dy <= 2 && inside; dy += 2) {
+                    for (int32_t dx = -2; dx <= 2 && inside; dx += 2) {
+                        TWindowMouseEvent event;
+                        event.x = event.screenX = px + dx;
+                        event.y = event.screenY = py + dy;
+                        inside = picture.HitRegion(event) == &region;
+                    }
+                }
+                if (inside) {
+                    x = px;
+                    y = py;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // The first unfilled region of the colour (or, with other, of any other colour).
+    static const TPictureRegion* Unfilled(int32_t color, bool other) {
+        for (const auto& region : GetBoard()->GetPicture().GetRegions()) {
+            if (!region->filled && (region->colorIndex == color) != other) return region.get();
+        }
+        return nullptr;
+    }
+    // Clicks on the region until it is filled (a tip over the board may take a click, and
+    // the board lets the first click after a pause go).
+    bool Paint(const TPictureRegion& region) {
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!RegionPoint(region, x, y)) return false;
+        for (int attempt = 0; attempt < 4 && !region.filled; ++attempt) {
+            ClickAt(x, y);
+            Frames(4);
+        }
+        return region.filled;
+    }
+
     // The frame just presented, read back from the renderer.
     void Shot(const std::string& name) {
         SDL_Renderer* renderer = GetRenderer()->GetRenderer();
@@ -164,7 +237,9 @@ protected:
         SDL_GetRendererOutputSize(renderer, &w, &h);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch), 0);
-        const std::string file = (mShots / ("game-" + std::to_string(++mShotCount) + "-" + name + ".png")).string();
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", ++mShotCount);
+        const std::string file = (mShots / ("game-" + std::string(number) + "-" + name + ".png")).string();
         EXPECT_EQ(IMG_SavePNG(surface, file.c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(surface);
     }
@@ -172,9 +247,10 @@ protected:
     fs::path mShots;
     int mShotCount = 0;
     bool mRunning = false;
+    TSoundLog mSounds;
 };
 
-TEST_F(WholeGameTest, AFirstStartThroughTheMenusIsReadBackByTheSecond) {
+TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSecondStart) {
     Start();
     // The splash images, each cut short by a click, then the main menu.
     ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
@@ -195,20 +271,76 @@ TEST_F(WholeGameTest, AFirstStartThroughTheMenusIsReadBackByTheSecond) {
     Shot("nameentry");
     Click(entry, "ok");
     ASSERT_TRUE(ScreenIs(6));
-    Frames(120);
-    Shot("map");
     ASSERT_EQ(GetSettings()->GetUserCount(), 1);
     EXPECT_EQ(GetSettings()->GetUserNameAt(0), "Rose");
+    Frames(120);
+    Shot("map");
 
-    // Back to the main menu, the options, and quit.
-    Click(TopScreen(), "menu");
+    // The first picture of the first stage, on the board.
+    for (int attempt = 0; attempt < 4 && TopScreen()->GetId() != 4; ++attempt) {
+        ClickAt(223 + 100, 140 + 100);
+        FramesUntil([] { return TopScreen()->GetId() == 4 && GetWindowManager()->GetCurrentFader() == nullptr; }, 200);
+    }
+    ASSERT_TRUE(ScreenIs(4));
+    TBoardMahjong* board = GetBoard();
+    ASSERT_TRUE(FramesUntil([board] { return board->GetState() == kBoardPlaying; }));
+    EXPECT_EQ(board->GetStageIndex(), 0);
+    EXPECT_EQ(board->GetLevelIndex(), 0);
+    const TColorByNumber& picture = board->GetPicture();
+    ASSERT_GT(picture.GetRegions().size(), 10u);
+    Frames(60);
+    Shot("board");
+
+    // One wrong colour on the way: the region stays empty and the board says so.
+    const TPictureRegion* wrong = Unfilled(picture.GetSelectedColor(), true);
+    ASSERT_NE(wrong, nullptr);
+    int32_t wx = 0;
+    int32_t wy = 0;
+    ASSERT_TRUE(RegionPoint(*wrong, wx, wy));
+    ClickAt(wx, wy);
+    Frames(4);
+    EXPECT_FALSE(wrong->filled);
+    EXPECT_GE(mSounds.Count("wrongcolor"), 1);
+
+    // Region by region, each in the colour the table has chosen.
+    size_t painted = 0;
+    while (!picture.IsComplete() && painted < picture.GetRegions().size()) {
+        const TPictureRegion* region = Unfilled(picture.GetSelectedColor(), false);
+        ASSERT_NE(region, nullptr) << "no region left of the selected colour " << picture.GetSelectedColor();
+        ASSERT_TRUE(Paint(*region)) << "region " << painted;
+        ++painted;
+        if (painted == picture.GetRegions().size() / 2) Shot("board_half");
+    }
+    EXPECT_TRUE(picture.IsComplete());
+    // A fill sounds, and the fill that finishes a colour sounds that instead.
+    EXPECT_GT(mSounds.Count("fillcell"), 0);
+    EXPECT_EQ(mSounds.Count("colorcomplete"), static_cast<int>(board->GetColorTable().GetItems().size()));
+
+    // The level-complete window, then the next picture.
+    TMyWindow* complete = DialogAtRest(314);
+    ASSERT_NE(complete, nullptr);
+    Frames(180);
+    Shot("levelcomplete");
+    Click(complete, "nextlevel");
+    ASSERT_TRUE(FramesUntil([board] { return board->GetLevelIndex() == 1 && board->GetState() == kBoardPlaying; }));
+    Frames(60);
+    Shot("nextlevel");
+
+    // The game menu, and back to the main menu after its question.
+    Click(TopScreen(), "menubtn");
+    TMyWindow* menu = DialogAtRest(10);
+    ASSERT_NE(menu, nullptr);
+    Shot("gamemenu");
+    Click(menu, "gamemenu_quit");
+    TMyWindow* leave = DialogAtRest(44);
+    ASSERT_NE(leave, nullptr);
+    Shot("quitgame");
+    Click(leave, "ok");
     ASSERT_TRUE(ScreenIs(5));
-    Click(TopScreen(), "main_options");
-    TMyWindow* options = DialogAtRest(24);
-    ASSERT_NE(options, nullptr);
-    Shot("options");
-    Click(options, "ok");
-    ASSERT_TRUE(FramesUntil([] { return TopDialog() == nullptr; }));
+    Frames(60);
+    Shot("mainmenu_again");
+
+    // Quit, confirmed.
     Click(TopScreen(), "main_exit");
     TMyWindow* question = DialogAtRest(20);
     ASSERT_NE(question, nullptr);
@@ -217,15 +349,34 @@ TEST_F(WholeGameTest, AFirstStartThroughTheMenusIsReadBackByTheSecond) {
     ASSERT_TRUE(FramesUntil([] { return gAppState.quit; }, 200));
     Stop();
 
-    // The second start reads the player list and the profile back.
+    // The second start: the player, the profile and the picture's progress, from disk.
     Start();
     ASSERT_EQ(GetSettings()->GetUserCount(), 1);
     EXPECT_EQ(GetSettings()->GetUserNameAt(0), "Rose");
     EXPECT_EQ(GetSettings()->GetCurrentUser(), 0);
     EXPECT_TRUE(FileExists("user:settings.dat"));
     EXPECT_TRUE(FileExists("user:user1"));
-    EXPECT_EQ(GetUserInfo()->GetDifficultyPreset(), 0);
-    EXPECT_EQ(GetUserInfo()->GetCurrentMode(), 0);
+    TUserInfo* profile = GetUserInfo();
+    EXPECT_EQ(profile->GetCurrentMode(), 0);
+    EXPECT_EQ(profile->GetDifficultyPreset(), 0);
+    const TModeProgress& progress = profile->GetModeRecord(0);
+    EXPECT_NE(progress.flag3, 0);
+    EXPECT_EQ(progress.stageIndex, 0);
+    EXPECT_EQ(progress.levelIndex, 1);
+    ASSERT_FALSE(progress.levels.empty());
+    EXPECT_GT(progress.levels[0].bestScore, 0);
+    EXPECT_TRUE(FileExists("user:1/balloon.dat")) << "the first picture's progress file";
+    // Play now leads straight to the map, the painted picture on its first card.
+    ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
+    ClickAt(683, 384);
+    Frames(60);
+    ClickAt(683, 384);
+    ASSERT_TRUE(ScreenIs(5));
+    Click(TopScreen(), "main_play");
+    ASSERT_TRUE(ScreenIs(6));
+    EXPECT_EQ(TopDialog() == nullptr || TopDialog()->GetId() != 101, true);
+    Frames(120);
+    Shot("map_again");
     Stop();
 }
 

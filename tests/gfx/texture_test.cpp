@@ -228,15 +228,21 @@ TEST_F(TextureTest, DrawHandsTheParamsToTheRendererCopy) {
     EXPECT_EQ(g, 127);
     EXPECT_EQ(b, 255);
 
-    const std::pair<int32_t, SDL_BlendMode> modes[] = {{0, SDL_BLENDMODE_NONE}, {1, SDL_BLENDMODE_BLEND},
+    // The picture is opaque: drawn at full strength it needs no blending, at half strength
+    // it does.
+    ASSERT_TRUE(h->IsOpaque());
+    const std::pair<int32_t, SDL_BlendMode> modes[] = {{0, SDL_BLENDMODE_NONE}, {1, SDL_BLENDMODE_NONE},
                                                        {2, SDL_BLENDMODE_ADD},  {3, SDL_BLENDMODE_MOD},
                                                        {7, SDL_BLENDMODE_NONE}};
-    for (const auto& [value, mode] : modes) {
-        q.blendMode = value;
-        h->ApplyDrawState(0, 0, q);
-        SDL_BlendMode got = SDL_BLENDMODE_INVALID;
-        SDL_GetTextureBlendMode(sdl, &got);
-        EXPECT_EQ(got, mode) << value;
+    for (float alpha : {1.5f, 0.5f}) {
+        q.alpha = alpha;
+        for (const auto& [value, mode] : modes) {
+            q.blendMode = value;
+            h->ApplyDrawState(0, 0, q);
+            SDL_BlendMode got = SDL_BLENDMODE_INVALID;
+            SDL_GetTextureBlendMode(sdl, &got);
+            EXPECT_EQ(got, value == 1 && alpha < 1.0f ? SDL_BLENDMODE_BLEND : mode) << value << " at " << alpha;
+        }
     }
 }
 

@@ -50,7 +50,7 @@ TEST_F(OptionsWindowTest, TheControlsShowTheDisplayTheCursorsAndTheProfilesVolum
     EXPECT_FALSE(Check(*options, "fullscreen")->IsChecked());
 }
 
-TEST_F(OptionsWindowTest, EachSliderSetsItsVolumeInTheProfileAndTheSoundManager) {
+TEST_F(OptionsWindowTest, EachSliderSetsItsVolumeInTheProfileAndWhatIsHeard) {
     Box().WriteFile("assets/ui/options4.xml",
                     "<options><object name=\"window\" type=\"window\" x=\"683\" y=\"384\" w=\"600\" h=\"400\"/>"
                     "<object name=\"v\" type=\"slider\" style=\"slider\" id=\"10\" x=\"0\" y=\"0\"/></options>");
