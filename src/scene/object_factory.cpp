@@ -5,6 +5,7 @@
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
 #include "scene/objects/object.h"
+#include "scene/objects/tag_object.h"
 
 namespace {
 template <typename T>
@@ -34,7 +35,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"cadrobj", Make<TObject>},
     {"cadritemsobj", Make<TObject>},
     {"udflex", Make<TObject>},
-    {"tag_object", Make<TObject>},
+    {"tag_object", Make<TTagObject>},
     {"labyrinth_object", Make<TObject>},
     {"balance_object", Make<TObject>},
     {"places_object", Make<TObject>},
