@@ -4,6 +4,7 @@
 
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
+#include "scene/objects/labyrinth_object.h"
 #include "scene/objects/object.h"
 #include "scene/objects/tag_object.h"
 
@@ -36,7 +37,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"cadritemsobj", Make<TObject>},
     {"udflex", Make<TObject>},
     {"tag_object", Make<TTagObject>},
-    {"labyrinth_object", Make<TObject>},
+    {"labyrinth_object", Make<TLabyrinthObject>},
     {"balance_object", Make<TObject>},
     {"places_object", Make<TObject>},
     {"places_handle_object", Make<TObject>},

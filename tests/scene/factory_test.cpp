@@ -48,7 +48,7 @@ const TKeyKind kObjectKeys[] = {
 // A class that comes leaves this list.
 const std::set<std::string> kObjectKeysLeft = {
     "switcher", "hidden", "mover", "arc_mover", "shutter_object", "multytool", "particle", "cloud", "animlinemover",
-    "anim", "cadrobj", "cadritemsobj", "udflex", "labyrinth_object", "balance_object", "places_object",
+    "anim", "cadrobj", "cadritemsobj", "udflex", "balance_object", "places_object",
     "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
     "placesitems_handle_object2", "ball_shooter_object", "asterix", "gun_ball", "moving_clock_arrow",
     "button_seq_control", "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_manager.h"
 #include "core/environment.h"
 #include "gfx/video_fixture.h"
 #include "scene/engine_context.h"
@@ -32,6 +33,7 @@ protected:
     void TearDown() override {
         space.reset();
         ReleaseSceneGlobals();
+        if (SoundManagerExists()) DestroySoundManager();
         DestroyEngineFactories();
         VideoTest::TearDown();
     }
