@@ -4,8 +4,11 @@
 
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
+#include "scene/objects/case_lock_object.h"
 #include "scene/objects/labyrinth_object.h"
 #include "scene/objects/object.h"
+#include "scene/objects/slide_image_rotator.h"
+#include "scene/objects/spinner_object.h"
 #include "scene/objects/tag_object.h"
 
 namespace {
@@ -69,8 +72,8 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"bring_to_top", Make<TObject>},
     {"group", Make<TObject>},
     {"fgroup", Make<TObject>},
-    {"slide_rotator", Make<TObject>},
-    {"case_lock", Make<TObject>},
+    {"slide_rotator", Make<TSlideImageRotator>},
+    {"case_lock", Make<TCaseLockObject>},
     {"rotator", Make<TObject>},
     {"counter", Make<TObject>},
     {"textinfo", Make<TObject>},
@@ -96,9 +99,9 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"text_obj", Make<TObject>},
     {"change_on_click", Make<TObject>},
     {"change_on_clickp", Make<TObject>},
-    {"spinner", Make<TObject>},
-    {"spinner_seq", Make<TObject>},
-    {"spinner_echo", Make<TObject>},
+    {"spinner", Make<TSpinnerObject>},
+    {"spinner_seq", Make<TSpinnerSequenceObject>},
+    {"spinner_echo", Make<TSpinnerEchoObject>},
     {"click_button", Make<TObject>},
     {"change_on_activate", Make<TObject>},
     {"change_on_activatep", Make<TObject>},

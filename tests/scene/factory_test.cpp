@@ -53,11 +53,11 @@ const std::set<std::string> kObjectKeysLeft = {
     "placesitems_handle_object2", "ball_shooter_object", "asterix", "gun_ball", "moving_clock_arrow",
     "button_seq_control", "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",
     "shape", "focuser", "ghost", "infrared", "clockarrow", "limitedarrow", "clock", "video", "animfile", "transp",
-    "bring_to_top", "group", "fgroup", "slide_rotator", "case_lock", "rotator", "counter", "textinfo",
+    "bring_to_top", "group", "fgroup", "rotator", "counter", "textinfo",
     "textinfoswitch", "morph_obj", "double_morph_obj", "morph_obj2", "map_obj", "sound_obj", "me_group",
     "dialog_obj", "uv_obj", "uvspin_obj", "light_obj", "fading_video", "delay_loops_sound", "blending_obj",
     "collection_item", "note_collection", "note_collection_item", "doublescore", "doublescorecounter", "text_obj",
-    "change_on_click", "change_on_clickp", "spinner", "spinner_seq", "spinner_echo", "click_button",
+    "change_on_click", "change_on_clickp", "click_button",
     "change_on_activate", "change_on_activatep", "finish_video_wrapper", "conjunct_weight", "conjunct_weightp",
     "weight_system", "weight_part", "seq_show", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
 };

@@ -1,9 +1,20 @@
-#include "scene/objects/picture_hit.h"
+#include "scene/objects/puzzle_pictures.h"
 
 #include <cmath>
 
 #include "data/saturate.h"
+#include "data/xml.h"
 #include "gfx/static_image.h"
+#include "gfx/static_image_xml.h"
+#include "scene/scene_paths.h"
+
+void ReadPuzzlePicture(const std::string& folder, const TiXmlElement* element, StaticImage& picture,
+                       const char* what) {
+    if (element == nullptr) return;
+    ReadStaticImageXml(folder, element, picture);
+    const bool named = !XmlAttrString(element, "filename", "").empty() || !XmlAttrString(element, "image", "").empty();
+    picture.SetTextureName(named ? SafeAssetName(picture.GetTextureName(), what) : std::string());
+}
 
 bool PictureHitsPoint(const StaticImage& picture, int32_t x, int32_t y) {
     if (!picture.IsVisible()) return false;

@@ -10,7 +10,7 @@
 #include "data/saturate.h"
 #include "data/xml.h"
 #include "scene/objects/object_attributes.h"
-#include "scene/objects/picture_hit.h"
+#include "scene/objects/puzzle_pictures.h"
 #include "scene/scene_mouse_event.h"
 #include "scene/scene_paths.h"
 #include "scene/scene_random.h"
