@@ -9,6 +9,7 @@
 #include "scene/objects/object.h"
 #include "scene/objects/slide_image_rotator.h"
 #include "scene/objects/spinner_object.h"
+#include "scene/objects/weight_system_object.h"
 #include "scene/objects/tag_object.h"
 
 namespace {
@@ -108,8 +109,8 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"finish_video_wrapper", Make<TObject>},
     {"conjunct_weight", Make<TObject>},
     {"conjunct_weightp", Make<TObject>},
-    {"weight_system", Make<TObject>},
-    {"weight_part", Make<TObject>},
+    {"weight_system", Make<TWeightSystemObject>},
+    {"weight_part", Make<TWeightPartObject>},
     {"seq_show", Make<TObject>},
     {"finder_mover", Make<TObject>},
     {"mouse_enter", Make<TObject>},

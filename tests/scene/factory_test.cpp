@@ -59,7 +59,7 @@ const std::set<std::string> kObjectKeysLeft = {
     "collection_item", "note_collection", "note_collection_item", "doublescore", "doublescorecounter", "text_obj",
     "change_on_click", "change_on_clickp", "click_button",
     "change_on_activate", "change_on_activatep", "finish_video_wrapper", "conjunct_weight", "conjunct_weightp",
-    "weight_system", "weight_part", "seq_show", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
+    "seq_show", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
 };
 
 // Every effector kind by its key, in table order.

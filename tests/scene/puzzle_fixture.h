@@ -12,6 +12,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/environment.h"
+#include "core/message_bus.h"
 #include "gfx/video_fixture.h"
 #include "scene/engine_context.h"
 #include "scene/executer.h"
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override {
         space.reset();
+        DestroyMessageBus();
         ReleaseSceneGlobals();
         if (SoundManagerExists()) DestroySoundManager();
         DestroyEngineFactories();
@@ -69,9 +71,12 @@ protected:
         event.kind = kSceneMouseClick;
         return space->OnClick(event);
     }
-    // Fixed steps of the frame loop.
+    // Fixed steps of the frame loop: the message bus, then the space.
     void Run(float seconds, float step = 0.01f) {
-        for (float t = 0.0f; t < seconds - step * 0.5f; t += step) space->Update(step);
+        for (float t = 0.0f; t < seconds - step * 0.5f; t += step) {
+            if (MessageBusExists()) GetMessageBus()->Dispatch(step);
+            space->Update(step);
+        }
     }
     // The listener's lines since the last call, and the sounds the space played.
     std::vector<std::string> Lines() {
