@@ -7,6 +7,7 @@
 #include "scene/objects/case_lock_object.h"
 #include "scene/objects/labyrinth_object.h"
 #include "scene/objects/object.h"
+#include "scene/objects/places_object.h"
 #include "scene/objects/slide_image_rotator.h"
 #include "scene/objects/spinner_object.h"
 #include "scene/objects/weight_system_object.h"
@@ -43,12 +44,12 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"tag_object", Make<TTagObject>},
     {"labyrinth_object", Make<TLabyrinthObject>},
     {"balance_object", Make<TObject>},
-    {"places_object", Make<TObject>},
-    {"places_handle_object", Make<TObject>},
-    {"places_handle_object2", Make<TObject>},
-    {"placesitems_object", Make<TObject>},
-    {"placesitems_handle_object", Make<TObject>},
-    {"placesitems_handle_object2", Make<TObject>},
+    {"places_object", Make<TPlacesObject>},
+    {"places_handle_object", Make<TPlacesHandleObject>},
+    {"places_handle_object2", Make<TPlacesHandleObject>},
+    {"placesitems_object", Make<TPlacesItemsObject>},
+    {"placesitems_handle_object", Make<TPlacesItemsHandleObject>},
+    {"placesitems_handle_object2", Make<TPlacesItemsHandleObject>},
     {"ball_shooter_object", Make<TObject>},
     {"asterix", Make<TObject>},
     {"gun_ball", Make<TObject>},

@@ -48,9 +48,8 @@ const TKeyKind kObjectKeys[] = {
 // A class that comes leaves this list.
 const std::set<std::string> kObjectKeysLeft = {
     "switcher", "hidden", "mover", "arc_mover", "shutter_object", "multytool", "particle", "cloud", "animlinemover",
-    "anim", "cadrobj", "cadritemsobj", "udflex", "balance_object", "places_object",
-    "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
-    "placesitems_handle_object2", "ball_shooter_object", "asterix", "gun_ball", "moving_clock_arrow",
+    "anim", "cadrobj", "cadritemsobj", "udflex", "balance_object",
+    "ball_shooter_object", "asterix", "gun_ball", "moving_clock_arrow",
     "button_seq_control", "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",
     "shape", "focuser", "ghost", "infrared", "clockarrow", "limitedarrow", "clock", "video", "animfile", "transp",
     "bring_to_top", "group", "fgroup", "rotator", "counter", "textinfo",
