@@ -5,6 +5,7 @@
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
 #include "scene/objects/case_lock_object.h"
+#include "scene/objects/conjunct_weight_object.h"
 #include "scene/objects/labyrinth_object.h"
 #include "scene/objects/object.h"
 #include "scene/objects/places_object.h"
@@ -108,8 +109,8 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"change_on_activate", Make<TObject>},
     {"change_on_activatep", Make<TObject>},
     {"finish_video_wrapper", Make<TObject>},
-    {"conjunct_weight", Make<TObject>},
-    {"conjunct_weightp", Make<TObject>},
+    {"conjunct_weight", Make<TConjunctWeightObject>},
+    {"conjunct_weightp", Make<TConjunctWeightParentObject>},
     {"weight_system", Make<TWeightSystemObject>},
     {"weight_part", Make<TWeightPartObject>},
     {"seq_show", Make<TObject>},

@@ -57,7 +57,7 @@ const std::set<std::string> kObjectKeysLeft = {
     "dialog_obj", "uv_obj", "uvspin_obj", "light_obj", "fading_video", "delay_loops_sound", "blending_obj",
     "collection_item", "note_collection", "note_collection_item", "doublescore", "doublescorecounter", "text_obj",
     "change_on_click", "change_on_clickp", "click_button",
-    "change_on_activate", "change_on_activatep", "finish_video_wrapper", "conjunct_weight", "conjunct_weightp",
+    "change_on_activate", "change_on_activatep", "finish_video_wrapper",
     "seq_show", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
 };
 
