@@ -4,15 +4,17 @@
 
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
+#include "scene/objects/button_sequence_control_object.h"
 #include "scene/objects/case_lock_object.h"
 #include "scene/objects/conjunct_weight_object.h"
 #include "scene/objects/labyrinth_object.h"
 #include "scene/objects/object.h"
 #include "scene/objects/places_object.h"
+#include "scene/objects/shutter_object.h"
 #include "scene/objects/slide_image_rotator.h"
 #include "scene/objects/spinner_object.h"
-#include "scene/objects/weight_system_object.h"
 #include "scene/objects/tag_object.h"
+#include "scene/objects/weight_system_object.h"
 
 namespace {
 template <typename T>
@@ -33,7 +35,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"hidden", Make<TObject>},
     {"mover", Make<TObject>},
     {"arc_mover", Make<TObject>},
-    {"shutter_object", Make<TObject>},
+    {"shutter_object", Make<TShutterObject>},
     {"multytool", Make<TObject>},
     {"particle", Make<TObject>},
     {"cloud", Make<TObject>},
@@ -55,7 +57,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"asterix", Make<TObject>},
     {"gun_ball", Make<TObject>},
     {"moving_clock_arrow", Make<TObject>},
-    {"button_seq_control", Make<TObject>},
+    {"button_seq_control", Make<TButtonSequenceControlObject>},
     {"light_checkbutton", Make<TObject>},
     {"light_checkbutton2", Make<TObject>},
     {"slider", Make<TObject>},

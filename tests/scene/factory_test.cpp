@@ -47,10 +47,10 @@ const TKeyKind kObjectKeys[] = {
 // The keys whose classes are not built yet: they make a plain TObject (kind 0) for now.
 // A class that comes leaves this list.
 const std::set<std::string> kObjectKeysLeft = {
-    "switcher", "hidden", "mover", "arc_mover", "shutter_object", "multytool", "particle", "cloud", "animlinemover",
+    "switcher", "hidden", "mover", "arc_mover", "multytool", "particle", "cloud", "animlinemover",
     "anim", "cadrobj", "cadritemsobj", "udflex", "balance_object",
     "ball_shooter_object", "asterix", "gun_ball", "moving_clock_arrow",
-    "button_seq_control", "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",
+    "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",
     "shape", "focuser", "ghost", "infrared", "clockarrow", "limitedarrow", "clock", "video", "animfile", "transp",
     "bring_to_top", "group", "fgroup", "rotator", "counter", "textinfo",
     "textinfoswitch", "morph_obj", "double_morph_obj", "morph_obj2", "map_obj", "sound_obj", "me_group",
