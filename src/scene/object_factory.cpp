@@ -7,6 +7,7 @@
 #include "scene/objects/button_sequence_control_object.h"
 #include "scene/objects/case_lock_object.h"
 #include "scene/objects/conjunct_weight_object.h"
+#include "scene/objects/gun_ball_object.h"
 #include "scene/objects/labyrinth_object.h"
 #include "scene/objects/object.h"
 #include "scene/objects/places_object.h"
@@ -55,7 +56,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"placesitems_handle_object2", Make<TPlacesItemsHandleObject>},
     {"ball_shooter_object", Make<TObject>},
     {"asterix", Make<TObject>},
-    {"gun_ball", Make<TObject>},
+    {"gun_ball", Make<TGunBallObject>},
     {"moving_clock_arrow", Make<TObject>},
     {"button_seq_control", Make<TButtonSequenceControlObject>},
     {"light_checkbutton", Make<TObject>},

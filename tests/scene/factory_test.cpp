@@ -49,7 +49,7 @@ const TKeyKind kObjectKeys[] = {
 const std::set<std::string> kObjectKeysLeft = {
     "switcher", "hidden", "mover", "arc_mover", "multytool", "particle", "cloud", "animlinemover",
     "anim", "cadrobj", "cadritemsobj", "udflex", "balance_object",
-    "ball_shooter_object", "asterix", "gun_ball", "moving_clock_arrow",
+    "ball_shooter_object", "asterix", "moving_clock_arrow",
     "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",
     "shape", "focuser", "ghost", "infrared", "clockarrow", "limitedarrow", "clock", "video", "animfile", "transp",
     "bring_to_top", "group", "fgroup", "rotator", "counter", "textinfo",

@@ -73,7 +73,8 @@ protected:
     }
     // Fixed steps of the frame loop: the message bus, then the space.
     void Run(float seconds, float step = 0.01f) {
-        for (float t = 0.0f; t < seconds - step * 0.5f; t += step) {
+        const int32_t steps = static_cast<int32_t>(seconds / step + 0.5f);
+        for (int32_t i = 0; i < steps; ++i) {
             if (MessageBusExists()) GetMessageBus()->Dispatch(step);
             space->Update(step);
         }
