@@ -375,9 +375,14 @@ void TGameSpace::LoadEffectors(const TiXmlElement* element) {
 }
 
 void TGameSpace::BindEffectors() {
+    // Through the accessors: a pocket's objects take the effectors of its room.
     for (auto& object : mObjects) {
-        for (auto& effector : mEffectors) object->BindEffector(effector.get());
+        for (int32_t i = 0; i < EffectorCount(); ++i) object->BindEffector(GetEffector(i));
     }
+}
+
+void TGameSpace::CollectHintables(std::vector<TObject*>& list) {
+    for (auto& object : mObjects) object->CollectHintables(list);
 }
 
 const std::string& TGameSpace::FullName() {

@@ -22,6 +22,13 @@
 // Rooms and pockets append their own fields after the objects, and read theirs only
 // while the buffer has not run short (TBaseBuffer::ReadPastEnd): a space whose own fields
 // are cut restores nothing.
+//
+// Visits: each Show and each Hide hands one group of the space's show or hide lists to
+// the space's own listener operations, the group of that visit (the show count), so a
+// room can unlock a drawer on the second visit only; `freeze` and `freezehide` keep them
+// at the first group. The same visit applies its state group to the player's profile and
+// posts its flag group as game commands. The music settings are only read here; a room
+// decides what to play when it is shown.
 
 #include <array>
 #include <cstdint>
@@ -56,6 +63,8 @@ class TGameSpaceRegistry {
 public:
     virtual ~TGameSpaceRegistry() = default;
     virtual TGameSpace* Find(const std::string& name) = 0;
+    // How fast ghosts wander (0: they stay where they are).
+    virtual float GhostSpeed() const { return 0.0f; }
 };
 
 struct TItemToFind {
@@ -65,6 +74,20 @@ struct TItemToFind {
 
 constexpr int32_t kSpaceTypeRoom = 1;
 constexpr int32_t kSpaceTypePocket = 8;
+
+// The object lists of a visit, in the order a visit hands them on.
+enum TSpaceVerb : int32_t {
+    kSpaceUnlock = 0,
+    kSpaceLock,
+    kSpaceShowObjects,
+    kSpaceHideObjects,
+    kSpaceActivate,
+    kSpaceDeactivate,
+    kSpaceVerbCount
+};
+// Whose lists they are: the room's completion (Show and Hide do not run them), each show,
+// each hide.
+enum TSpaceMoment : int32_t { kSpaceOwn = 0, kSpaceOnShow, kSpaceOnHide, kSpaceMomentCount };
 
 // What a room's current items list says of an object, for the click executers.
 enum class TItemLookup : int32_t {
@@ -104,10 +127,17 @@ public:
     // is given), nested objects after their parent; an unknown type skips the element and
     // everything nested in it.
     virtual void LoadObjects(const TiXmlElement* element, TObject* parent);
-    virtual void LoadShowHideActions(const TiXmlElement*) {}
+    // The show and hide lists, each read only when its attribute is there and not empty.
+    virtual void LoadShowHideActions(const TiXmlElement* element);
     virtual void SaveObjectsState(TBaseBuffer& buffer);
-    virtual void Show() {}
-    virtual int32_t Hide() { return 0; }
+    // Called once after a room file has loaded; empty in the space and the rooms.
+    virtual void AfterFileLoad() {}
+    // The first show enters the space; every object refreshes; then the show group of
+    // this visit, its states and flags, the show sound and the sound list.
+    virtual void Show();
+    // The transient effects go, the hide sound plays, every object hears of it, then the
+    // hide group of the visit (none before the first show); answers StopSounds'.
+    virtual int32_t Hide();
     virtual void RunShowActions() {}
     // Every top-level object enters the room, then the controller hears of it.
     virtual void Enter();
@@ -115,7 +145,8 @@ public:
     virtual std::string GetRules() const { return mRules; }
     virtual std::string GetHelpFontName() const { return mHelpFontName; }
     virtual void SetStateFlag() { mStateFlag = true; }
-    virtual void Close() { mClosing = true; }
+    // Posts "closeminigame" and records the name under "GSD" in the player's profile.
+    virtual void Close();
     // Layer 0, 1 and 2 of the objects.
     virtual void Draw();
     virtual void DrawSecondLayer() { DrawLayer(1); }
@@ -132,7 +163,8 @@ public:
     virtual void AfterLoadResources(int32_t) {}
     virtual bool UseHint();
     virtual bool GetSecondStateFlag() const { return mSecondStateFlag; }
-    virtual void LoadMusic(const TiXmlElement*) {}
+    // The music list and its three settings; an empty list turns StartMusicNow off.
+    virtual void LoadMusic(const TiXmlElement* element);
     virtual void OpenSoundList();
     // The element's `sound` children become the sound list named after the space.
     virtual void LoadSounds(const TiXmlElement* element);
@@ -157,6 +189,8 @@ public:
     virtual TGameSpace* FindPocket(const std::string&) { return nullptr; }
     virtual TEffector* GetEffector(int32_t i) const;
     virtual int32_t EffectorCount() const { return static_cast<int32_t>(mEffectors.size()); }
+    // A mini-game is handed the tools that open it; other spaces ignore them.
+    virtual void SetMinigameTools(const TNameList&) {}
     // The cursor for the object under the point: its own, "active", "glass", "tool" or
     // none; false when nothing that takes input is there.
     virtual bool GetCursorKind(int32_t x, int32_t y, std::string& name);
@@ -189,6 +223,12 @@ public:
 
     // The draw pass of one layer, inside the space's clip rectangle.
     void DrawLayer(int32_t layer);
+    // Group i of the list into the player's profile (AddPair), or posts each flag of
+    // group i that is not blocked; an index outside the groups does nothing.
+    void ApplySpaceStateList(int32_t i, const TStateGroups& list);
+    // Every top-level object's hintable objects, in object order.
+    void CollectHintables(std::vector<TObject*>& list);
+    void ApplySpaceFlagList(int32_t i, const TFlagGroups& list);
     // The id preceded by the names of the enclosing spaces: hall.desk.
     const std::string& FullName();
     // The id of the outermost enclosing space that has one, else the own id.
@@ -209,6 +249,7 @@ public:
     TGameSpace* GetParentSpace() const { return mParentSpace; }
     void SetParentSpace(TGameSpace* parent) { mParentSpace = parent; }
     TRoomController* GetController() const { return mController; }
+    TEffector* GetOwnEffector() const { return mOwnEffector.get(); }
     void SetController(TRoomController* controller) { mController = controller; }
     const std::string& GetFolder() const { return mFolder; }
     const std::string& GetDescriptionPath() const { return mDescriptionPath; }
@@ -240,6 +281,21 @@ public:
     int32_t GetVirtualWidth() const { return mVirtualWidth; }
     int32_t GetVirtualHeight() const { return mVirtualHeight; }
     std::vector<std::string>& SoundNames() { return mSoundNames; }
+    const TObjectActionList& GetSpaceActions(TSpaceVerb verb, TSpaceMoment moment) const {
+        return mSpaceActions[moment][verb];
+    }
+    const TStateGroups& GetSpaceStates(TSpaceMoment moment) const { return mSpaceStates[moment]; }
+    const TFlagGroups& GetSpaceFlags(TSpaceMoment moment) const { return mSpaceFlags[moment]; }
+    const TTaskGroups& GetShowTasks() const { return mShowTasks; }
+    const TTaskGroups& GetShowTasksRemove() const { return mShowTasksRemove; }
+    const std::vector<std::string>& GetMusic() const { return mMusic; }
+    bool StartsMusicNow() const { return mStartMusicNow; }
+    int32_t GetMusicAfterShowCount() const { return mMusicAfterShowCount; }
+    bool StopsPrevMusic() const { return mStopPrevMusic; }
+    bool IsFrozen() const { return mFreeze; }
+    // Set on a pocket while its room shows it (and by the main menu on its room).
+    bool IsOpen() const { return mOpen; }
+    void SetOpen(bool open) { mOpen = open; }
 
     int32_t x = 0;
     int32_t y = 0;
@@ -254,6 +310,10 @@ protected:
     // The next record into the object; a record that fails its check or does not fit
     // the object leaves it as it was. Rooms restore their pockets' objects the same way.
     bool RestoreObjectRecord(TObject& object, TBaseBuffer& buffer);
+    // Group i of each object list of the moment to the space's own listener operation.
+    void HandOnSpaceActions(TSpaceMoment moment, int32_t i);
+    // The controller's turn with the show name lists (robjshow, cobjshow, aobjshow).
+    void HandShowNamesToController();
 
     int32_t mShowCount = 0;
     std::string mSpaceName;
@@ -297,4 +357,21 @@ protected:
     std::array<std::unique_ptr<DrawObject>, 3> mTransientEffects;
     bool mCanBeOpened = true;
     bool mCanShowBackHint = true;
+    bool mOpen = false;
+
+    // Show and hide lists.
+    std::array<std::array<TObjectActionList, kSpaceVerbCount>, kSpaceMomentCount> mSpaceActions;
+    std::array<TStateGroups, kSpaceMomentCount> mSpaceStates;
+    std::array<TFlagGroups, kSpaceMomentCount> mSpaceFlags;
+    TTaskGroups mShowTasks;
+    TTaskGroups mTasksR;
+    TTaskGroups mShowTasksRemove;
+    // aobj, robj, cobj, kept for a host; and their show forms.
+    std::array<TNameList, kNamesCount> mSpaceNames;
+    std::array<TNameList, kNamesCount> mShowNames;
+    bool mFreeze = false;
+    bool mFreezeHide = false;
+    bool mStartMusicNow = true;
+    int32_t mMusicAfterShowCount = 0;
+    bool mStopPrevMusic = true;
 };

@@ -7,7 +7,10 @@
 #include "scene/objects/button_sequence_control_object.h"
 #include "scene/objects/case_lock_object.h"
 #include "scene/objects/conjunct_weight_object.h"
+#include "scene/objects/finish_video_wrapper_object.h"
+#include "scene/objects/ghost_object.h"
 #include "scene/objects/gun_ball_object.h"
+#include "scene/objects/infrared_object.h"
 #include "scene/objects/labyrinth_object.h"
 #include "scene/objects/object.h"
 #include "scene/objects/places_object.h"
@@ -15,7 +18,9 @@
 #include "scene/objects/slide_image_rotator.h"
 #include "scene/objects/spinner_object.h"
 #include "scene/objects/tag_object.h"
+#include "scene/objects/video_object.h"
 #include "scene/objects/weight_system_object.h"
+#include "scene/room.h"
 
 namespace {
 template <typename T>
@@ -67,12 +72,12 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"timer", Make<TObject>},
     {"shape", Make<TObject>},
     {"focuser", Make<TObject>},
-    {"ghost", Make<TObject>},
-    {"infrared", Make<TObject>},
+    {"ghost", Make<TGhostObject>},
+    {"infrared", Make<TInfraredObject>},
     {"clockarrow", Make<TObject>},
     {"limitedarrow", Make<TObject>},
     {"clock", Make<TObject>},
-    {"video", Make<TObject>},
+    {"video", Make<TVideoObject>},
     {"animfile", Make<TObject>},
     {"transp", Make<TObject>},
     {"bring_to_top", Make<TObject>},
@@ -111,7 +116,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"click_button", Make<TObject>},
     {"change_on_activate", Make<TObject>},
     {"change_on_activatep", Make<TObject>},
-    {"finish_video_wrapper", Make<TObject>},
+    {"finish_video_wrapper", Make<TFinishVideoWrapperObject>},
     {"conjunct_weight", Make<TConjunctWeightObject>},
     {"conjunct_weightp", Make<TConjunctWeightParentObject>},
     {"weight_system", Make<TWeightSystemObject>},
@@ -142,8 +147,7 @@ std::vector<std::string> ObjectFactoryKeys() {
 std::unique_ptr<TGameSpace> TRoomFactory::CreateRoom(int32_t, int32_t) {
     TEngineContext& context = GetEngineContext();
     if (!context.roomFactory) context.roomFactory = std::make_unique<TRoomFactory>();
-    // The plain space stands in for the room until the room class exists.
-    return std::make_unique<TGameSpace>();
+    return std::make_unique<TRoom>();
 }
 
 std::unique_ptr<TObject> CreateSceneObject(const std::string& typeKey) {

@@ -4,6 +4,7 @@
 // installs one; this game installs none, so each space skips these calls. Every
 // operation is empty by default.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,21 @@ public:
     virtual void OnItemMissed(TGameSpace*, TObject*) {}
     virtual void OnItemInteraction(TGameSpace*, TObject*) {}
 
+    // Rooms: a `room` transition (name, from, and always true here), a `roomxo` one, a tool
+    // applied (with the question whether to keep the tool and, on yes, its flag), a found
+    // item's tool, a completed room and every frame.
+    virtual void EnterRoom(const std::string&, TGameSpace*, bool) {}
+    virtual void EnterRoomXo(const std::string&, TGameSpace*) {}
+    virtual void OnToolApplied(TGameSpace*, TObject*, TTool*) {}
+    virtual bool KeepsToolAfterUse(int32_t /*maxClicks*/, int32_t /*holdToolAfterUse*/) { return false; }
+    virtual void OnToolFlag(bool) {}
+    virtual void OnItemToolFound(TGameSpace*, const TObjectToolEntry&) {}
+    virtual void OnSpaceComplete(TGameSpace*) {}
+    virtual void OnFrame(TGameSpace*) {}
+
     virtual void OnSpaceShown(TGameSpace*) {}
-    virtual void OnSpaceHidden(TGameSpace*) {}
+    // What the space's Hide answers.
+    virtual int32_t OnSpaceHidden(TGameSpace*) { return 0; }
     virtual void OnSpaceClosed(TGameSpace*) {}
     virtual void OnSpaceEntered(TGameSpace*) {}
 };

@@ -8,6 +8,7 @@
 #include "data/buffer.h"
 #include "data/string_utils.h"
 #include "scene/engine_context.h"
+#include "scene/ghost_catcher_tool.h"
 #include "scene/scene_paths.h"
 
 namespace {
@@ -366,7 +367,10 @@ void TTool::LoadState(TBaseBuffer& buffer) {
     for (TSubtool& subtool : mSubtools) subtool.collected = buffer.ReadByte() != 0;
 }
 
-std::unique_ptr<TTool> CreateTool(const std::string&) { return std::make_unique<TTool>(); }
+std::unique_ptr<TTool> CreateTool(const std::string& type) {
+    if (type == "ghostcatcher") return std::make_unique<TGhostCatcherTool>();
+    return std::make_unique<TTool>();
+}
 
 TTool* FindToolById(const TToolList& list, const std::string& toolId) {
     for (const auto& tool : list) {

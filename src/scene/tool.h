@@ -93,6 +93,8 @@ public:
     virtual void Reset();
     virtual void Take();
     virtual void Apply();
+    // Applied at a point of the room; the plain tool does not need it.
+    virtual void ApplyAt(int32_t, int32_t) { Apply(); }
     // Marks the first subtool with the id collected; counts a part in any case.
     virtual void CollectPart(const std::string& id);
     virtual void UncollectSubtool(const std::string& id);
@@ -210,7 +212,7 @@ public:
 
 using TToolList = std::vector<std::unique_ptr<TTool>>;
 
-// A tool of the type; the ghost catcher is the plain tool until its own class exists.
+// A tool of the type: "ghostcatcher" makes the ghost catcher, any other type a plain tool.
 std::unique_ptr<TTool> CreateTool(const std::string& type);
 TTool* FindToolById(const TToolList& list, const std::string& id);
 // Every `tool` of the element's first `tools` child, appended unless the list already

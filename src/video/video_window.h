@@ -81,6 +81,7 @@ public:
         mLensY = y;
     }
     bool IsLensHit() const { return mLensHit; }
+    void ClearLensHit() { mLensHit = false; }
     bool IsFrameReady() const { return mFrameReady; }
     void ClearFrameReady() { mFrameReady = false; }
     void SetStartTicks(uint32_t ticks) { mStartTicks = ticks; }

@@ -51,13 +51,13 @@ const std::set<std::string> kObjectKeysLeft = {
     "anim", "cadrobj", "cadritemsobj", "udflex", "balance_object",
     "ball_shooter_object", "asterix", "moving_clock_arrow",
     "light_checkbutton", "light_checkbutton2", "slider", "dragslider", "springedobj", "timer",
-    "shape", "focuser", "ghost", "infrared", "clockarrow", "limitedarrow", "clock", "video", "animfile", "transp",
+    "shape", "focuser", "clockarrow", "limitedarrow", "clock", "animfile", "transp",
     "bring_to_top", "group", "fgroup", "rotator", "counter", "textinfo",
     "textinfoswitch", "morph_obj", "double_morph_obj", "morph_obj2", "map_obj", "sound_obj", "me_group",
     "dialog_obj", "uv_obj", "uvspin_obj", "light_obj", "fading_video", "delay_loops_sound", "blending_obj",
     "collection_item", "note_collection", "note_collection_item", "doublescore", "doublescorecounter", "text_obj",
     "change_on_click", "change_on_clickp", "click_button",
-    "change_on_activate", "change_on_activatep", "finish_video_wrapper",
+    "change_on_activate", "change_on_activatep",
     "seq_show", "finder_mover", "mouse_enter", "target", "trajectorymovercadr2",
 };
 

@@ -34,6 +34,7 @@ protected:
     void TearDown() override {
         space.reset();
         DestroyMessageBus();
+        UnloadToolTextures(SceneTools(), false, std::string());
         ReleaseSceneGlobals();
         if (SoundManagerExists()) DestroySoundManager();
         DestroyEngineFactories();

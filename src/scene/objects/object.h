@@ -328,6 +328,8 @@ public:
     const std::string& GetTransition(TTransition t) const { return mTransitions[t]; }
     const std::string& GetToolTransition(TTransition t) const { return mToolTransitions[t]; }
     const TObjectActionList& GetActions(TObjectVerb verb, TMoment moment) const { return mActions[verb][moment]; }
+    // A room completes the paths of its objects' lists after loading.
+    TObjectActionList& ActionsRef(TObjectVerb verb, TMoment moment) { return mActions[verb][moment]; }
     const TTaskGroups& GetTasks(TMoment moment) const { return mTasks[moment]; }
     const TTaskGroups& GetRemoveTasks(TMoment moment) const { return mRemoveTasks[moment]; }
     const TNameList& GetNames(TNameListKind kind, TMoment moment) const { return mNames[kind][moment]; }

@@ -134,7 +134,7 @@ void TObject::AfterTool(TSceneMouseEvent& event) {
     TTool* tool = event.tool;
     if (tool != nullptr) {
         if (toolPower >= 0.0f) tool->RestartPower(toolPower);
-        tool->Apply();
+        tool->ApplyAt(event.x, event.y);
     }
     PlaySoundIfNamed(mToolSound);
     toolApplied = true;
