@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "audio/shared_ops.h"
-#include "data/terminology.h"
 #include "game/user_info.h"
+#include "platform/utf.h"
 #include "scene/hint_effects.h"
 #include "scene/objects/object_attributes.h"
 #include "scene/scene_mouse_event.h"
@@ -60,7 +60,7 @@ bool TButtonSequenceControlObject::OnClick(TSceneMouseEvent& event) {
     if (IsSequenceComplete()) {
         FireEvent(0);
     } else if (AllButtonsLocked()) {
-        if (!mWrongHint.empty()) ShowHelpText(GetTerminology()->GetTextW(mWrongHint), 0.0f);
+        if (!mWrongHint.empty()) ShowHelpText(Utf8ToUtf16(mWrongHint), 0.0f);
         PlaySoundIfNamed(mWrongSound);
         if (mResetDelay > 0.0f) mResetTimer.Start(mResetDelay);
     }
