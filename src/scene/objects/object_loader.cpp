@@ -274,8 +274,9 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
     o.mBaseY = XmlAttrFloat(e, "y", 0.0f);
     o.mWidth = XmlAttrFloat(e, "w", 0.0f);
     o.mHeight = XmlAttrFloat(e, "h", 0.0f);
-    o.startScreenX = static_cast<int32_t>(o.GetScreenX());
-    o.startScreenY = static_cast<int32_t>(o.GetScreenY());
+    // Positions from a file may lie beyond any integer.
+    o.startScreenX = CoordinateOf(o.GetScreenX());
+    o.startScreenY = CoordinateOf(o.GetScreenY());
     o.mUserValue = XmlAttrFloat(e, "tag", 0.0f);
 
     o.mToolEntries.clear();
