@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/display.h"
 #include "core/environment.h"
 #include "core/renderer.h"
@@ -35,18 +36,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+using benchsupport::Clock;
+using benchsupport::GridXml;
+using benchsupport::kFrameBudgetMs;
+using benchsupport::KeyText;
+using benchsupport::Ms;
+using benchsupport::RectText;
+using benchsupport::RegionKey;
+using benchsupport::SavePng;
+using benchsupport::WriteText;
 constexpr int kRegionSide = 40;
 constexpr uint32_t kBackgroundKey = 0xFF203040u;
 constexpr int kCellW = 45;
 constexpr int kCellH = 60;
 const char* const kPlayerFolder = "1";
-
-uint32_t RegionKey(int index) { return 0xFF000000u | static_cast<uint32_t>(0x101010 + index * 0x030507); }
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // SDL video on the dummy driver, a hidden base-size window and its software renderer, and
 // a scratch folder as current directory and save folder (with the player's folder).
@@ -95,35 +98,8 @@ private:
     SDL_Window* mWindow = nullptr;
 };
 
-void SavePng(const std::string& path, int w, int h, uint32_t (*abgr)(int, int, int, int)) {
-    fs::create_directories(fs::path(path).parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) row[x] = abgr(x, y, w, h);
-    }
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
-
 // The board's background colour: the grey of a brightness of one half.
 const TColor4f kBackColor{0.5f, 0.5f, 0.5f, 1.0f};
-
-std::string RectText(int x, int y, int w, int h) {
-    return std::to_string(x) + "." + std::to_string(y) + "." + std::to_string(w) + "." + std::to_string(h);
-}
-
-std::string KeyText(uint32_t key) {
-    return std::to_string(key & 0xFF) + "." + std::to_string((key >> 8) & 0xFF) + "." +
-           std::to_string((key >> 16) & 0xFF) + ".255";
-}
 
 // The view's textures as the game ships them in kind: number sheets with clear cell borders,
 // a mostly see-through hatched net of 1024 pixels, the marker's badge.
@@ -377,21 +353,6 @@ void BM_PictureClickRatio(benchmark::State& state) {
 BENCHMARK(BM_PictureClickRatio)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // ---- one frame of a 200-region picture ----------------------------------------------------
-
-// A grid of cells x rows regions of cellW x cellH pixels, numbered in row order.
-std::string GridXml(const std::string& name, int cells, int rows, int cellW, int cellH) {
-    std::string xml = "<picture name='" + name + "' strokename='" + name + "stroke'>";
-    for (int i = 0; i < cells * rows; ++i) {
-        const int x = (i % cells) * cellW;
-        const int y = (i / cells) * cellH;
-        const int colorIndex = i % 12;
-        xml += "<rect rect='" + RectText(x, y, cellW, cellH) + "' numrect='" +
-               RectText(x + cellW / 4, y + cellH / 4, cellW / 2, cellW / 2) + "' color='" +
-               std::to_string(20 * colorIndex) + ".90.160.255' coloridx='" + std::to_string(colorIndex) +
-               "' infocolor='" + KeyText(RegionKey(i)) + "'/>";
-    }
-    return xml + "</picture>";
-}
 
 // The 200 regions (20 by 10 cells of 45 by 60 pixels) of a 900 x 600 picture with its
 // stroke, a third of them filled, shown in the base-size view at the fit zoom.

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/message_bus.h"
 #include "core/renderer.h"
+#include "core/task.h"
 #include "game/settings.h"
 #include "app/startup_services.h"
 #include "audio/sound_manager.h"
@@ -30,7 +31,8 @@ void RunFrame() {
     }
     if (gAppState.quit) return;
 
-    const Uint32 now = SDL_GetTicks();
+    // The tasks' clock, so that one clock drives the frame's elapsed time and the tasks.
+    const Uint32 now = TMyTask::GetTicks();
     if (now != gAppState.lastTick) {
         UpdateFrame(static_cast<float>(static_cast<Uint32>(now - gAppState.lastTick)) / 1000.0f);
     }

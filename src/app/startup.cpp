@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/message_bus.h"
 #include "core/renderer.h"
+#include "core/task.h"
 #include "game/settings.h"
 #include "app/startup_services.h"
 #include "data/terminology.h"
@@ -39,8 +40,15 @@ std::string ChooseGameFolderName(const std::string& text) {
 
 int WinMain(void* instance, void*, char*, int) {
     gInstance = instance;
+    GetAppEnvironment()->SetExeDirCurrent();
+    if (!StartGame()) return 1;
+    while (!gAppState.quit) RunFrame();
+    ShutdownGame();
+    return 0;
+}
+
+bool StartGame() {
     TAppEnvironment* env = GetAppEnvironment();
-    env->SetExeDirCurrent();
     GetTerminology()->Load("termins.xml");
 
     // Folder names and the title reach the file system and SDL as UTF-8.
@@ -48,7 +56,7 @@ int WinMain(void* instance, void*, char*, int) {
     env->SetCompanyFolderName(kCompanyFolder);
     env->CreateUserFolders();
 
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) return 1;
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) return false;
     // SDL_Init turns the screensaver off; the keep-awake rule alone decides.
     SDL_EnableScreenSaver();
     PlatformResetKeepAwake();
@@ -78,21 +86,18 @@ int WinMain(void* instance, void*, char*, int) {
                                gDisplay.realHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_MAXIMIZED);
     LogPrintf(GetLog(), "create window mRealResolutionWidth =  %d  mRealResolutionHeight = %d", GetScreenWidth(),
               GetScreenHeight());
-    if (gWindow == nullptr) return 1;
+    if (gWindow == nullptr) return false;
 
     if (!RecreateRenderer(gWindow)->IsValid()) {
         LogPrintf(GetLog(), "cannot create a renderer, exiting");
-        return 1;
+        return false;
     }
     env->SetWindow(gWindow);
 
     InitGame();
 
-    gAppState.lastTick = SDL_GetTicks();
-    while (!gAppState.quit) RunFrame();
-
-    ShutdownGame();
-    return 0;
+    gAppState.lastTick = TMyTask::GetTicks();
+    return true;
 }
 
 bool InitGame() {

@@ -3,8 +3,12 @@
 
 #include <string>
 
-// The whole program; answers the exit code.
+// The whole program: the program's folder becomes the current one, StartGame, the frame
+// loop until the quit flag is set, ShutdownGame; answers the exit code.
 int WinMain(void* instance, void* previousInstance, char* commandLine, int showMode);
+// Everything from the terminology to the first window, in the current folder; false when
+// the program cannot run (SDL, its window or its renderer missing).
+bool StartGame();
 bool InitGame();
 void ShutdownGame();
 void ReleaseGlobals();

@@ -6,7 +6,9 @@
 
 #include "game/settings.h"
 #include "data/xml.h"
+#include "game/board_mahjong.h"
 #include "game/difficulty.h"
+#include "game/mosaic_star.h"
 #include "game/reward.h"
 #include "game/stages.h"
 #include "game/tile_set.h"
@@ -16,6 +18,9 @@
 #include "gfx/preload_list.h"
 #include "gfx/trajectory_library.h"
 #include "scene/engine_context.h"
+#include "screens/logos_window.h"
+#include "screens/main_menu.h"
+#include "screens/pause_window.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window_manager.h"
 
@@ -28,8 +33,10 @@ void AddShadowFader() {
     manager->AddFader(std::make_unique<TFaderShadow>(manager));
 }
 void LoadDifficultySettings() { LoadDifficultyTables("settings.xml"); }
-// The star registry comes with the board's stars.
-void LoadStarsAndStages() { LoadStages("stages.xml"); }
+void LoadStarsAndStages() {
+    InitStarRegistry();
+    LoadStages("stages.xml");
+}
 void LoadFontRegistry() {
     TFontRegistry* registry = GetFontRegistry();
     TiXmlDocument* document = nullptr;
@@ -48,11 +55,20 @@ void LoadPreloadList() { TPreloadList::Load("resources.xml")->LoadImages(); }
 void LoadRewardList() { LoadRewards("rewards.xml"); }
 void LoadTileSetList() { LoadTileSets("tilesets/tilesets.xml"); }
 void SelectFirstTileSet() { SelectTileSet(0); }
-void ResetBoardCounters() {}
-void ShowFirstWindow(bool) {}
+void ResetBoardCounters() { ResetBoardStatistics(); }
+void ShowFirstWindow(bool splash) {
+    SetGameNameSoundPending(true);
+    std::unique_ptr<TMyWindow> first;
+    if (splash) {
+        first = MakeWindow<TLogosWindow>();
+    } else {
+        first = MakeWindow<TMainMenu>();
+    }
+    GetWindowManager()->ShowWindow(first.release(), false, 0);
+}
 
-void OpenPauseWindow() {}
-void ClosePauseWindow() {}
+void OpenPauseWindow() { OpenPauseScreen(); }
+void ClosePauseWindow() { ClosePauseScreen(); }
 void DrawGameCursor() {
     if (GameCursorsExist()) GetGameCursors()->Draw();
 }
@@ -66,7 +82,7 @@ void ReleaseRewards() {
     FreeTileSets();
     FreeStages();
 }
-void ReleaseBoard() {}
+void ReleaseBoard() { DestroyBoard(); }
 void DestroySceneFactories() {
     DestroyEngineFactories();
     ReleaseSceneGlobals();

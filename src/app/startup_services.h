@@ -16,7 +16,7 @@ void LoadRewardList();              // "rewards.xml"
 void LoadTileSetList();             // "tilesets/tilesets.xml"
 void SelectFirstTileSet();
 void ResetBoardCounters();          // the board statistics zeroed before "int complete"
-void ShowFirstWindow(bool splash);  // splash window or main menu, shown at once (the screens fill it)
+void ShowFirstWindow(bool splash);  // splash window or main menu, shown at once
 
 // Frame loop.
 void OpenPauseWindow();   // on focus loss

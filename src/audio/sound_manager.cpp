@@ -82,6 +82,7 @@ SharedPtr<TMusicPlayList> TSoundManager::FindMusicList(const std::string& name) 
 
 void TSoundManager::PlaySound(const std::string& id) {
     if (id.empty()) return;
+    if (mRequestListener != nullptr) mRequestListener->OnPlaySound(id);
     for (auto& entry : mSoundLists) {
         if (entry.second->AreStreamsOpen() && entry.second->Play(id)) return;
     }
@@ -104,18 +105,21 @@ bool TSoundManager::IsSoundPlaying(const std::string& id) {
 }
 
 void TSoundManager::PlayMusic(const std::string& id) {
+    if (mRequestListener != nullptr) mRequestListener->OnPlayMusic(id);
     for (auto& entry : mMusicLists) {
         if (entry.second->AreStreamsOpen() && entry.second->PlayTrack(id)) return;
     }
 }
 
 void TSoundManager::PlayMusicList(const std::string& name, bool random) {
+    if (mRequestListener != nullptr) mRequestListener->OnPlayMusicList(name, random);
     auto it = mMusicLists.find(name);
     if (it == mMusicLists.end() || !it->second->AreStreamsOpen()) return;
     it->second->PlayFirst(random);
 }
 
 void TSoundManager::StopMusic() {
+    if (mRequestListener != nullptr) mRequestListener->OnStopMusic();
     for (auto& entry : mMusicLists) entry.second->Stop();
 }
 

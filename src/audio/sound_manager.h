@@ -13,6 +13,20 @@
 #include "audio/play_list.h"
 #include "common/shared_ptr.h"
 
+// Told of every sound, music track and music list asked for by id, and of every stop of
+// the music, before the manager looks anything up, so whether it exists or plays does not
+// matter (tests listen to what a screen asked for).
+class TSoundRequestListener {
+public:
+    virtual void OnPlaySound(const std::string&) {}
+    virtual void OnPlayMusicList(const std::string&, bool) {}
+    virtual void OnPlayMusic(const std::string&) {}
+    virtual void OnStopMusic() {}
+
+protected:
+    ~TSoundRequestListener() = default;
+};
+
 class TSoundManager {
 public:
     using TSoundLists = std::map<std::string, SharedPtr<TSoundPlayList>>;
@@ -59,6 +73,8 @@ public:
     void SetPaused(bool paused);
 
     bool HasAudioThread() const { return mThread != nullptr; }
+    // Held, not owned; null for none.
+    void SetRequestListener(TSoundRequestListener* listener) { mRequestListener = listener; }
 
 private:
     TSoundLists mSoundLists;
@@ -67,6 +83,7 @@ private:
     float mMusicVolume = 1.0f;
     float mVoiceVolume = 1.0f;
     SDL_Thread* mThread = nullptr;
+    TSoundRequestListener* mRequestListener = nullptr;
 };
 
 // The manager, created with the sound system on first use.

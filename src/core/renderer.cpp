@@ -48,7 +48,14 @@ void TRenderer::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, const float
     SDL_SetRenderDrawColor(mRenderer, component(color[0]), component(color[1]), component(color[2]),
                            component(color[3]));
     const SDL_Rect rect{x, y, w, h};
+    // An opaque colour looks the same blended or not, and a software renderer fills
+    // several times faster without blending.
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(mRenderer, &mode);
+    const bool opaque = component(color[3]) == 0xFF;
+    if (opaque) SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(mRenderer, &rect);
+    if (opaque) SDL_SetRenderDrawBlendMode(mRenderer, mode);
     SDL_SetRenderDrawColor(mRenderer, r, g, b, a);
 }
 

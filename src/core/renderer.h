@@ -20,7 +20,8 @@ public:
     bool HasVsync() const { return mVsync; }
     bool IsDirect3D() const { return mDirect3D != 0; }
 
-    // Fills x, y, w, h with a colour of four floats in 0..1, keeping the draw colour.
+    // Fills x, y, w, h with a colour of four floats in 0..1, keeping the draw colour and
+    // blend mode (an opaque colour is written without blending).
     void FillRect(int32_t x, int32_t y, int32_t w, int32_t h, const float color[4]);
 
     int32_t mViewportX = 0;

@@ -923,7 +923,8 @@ void TColorByNumber::RenderToTexture(StaticImage* target, int32_t width, int32_t
     if (target == nullptr || mWidth <= 0 || mHeight <= 0 || !IsTextureThread()) return;
     SDL_Renderer* renderer = CurrentSdlRenderer();
     if (renderer == nullptr) return;
-    TTextureHandle texture = CreateBlankTexture(width, height, 2);
+    // With an alpha channel, so that the margins the fit leaves stay see-through.
+    TTextureHandle texture = CreateBlankTexture(width, height, 2, SDL_PIXELFORMAT_ARGB8888);
     target->SetTexture(texture);
     if (!texture) return;
     const float s = std::min(static_cast<float>(width) / static_cast<float>(mWidth),

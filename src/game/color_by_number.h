@@ -212,6 +212,11 @@ public:
     float GetFitZoom() const { return mFitZoom; }
     float GetMinZoom() const { return mMinZoom; }
     float GetMaxZoom() const { return mMaxZoom; }
+    // The picture moved by that many picture pixels from the middle of the view.
+    void SetPan(int32_t x, int32_t y) {
+        mPanX = x;
+        mPanY = y;
+    }
     int32_t GetPanX() const { return mPanX; }
     int32_t GetPanY() const { return mPanY; }
     int32_t GetPanDeltaX() const { return mPanDeltaX; }

@@ -9,26 +9,4 @@ namespace {
 void NotBuilt(const char* road) { LogPrintf(GetLog(), "%s: that window is not built", road); }
 }  // namespace
 
-void ShowMainMenuScreen() { NotBuilt("ShowMainMenuScreen"); }
-
-void ShowMapScreen() { NotBuilt("ShowMapScreen"); }
-
 void ShowRoomScreen() { NotBuilt("ShowRoomScreen"); }
-
-void ShowMoreGamesScreen() { NotBuilt("ShowMoreGamesScreen"); }
-
-void ShowOptionsWindow() { NotBuilt("ShowOptionsWindow"); }
-
-void ShowHelpWindow(TFlyWindowListener*) { NotBuilt("ShowHelpWindow"); }
-
-void ShowSelectUserWindow(TFlyWindowListener*) { NotBuilt("ShowSelectUserWindow"); }
-
-void ShowUserNameWindow(TFlyWindowListener*) { NotBuilt("ShowUserNameWindow"); }
-
-void ShowGameMenuWindow(TFlyWindowListener*) { NotBuilt("ShowGameMenuWindow"); }
-
-void ShowSelectDifficultyModeWindow(TFlyWindowListener*) { NotBuilt("ShowSelectDifficultyModeWindow"); }
-
-void ShowMessageBoxWindow(TFlyWindowListener*, const std::string&, const std::string&, int, bool) {
-    NotBuilt("ShowMessageBoxWindow");
-}

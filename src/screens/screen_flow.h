@@ -19,7 +19,7 @@ void ShowMoreGamesScreen();
 
 // Top windows over the current screen, added without delay. The listener hears the
 // window's result; it is not owned and may be null.
-void ShowOptionsWindow();
+void ShowOptionsWindow(TFlyWindowListener* listener);
 void ShowHelpWindow(TFlyWindowListener* listener);
 void ShowSelectUserWindow(TFlyWindowListener* listener);
 void ShowUserNameWindow(TFlyWindowListener* listener);

@@ -58,7 +58,11 @@ TMyWindowManager::~TMyWindowManager() {
     mCurrentFader = nullptr;
 
     for (TMyWindow* window : mainStack) delete window;
-    for (TMyWindow* window : topList) delete window;
+    // A dialog without auto-delete belongs to whoever made it (the tutorial window lives
+    // for the whole run): it only leaves the list.
+    for (TMyWindow* window : topList) {
+        if (window->IsAutoDelete()) delete window;
+    }
     for (TMyWindow* window : waiting) delete window;
     mFaders.clear();
     for (size_t i = pending.size(); i-- > 0;) {
@@ -210,7 +214,15 @@ void TMyWindowManager::CloseAllTopWindows() {
     mTopList.clear();
     mPendingList.clear();
     for (TMyWindow* window : closing) ForgetWindow(window);
-    for (TMyWindow* window : closing) delete window;
+    // As in the destructor, a window without auto-delete is its owner's to delete: it only
+    // leaves the screen (hidden, so that its owner sees it is no longer shown).
+    for (TMyWindow* window : closing) {
+        if (window->IsAutoDelete()) {
+            delete window;
+        } else {
+            window->Deactivate();
+        }
+    }
 }
 
 void TMyWindowManager::BringToFront(TMyWindow* window) {

@@ -16,9 +16,11 @@
 // removed from a list, taken out of its parent or deleted, so none of them can name a
 // window that has gone (or a new window that was given the same address).
 //
-// Ownership: the manager deletes what is in its lists when it is destroyed, and a window
-// that finishes or is swapped out by a fade when its auto-delete flag is set. A window
-// taken out with RemoveWindow or CloseWindowById belongs to the caller again.
+// Ownership: the manager deletes what is in its lists when it is destroyed (of the top and
+// pending lists only what has its auto-delete flag set; the others belong to their
+// maker), and a window that finishes or is swapped out by a fade when its auto-delete flag
+// is set. A window taken out with RemoveWindow or CloseWindowById belongs to the caller
+// again.
 //
 // A screen change through a fader swaps the screens when the fader is fully dark. A
 // second change asked for while a fade runs waits for it and then runs in turn.
@@ -79,7 +81,8 @@ public:
     // The window that takes all input: from the topmost of the top list down, the first
     // that is visible, enabled and not transparent.
     TMyWindow* FindModalWindow() const;
-    // Deletes every window of the top and pending lists; no listener is told.
+    // Empties the top and pending lists, deleting the windows whose auto-delete flag is set
+    // and deactivating the others; no listener is told.
     void CloseAllTopWindows();
     // To the end of the top list (a window that was not in it joins it as it is).
     void BringToFront(TMyWindow* window);

@@ -77,7 +77,8 @@ TEST(SmokeRun, StartsHeadlessAndQuitsOnSigint) {
         "load tilesets complete",
         "LayoutsInit complete",
         "int complete",
-        "run mainmenu window",
+        // The shipped splash images come first.
+        "run logos window",
     };
     size_t at = 0;
     for (const char* line : order) {

@@ -105,9 +105,29 @@ TEST_F(WindowStartupTest, LosingTheFocusPausesTheWindowsAndGainingItResumesThem)
     focus.param = 0;
     DispatchAppMessage(focus);
     EXPECT_TRUE(screen->IsPaused());
+    // The pause window covers the screen and is the one window that runs.
+    TMyWindow* pause = GetWindowManager()->FindWindowById(304);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(GetWindowManager()->GetTopList().back(), pause);
+    EXPECT_FALSE(pause->IsPaused());
     focus.param = 1;
     DispatchAppMessage(focus);
     EXPECT_FALSE(screen->IsPaused());
+    EXPECT_EQ(GetWindowManager()->FindWindowById(304), nullptr);
+}
+
+TEST_F(WindowStartupTest, TheFirstWindowIsTheSplashOrTheMainMenuShownAtOnce) {
+    for (bool splash : {true, false}) {
+        SCOPED_TRACE(splash ? "splash" : "main menu");
+        DestroyWindowManager();
+        AddShadowFader();
+        ShowFirstWindow(splash);
+        const std::vector<TMyWindow*>& stack = GetWindowManager()->GetMainStack();
+        ASSERT_EQ(stack.size(), 1u);
+        EXPECT_EQ(stack.back()->GetId(), splash ? -1 : 5);
+        EXPECT_TRUE(stack.back()->IsVisible());
+        EXPECT_EQ(GetWindowManager()->GetCurrentFader(), nullptr);
+    }
 }
 
 // Shutdown deletes the cursor set before the window manager; a hovered window going

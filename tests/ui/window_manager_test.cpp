@@ -35,9 +35,10 @@ protected:
         mManager->ShowWindow(screen, false, 0);
         return screen;
     }
-    // A dialog in the top list.
+    // A dialog in the top list, which the manager deletes.
     TProbeWindow* Dialog(const std::string& tag, int32_t x, int32_t y, int32_t w, int32_t h) {
         auto* dialog = new TProbeWindow(tag, &mLog, x, y, w, h);
+        dialog->SetAutoDelete(true);
         mManager->AddTopWindow(dialog, 0.0f);
         return dialog;
     }
@@ -302,6 +303,7 @@ TEST_F(WindowManagerTest, AScreenWaitingForAFadeIsDeletedWithTheManager) {
 TEST_F(WindowManagerTest, ADelayedDialogShowsOnceItsDelayHasRunOut) {
     TProbeListener listener(&mLog, "W");
     auto* dialog = new TProbeWindow("D", &mLog);
+    dialog->SetAutoDelete(true);
     dialog->SetId(42);
     dialog->SetListener(&listener);
     mManager->AddTopWindow(dialog, 0.5f);
@@ -380,6 +382,28 @@ TEST_F(WindowManagerTest, TopListOrderAndLookups) {
     mManager->CloseAllTopWindows();
     EXPECT_TRUE(mManager->GetTopList().empty());
     EXPECT_TRUE(mManager->Contains(screen));
+}
+
+TEST_F(WindowManagerTest, ClosingAllTopWindowsOrTheManagerLeavesTheirOwnersWindowsAlive) {
+    // A dialog of the whole run (the tutorial window) is not the manager's to delete.
+    bool keptGone = false;
+    bool closedGone = false;
+    TProbeWindow kept("K", &mLog, 0, 0, 10, 10);
+    kept.destroyed = &keptGone;
+    mManager->AddTopWindow(&kept, 0.0f);
+    Dialog("D", 0, 0, 10, 10)->destroyed = &closedGone;
+    mLog.clear();
+    mManager->CloseAllTopWindows();
+    EXPECT_FALSE(keptGone);
+    EXPECT_TRUE(closedGone);
+    EXPECT_FALSE(kept.IsVisible());
+    EXPECT_EQ(mLog, (TCallLog{"K hide"}));
+    EXPECT_TRUE(mManager->GetTopList().empty());
+    mManager->AddTopWindow(&kept, 0.0f);
+    DestroyWindowManager();
+    mManager = GetWindowManager();
+    EXPECT_FALSE(keptGone);
+    kept.destroyed = nullptr;
 }
 
 TEST_F(WindowManagerTest, DrawGoesUpTheStackThenTheTopList) {

@@ -3,6 +3,8 @@
 //   aurora        160 x 120, 2 s: drifting colour bands with two soft lights circling
 //   orb_alpha     320 x 120, 2 s: a glowing orb crossing the picture; colour on the left
 //                 half, its alpha as a grey picture on the right half
+//   butterfly     192 x 64, 1 s: a butterfly beating its wings twice, seamless as a loop;
+//                 colour on the left half, its alpha on the right half
 //   offset_frame  40 x 24 picture at (6, 4) inside a 48 x 32 coded frame: the picture is
 //                 white and the coded border around it black (a test fixture)
 
@@ -93,6 +95,58 @@ bool MakeOrbAlpha(const std::string& path) {
         path);
 }
 
+// Inside an ellipse, with a soft rim one pixel wide; 0 outside.
+double Ellipse(double x, double y, double cx, double cy, double rx, double ry) {
+    if (rx <= 0.0 || ry <= 0.0) return 0.0;
+    const double d = std::hypot((x - cx) / rx, (y - cy) / ry);
+    return 1.0 - SmoothStep(1.0 - 1.5 / std::fmin(rx, ry), 1.0, d);
+}
+
+bool MakeButterfly(const std::string& path) {
+    TClipFormat format;
+    format.pictureWidth = 192;
+    format.pictureHeight = 64;
+    format.fpsNumerator = 16;
+    format.frames = 16;
+    format.quality = 56;
+    format.serial = 0x4C4D5604;
+    return EncodeClip(
+        format,
+        [](int32_t frame, int32_t x, int32_t y, uint8_t& r, uint8_t& g, uint8_t& b) {
+            const bool alphaHalf = x >= 96;
+            const double px = (alphaHalf ? x - 96 : x) + 0.5;
+            const double py = y + 0.5;
+            // Two beats a loop: the wings close to a sliver and open again.
+            const double open = 0.2 + 0.8 * std::fabs(std::cos(2.0 * kPi * frame / 16.0));
+            const double side = px < 48.0 ? -1.0 : 1.0;
+            const double upper = Ellipse(px, py, 48.0 + side * 21.0 * open, 24.0, 21.0 * open, 17.0);
+            const double lower = Ellipse(px, py, 48.0 + side * 14.0 * open, 43.0, 14.0 * open, 12.0);
+            const double body = Ellipse(px, py, 48.0, 33.0, 3.0, 17.0);
+            const double wing = std::fmax(upper, lower);
+            const double cover = std::fmax(wing, body);
+            if (alphaHalf) {
+                r = g = b = Channel(255.0 * cover);
+                return;
+            }
+            // Orange wings with dark tips and a pale spot, a dark body.
+            const double rx = std::fabs(px - 48.0) / std::fmax(1.0, 42.0 * open);
+            const double tip = SmoothStep(0.65, 0.95, rx);
+            const double spot = Ellipse(px, py, 48.0 + side * 26.0 * open, 20.0, 5.0 * open, 4.0);
+            double red = 250.0 - 170.0 * tip;
+            double green = 150.0 - 100.0 * tip + 90.0 * spot;
+            double blue = 60.0 - 20.0 * tip + 170.0 * spot;
+            if (body > wing) {
+                red = 60.0;
+                green = 45.0;
+                blue = 40.0;
+            }
+            r = Channel(red);
+            g = Channel(green);
+            b = Channel(blue);
+        },
+        path);
+}
+
 bool MakeOffsetFrame(const std::string& path) {
     TClipFormat format;
     format.pictureWidth = 40;
@@ -117,7 +171,7 @@ bool MakeOffsetFrame(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: theora_clips aurora|orb_alpha|offset_frame OUTPUT\n");
+        std::fprintf(stderr, "usage: theora_clips aurora|orb_alpha|butterfly|offset_frame OUTPUT\n");
         return 2;
     }
     const std::string kind = argv[1];
@@ -127,6 +181,8 @@ int main(int argc, char** argv) {
         ok = MakeAurora(path);
     } else if (kind == "orb_alpha") {
         ok = MakeOrbAlpha(path);
+    } else if (kind == "butterfly") {
+        ok = MakeButterfly(path);
     } else if (kind == "offset_frame") {
         ok = MakeOffsetFrame(path);
     } else {

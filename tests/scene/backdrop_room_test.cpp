@@ -1,0 +1,146 @@
+// The main menu's shipped backdrop, loaded and run as a room from the staged asset tree,
+// and the music rule of rooms watched on the sound manager.
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "audio/sound_manager.h"
+#include "core/file_layer.h"
+#include "game/user_info.h"
+#include "gfx/video_fixture.h"
+#include "scene/effector.h"
+#include "scene/engine_context.h"
+#include "scene/executer.h"
+#include "scene/objects/video_object.h"
+#include "scene/room.h"
+#include "scene/scene_random.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackdropRoomTest : public VideoTest {
+protected:
+    void SetUp() override {
+        VideoTest::SetUp();
+        const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
+        if (!FileExists(staged + "mainmenu.xml") || !FileExists(staged + "textures/backdrop/sky.png") ||
+            !FileExists(staged + "textures/backdrop/butterfly.ogv") || !FileExists(staged + "sounds.xml")) {
+            GTEST_SKIP() << "the staged backdrop has not been generated";
+        }
+        fs::remove_all(Box().Path("assets"));
+        fs::create_directory_symlink(staged, Box().Path("assets"));
+        ReleaseSceneGlobals();
+        RegisterExecuters();
+        SeedSceneRandom(3);
+    }
+    void TearDown() override {
+        ReleaseSceneGlobals();
+        if (SoundManagerExists()) DestroySoundManager();
+        DestroyEngineFactories();
+        VideoTest::TearDown();
+    }
+    // The room's frame at the base size; with LUMOVEX_SHOTS naming a folder, also written
+    // there as <name>.png for a person to look at.
+    std::vector<uint32_t> DrawRoom(TRoom& room, const std::string& name) {
+        BeginTarget(1366, 768, 0xFF000000);
+        room.Draw();
+        std::vector<uint32_t> pixels = ReadTarget();
+        if (const char* folder = std::getenv("LUMOVEX_SHOTS")) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 1366, 768, 32, 1366 * 4,
+                                                                      SDL_PIXELFORMAT_ARGB8888);
+            IMG_SavePNG(surface, (std::string(folder) + "/" + name + ".png").c_str());
+            SDL_FreeSurface(surface);
+        }
+        return pixels;
+    }
+};
+
+}  // namespace
+
+TEST_F(BackdropRoomTest, TheBackdropLoadsShowsAndMovesWithEveryPicture) {
+    TRoom room;
+    room.LoadFile("mainmenu.xml");
+    room.LoadTextures(0);
+    ASSERT_EQ(room.GetName(), "mainmenu");
+    EXPECT_FALSE(room.StopsPrevMusic());
+    EXPECT_FALSE(room.StartsMusicNow());
+    ASSERT_GE(room.GetObjects().size(), 15u);
+    for (const auto& object : room.GetObjects()) {
+        if (object->GetObjectType() == kKindVideo) continue;
+        ASSERT_NE(object->GetImage(), nullptr) << object->GetName();
+        EXPECT_TRUE(object->GetImage()->GetTexture()) << object->GetImageName();
+        if (object->GetName() != "sky" && object->GetName() != "windmill") {
+            EXPECT_NE(object->GetBoundEffector(), nullptr) << object->GetName();
+        }
+    }
+    EXPECT_EQ(room.FindObject("sky")->GetWidth(), 1366);
+    auto* butterfly = static_cast<TVideoObject*>(room.FindObject("butterfly"));
+    ASSERT_EQ(butterfly->GetObjectType(), kKindVideo);
+    ASSERT_TRUE(butterfly->GetFrameTexture());
+    EXPECT_EQ(butterfly->GetWidth(), 96);
+
+    room.SetOpen(true);
+    room.Show();
+    const float cloudX = room.FindObject("cloud")->GetBaseX();
+    const float sailsAngle = room.FindObject("sails")->GetAngle();
+    const float swallowX = room.FindObject("swallow")->GetBaseX();
+    const float butterflyX = butterfly->GetBaseX();
+    std::vector<uint32_t> first = DrawRoom(room, "backdrop_start");
+    // Forty seconds of the menu: the clouds drift, the sails turn, the birds and the
+    // butterfly fly, and the movie plays on without an end.
+    for (int i = 0; i < 40 * 30; ++i) room.Update(1.0f / 30.0f);
+    EXPECT_GT(room.FindObject("cloud")->GetBaseX(), cloudX + 300.0f);
+    EXPECT_NE(room.FindObject("sails")->GetAngle(), sailsAngle);
+    EXPECT_NE(room.FindObject("swallow")->GetBaseX(), swallowX);
+    EXPECT_NE(butterfly->GetBaseX(), butterflyX);
+    EXPECT_TRUE(butterfly->IsActive());
+    EXPECT_TRUE(butterfly->HasFrame());
+    EXPECT_FALSE(butterfly->HasPlayed());
+    std::vector<uint32_t> later = DrawRoom(room, "backdrop_later");
+    // The picture changes as the scene moves.
+    EXPECT_NE(first, later);
+    // A sky pixel at the top is blue; the meadow at the bottom green.
+    const uint32_t sky = later[5 * 1366 + 700];
+    const uint32_t meadow = later[760 * 1366 + 60];
+    EXPECT_GT(sky & 0xFF, (sky >> 16) & 0xFF);
+    EXPECT_GT((meadow >> 8) & 0xFF, meadow & 0xFF);
+    room.UnloadTextures();
+    EXPECT_FALSE(butterfly->GetFrameTexture());
+}
+
+TEST_F(BackdropRoomTest, TheMusicRuleOfShownRooms) {
+    ASSERT_TRUE(GetSoundManager()->Load("sounds.xml"));
+    GetSoundManager()->PlayMusic("mainmenu");
+    ASSERT_TRUE(GetSoundManager()->IsMusicPlaying("mainmenu"));
+    // The backdrop keeps the menu's music.
+    TRoom backdrop;
+    backdrop.LoadFile("mainmenu.xml");
+    backdrop.Show();
+    EXPECT_TRUE(GetSoundManager()->IsMusicPlaying("mainmenu"));
+
+    // A room with music of its own starts it from the third show on, and before that stops
+    // what plays only when asked to.
+    for (bool stop : {false, true}) {
+        // Music stops by fading out.
+        GetSoundManager()->StopMusic();
+        GetSoundManager()->Update(5.0f);
+        GetSoundManager()->PlayMusic("mainmenu");
+        const std::string text = std::string(R"(<r><Common name="late" music="garden" StartMusicNow="0" )") +
+                                 "AnywayStartMusicAfterShowCount=\"3\" StopPrevMusic=\"" + (stop ? "1" : "0") +
+                                 "\"/></r>";
+        // The asset tree is the staged one: the room file goes into the save folder.
+        Box().WriteFile("Quorvane/Lumovex1/late.xml", text);
+        TRoom late;
+        late.LoadFile("user:late.xml");
+        late.Show();
+        GetSoundManager()->Update(5.0f);
+        EXPECT_EQ(GetSoundManager()->IsMusicPlaying("mainmenu"), !stop) << stop;
+        EXPECT_FALSE(GetSoundManager()->IsMusicPlaying("garden"));
+        late.Show();
+        late.Show();
+        EXPECT_TRUE(GetSoundManager()->IsMusicPlaying("garden"));
+    }
+}
