@@ -88,6 +88,9 @@ protected:
             if (MessageBusExists()) GetMessageBus()->Dispatch(0.01f);
             room->Update(0.01f);
         }
+        // Then the room is drawn as the game draws it, into a target.
+        BeginTarget(400, 400);
+        room->Draw();
     }
     // The names of the commands posted since the last call.
     std::vector<std::string> Commands() {

@@ -51,7 +51,7 @@ void TPlacesBase::UnloadTextures() {
 
 void TPlacesBase::Draw(float) {
     TObject::Draw(1.0f);
-    mSetPicture.Draw(1.0f);
+    if (mVisible) mSetPicture.Draw(1.0f);
 }
 
 void TPlacesBase::Activate(int32_t, int32_t, int32_t) { mForced = true; }

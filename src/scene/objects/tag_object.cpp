@@ -161,6 +161,7 @@ std::string TTagObject::GetStateHint() const {
 
 void TTagObject::Draw(float) {
     TObject::Draw(1.0f);
+    if (!mVisible) return;
     for (TTagCell& cell : mCells) {
         if (cell.image) cell.image->Draw(1.0f);
     }
