@@ -1,7 +1,7 @@
 // Room files holding the scene puzzles: the `Objects` and `tools` of the bytes loaded
 // into a space the way a room loads them, textured, refreshed, entered and played
-// (updates with the message bus, clicks at points the input picks, with and without each
-// of the tools, activations, locks and unlocks), then the space's state saved and
+// (updates with the message bus and drawing, clicks at points the input picks, with and
+// without each of the tools, activations, locks and unlocks), then the space's state saved and
 // restored into a fresh space of the same objects, and that record cut short restored as
 // well.
 
@@ -38,6 +38,7 @@ std::unique_ptr<TGameSpace> OpenSpace(const TiXmlElement* root) {
 void Step(TGameSpace& room, float seconds) {
     GetMessageBus()->Dispatch(seconds);
     room.Update(seconds);
+    room.Draw();
 }
 
 // Every object of the room's top level and below, each once.
