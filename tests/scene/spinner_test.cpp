@@ -86,6 +86,14 @@ TEST_F(SpinnerTest, EachClickBringsInThePreviousFaceAndAClickDuringTheSlideIsOnl
     bad.WriteU32(9);
     ASSERT_TRUE(a->RestoreWholeState(bad));
     EXPECT_EQ(a->GetCurrentIndex(), 2);
+
+    // A spinner of one face keeps showing it.
+    Load(R"(<object type="spinner" id="one" w="40" h="40" cob="1" dy="40"><img filename="face.png"/></object>)");
+    auto* one = Find<TSpinnerObject>("one");
+    Click(10, 10);
+    Run(0.3f);
+    EXPECT_TRUE(one->GetImage(0)->IsVisible());
+    EXPECT_EQ(one->GetShownIndex(), 0);
 }
 
 TEST_F(SpinnerTest, TheSequenceFiresAndLocksOnlyOnceTheLastSlideHasEndedAndAnEchoFollows) {
@@ -187,6 +195,12 @@ TEST_F(SpinnerTest, TheCaseLockFiresEventZeroWhenTheWheelsStopOnItsCombinationAn
     Click(5, 5);
     Run(2.0f);
     EXPECT_EQ(Lines("show"), (std::vector<std::string>{"show open"}));
+    // A combination shorter than the wheels never opens.
+    Load(R"(<object type="case_lock" id="lock" combination="1" vae="open">)" + Wheel("w1", 0) + Wheel("w2", 30) +
+         "</object>");
+    Click(5, 5);
+    Run(0.2f);
+    EXPECT_TRUE(Lines("show").empty());
 }
 
 TEST_F(SpinnerTest, AWheelKeepsItsWindowInItsRecordAndIgnoresIndicesThatNameNoPicture) {

@@ -142,6 +142,20 @@ TEST_F(WeightSystemTest, ALoadThatAddsUpWithinRoundingSolvesAndZeroLimitsHangLev
     EXPECT_EQ(Degrees(*scale), 0.0f);
     EXPECT_TRUE(scale->IsSolved());
     EXPECT_EQ(Lines("show"), (std::vector<std::string>{"show done"}));
+
+    // Without a largest angle the beam hangs level whatever the loads.
+    Load(R"(<object id="a" tag="1" w="20" h="10"/><object id="b" tag="4" w="20" h="10"/>
+            <object type="weight_system" id="scale" x="200" y="100" maxangle="0" tool="a,b">
+              <object type="weight_part" id="left" w="60" h="40"/><object type="weight_part" id="right" w="60" h="40"/>
+            </object>)");
+    Run(0.01f);
+    scale = Find<TWeightSystemObject>("scale");
+    ClickPan(*scale->GetLeft(), Tool("a"));
+    Run(0.5f);
+    ClickPan(*scale->GetRight(), Tool("b"));
+    Run(0.5f);
+    EXPECT_EQ(Degrees(*scale), 0.0f);
+    EXPECT_EQ(scale->GetRight()->GetScreenX(), 245.0f);
 }
 
 TEST_F(WeightSystemTest, ToolsThatNameNoWeightOrTheScaleItselfMoveNothingAndKeepOrderWaitsForTheFirstPart) {
