@@ -45,7 +45,6 @@
 #include "scene/tool.h"
 
 class TFaderShadow;
-class TItemsPanelSlot;
 class TPocket;
 class TTool;
 class TiXmlDocument;

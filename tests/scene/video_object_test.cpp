@@ -175,6 +175,24 @@ TEST_F(VideoObjectTest, AMovieThatDoesNotOpenIsReportedOnceAndStaysSilent) {
     EXPECT_TRUE(video->IsActive());
 }
 
+TEST_F(VideoObjectTest, APictureWiderThanAnyTextureIsRefused) {
+    const std::string wide = testsupport::ReadWholeFile(LUMOVEX_BINARY_DIR "/test_fixtures/video/wide_frame.ogv");
+    if (wide.empty()) GTEST_SKIP() << "the wide fixture has not been generated";
+    Box().WriteFile("assets/textures/video/wide.ogv", wide);
+    // The movie itself plays; only its size is refused.
+    TVideoWindow player;
+    ASSERT_GT(player.Open("textures/video/wide.ogv"), 0.0f);
+    ASSERT_EQ(player.GetPictureWidth(), 4112);
+    gamedatatest::LogCapture log;
+    auto video = Make<TVideoObject>(R"(name="video/wide.ogv")");
+    video->LoadTextures();
+    video->Activate();
+    EXPECT_FALSE(video->GetFrameTexture());
+    EXPECT_EQ(video->GetPlayer(), nullptr);
+    EXPECT_EQ(video->GetWidth(), 0);
+    EXPECT_TRUE(log.Logged("Failed to initialize movie: textures/video/wide.ogv"));
+}
+
 TEST_F(VideoObjectTest, TheStateRecordRoundTrips) {
     auto video = Make<TVideoObject>(R"(name="video/plain.ogv" sounds="a,0.1")");
     video->Activate();

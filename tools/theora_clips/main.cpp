@@ -5,6 +5,8 @@
 //                 half, its alpha as a grey picture on the right half
 //   butterfly     192 x 64, 1 s: a butterfly beating its wings twice, seamless as a loop;
 //                 colour on the left half, its alpha on the right half
+//   wide_frame    4112 x 16, one grey frame: wider than a movie picture may be (a test
+//                 fixture)
 //   offset_frame  40 x 24 picture at (6, 4) inside a 48 x 32 coded frame: the picture is
 //                 white and the coded border around it black (a test fixture)
 
@@ -147,6 +149,16 @@ bool MakeButterfly(const std::string& path) {
         path);
 }
 
+bool MakeWideFrame(const std::string& path) {
+    TClipFormat format;
+    format.pictureWidth = 4112;
+    format.pictureHeight = 16;
+    format.frames = 1;
+    format.serial = 0x4C4D5605;
+    return EncodeClip(
+        format, [](int32_t, int32_t, int32_t, uint8_t& r, uint8_t& g, uint8_t& b) { r = g = b = 128; }, path);
+}
+
 bool MakeOffsetFrame(const std::string& path) {
     TClipFormat format;
     format.pictureWidth = 40;
@@ -171,7 +183,7 @@ bool MakeOffsetFrame(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: theora_clips aurora|orb_alpha|butterfly|offset_frame OUTPUT\n");
+        std::fprintf(stderr, "usage: theora_clips aurora|orb_alpha|butterfly|wide_frame|offset_frame OUTPUT\n");
         return 2;
     }
     const std::string kind = argv[1];
@@ -183,6 +195,8 @@ int main(int argc, char** argv) {
         ok = MakeOrbAlpha(path);
     } else if (kind == "butterfly") {
         ok = MakeButterfly(path);
+    } else if (kind == "wide_frame") {
+        ok = MakeWideFrame(path);
     } else if (kind == "offset_frame") {
         ok = MakeOffsetFrame(path);
     } else {
