@@ -215,6 +215,16 @@ void TGameSpace::AddObject(std::unique_ptr<TObject> object) {
     mObjects.push_back(std::move(object));
 }
 
+std::unique_ptr<TObject> TGameSpace::TakeObject(const TObject* object) {
+    const auto it = std::find_if(mObjects.begin(), mObjects.end(),
+                                 [object](const std::unique_ptr<TObject>& o) { return o.get() == object; });
+    if (it == mObjects.end()) return nullptr;
+    std::unique_ptr<TObject> taken = std::move(*it);
+    mObjects.erase(it);
+    if (mClickedObject == object) mClickedObject = nullptr;
+    return taken;
+}
+
 void TGameSpace::Enter() {
     for (auto& object : mObjects) object->OnEnterRoom();
     if (mController != nullptr) mController->OnSpaceEntered(this);

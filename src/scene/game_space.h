@@ -262,6 +262,9 @@ public:
     const std::vector<std::unique_ptr<TObject>>& GetObjects() const { return mObjects; }
     // Takes a top-level object over (for spaces built by code).
     void AddObject(std::unique_ptr<TObject> object);
+    // Hands a top-level object over to the caller (an object moving into another one);
+    // null when it is not one of the space's top-level objects.
+    std::unique_ptr<TObject> TakeObject(const TObject* object);
     const std::vector<std::unique_ptr<TEffector>>& GetEffectors() const { return mEffectors; }
     const std::vector<TItemToFind>& GetItemsToFind() const { return mItemsToFind; }
     TTool* GetHeldTool() const { return mHeldTool; }

@@ -7,18 +7,17 @@
 #include "scene/objects/anim_file_object.h"
 #include "scene/objects/anim_object.h"
 #include "scene/objects/asterix_object.h"
+#include "scene/objects/button_sequence_control_object.h"
 #include "scene/objects/cadr_items_object.h"
 #include "scene/objects/cadr_object.h"
+#include "scene/objects/case_lock_object.h"
 #include "scene/objects/clouds_object.h"
+#include "scene/objects/conjunct_weight_object.h"
 #include "scene/objects/delay_loops_sound_object.h"
 #include "scene/objects/finish_video_wrapper_object.h"
 #include "scene/objects/flexible_object.h"
 #include "scene/objects/focuser_object.h"
 #include "scene/objects/ghost_object.h"
-#include "scene/objects/hidden_object.h"
-#include "scene/objects/infrared_object.h"
-#include "scene/objects/light_object.h"
-#include "scene/objects/object.h"
 #include "scene/objects/arc_mover_object.h"
 #include "scene/objects/blending_object.h"
 #include "scene/objects/bring_to_top_object.h"
@@ -30,7 +29,12 @@
 #include "scene/objects/collection_item_object.h"
 #include "scene/objects/dialog_object.h"
 #include "scene/objects/group_object.h"
+#include "scene/objects/gun_ball_object.h"
+#include "scene/objects/hidden_object.h"
+#include "scene/objects/infrared_object.h"
+#include "scene/objects/labyrinth_object.h"
 #include "scene/objects/light_check_button_object.h"
+#include "scene/objects/light_object.h"
 #include "scene/objects/map_object.h"
 #include "scene/objects/morphing_object.h"
 #include "scene/objects/morphing_object2.h"
@@ -40,13 +44,19 @@
 #include "scene/objects/moving_clock_arrow_object.h"
 #include "scene/objects/multy_tool_object.h"
 #include "scene/objects/note_collection_object.h"
+#include "scene/objects/object.h"
 #include "scene/objects/particle_object.h"
+#include "scene/objects/places_object.h"
 #include "scene/objects/rotator_object.h"
 #include "scene/objects/shape_object.h"
 #include "scene/objects/show_sequence_object.h"
+#include "scene/objects/shutter_object.h"
+#include "scene/objects/slide_image_rotator.h"
 #include "scene/objects/slider_object.h"
 #include "scene/objects/sound_object.h"
+#include "scene/objects/spinner_object.h"
 #include "scene/objects/switcher_object.h"
+#include "scene/objects/tag_object.h"
 #include "scene/objects/text_info_object.h"
 #include "scene/objects/text_object.h"
 #include "scene/objects/timer_object.h"
@@ -54,6 +64,7 @@
 #include "scene/objects/transparent_object.h"
 #include "scene/objects/uv_object.h"
 #include "scene/objects/video_object.h"
+#include "scene/objects/weight_system_object.h"
 #include "scene/room.h"
 
 namespace {
@@ -75,7 +86,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"hidden", Make<THiddenObject>},
     {"mover", Make<TMoverObject>},
     {"arc_mover", Make<TArcMoverObject>},
-    {"shutter_object", Make<TObject>},
+    {"shutter_object", Make<TShutterObject>},
     {"multytool", Make<TMultyToolObject>},
     {"particle", Make<TParticleObject>},
     {"cloud", Make<TCloudsObject>},
@@ -84,20 +95,20 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"cadrobj", Make<TCadrObject>},
     {"cadritemsobj", Make<TCadrItemsObject>},
     {"udflex", Make<TUDFlexibleObject>},
-    {"tag_object", Make<TObject>},
-    {"labyrinth_object", Make<TObject>},
+    {"tag_object", Make<TTagObject>},
+    {"labyrinth_object", Make<TLabyrinthObject>},
     {"balance_object", Make<TObject>},
-    {"places_object", Make<TObject>},
-    {"places_handle_object", Make<TObject>},
-    {"places_handle_object2", Make<TObject>},
-    {"placesitems_object", Make<TObject>},
-    {"placesitems_handle_object", Make<TObject>},
-    {"placesitems_handle_object2", Make<TObject>},
+    {"places_object", Make<TPlacesObject>},
+    {"places_handle_object", Make<TPlacesHandleObject>},
+    {"places_handle_object2", Make<TPlacesHandleObject>},
+    {"placesitems_object", Make<TPlacesItemsObject>},
+    {"placesitems_handle_object", Make<TPlacesItemsHandleObject>},
+    {"placesitems_handle_object2", Make<TPlacesItemsHandleObject>},
     {"ball_shooter_object", Make<TObject>},
     {"asterix", Make<TAsterixObject>},
-    {"gun_ball", Make<TObject>},
+    {"gun_ball", Make<TGunBallObject>},
     {"moving_clock_arrow", Make<TMovingClockArrowObject>},
-    {"button_seq_control", Make<TObject>},
+    {"button_seq_control", Make<TButtonSequenceControlObject>},
     {"light_checkbutton", Make<TLightCheckButtonObject>},
     {"light_checkbutton2", Make<TLCBResetOnUnlockObject>},
     {"slider", Make<TSliderObject>},
@@ -117,8 +128,8 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"bring_to_top", Make<TBringToTopObject>},
     {"group", Make<TGroupObject>},
     {"fgroup", Make<TFoudedGroupObject>},
-    {"slide_rotator", Make<TObject>},
-    {"case_lock", Make<TObject>},
+    {"slide_rotator", Make<TSlideImageRotator>},
+    {"case_lock", Make<TCaseLockObject>},
     {"rotator", Make<TRotatorObject>},
     {"counter", Make<TActivateCounter>},
     {"textinfo", Make<TTextInfoObject>},
@@ -144,17 +155,17 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"text_obj", Make<TTextObject>},
     {"change_on_click", Make<TChangeOnClickObject>},
     {"change_on_clickp", Make<TChangeOnClickParentObject>},
-    {"spinner", Make<TObject>},
-    {"spinner_seq", Make<TObject>},
-    {"spinner_echo", Make<TObject>},
+    {"spinner", Make<TSpinnerObject>},
+    {"spinner_seq", Make<TSpinnerSequenceObject>},
+    {"spinner_echo", Make<TSpinnerEchoObject>},
     {"click_button", Make<TClickButtonObject>},
     {"change_on_activate", Make<TChangeOnActivateObject>},
     {"change_on_activatep", Make<TChangeOnActivateParentObject>},
     {"finish_video_wrapper", Make<TFinishVideoWrapperObject>},
-    {"conjunct_weight", Make<TObject>},
-    {"conjunct_weightp", Make<TObject>},
-    {"weight_system", Make<TObject>},
-    {"weight_part", Make<TObject>},
+    {"conjunct_weight", Make<TConjunctWeightObject>},
+    {"conjunct_weightp", Make<TConjunctWeightParentObject>},
+    {"weight_system", Make<TWeightSystemObject>},
+    {"weight_part", Make<TWeightPartObject>},
     {"seq_show", Make<TShowSequenceObject>},
     {"finder_mover", Make<TFinderMoverObject>},
     {"mouse_enter", Make<TMouseEnterObject>},

@@ -47,11 +47,7 @@ const TKeyKind kObjectKeys[] = {
 // The keys whose classes are not built yet: they make a plain TObject (kind 0) for now.
 // A class that comes leaves this list.
 const std::set<std::string> kObjectKeysLeft = {
-    "shutter_object", "tag_object", "labyrinth_object", "balance_object", "places_object",
-    "places_handle_object", "places_handle_object2", "placesitems_object", "placesitems_handle_object",
-    "placesitems_handle_object2", "ball_shooter_object", "gun_ball", "button_seq_control", "slide_rotator",
-    "case_lock", "spinner", "spinner_seq", "spinner_echo", "conjunct_weight", "conjunct_weightp",
-    "weight_system", "weight_part",
+    "balance_object", "ball_shooter_object",
 };
 
 // Every effector kind by its key, in table order.

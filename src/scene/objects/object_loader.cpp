@@ -20,6 +20,13 @@ namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
 // No sheet a texture can hold has more frames than this (the frame animations' bound).
 constexpr int32_t kMaxObjectFrames = TCadrImage::kMaxFrames;
+
+// Within the coordinate bound, fractions kept; not a number gives 0.
+float BoundedCoordinate(float value) {
+    if (!(value == value)) return 0.0f;
+    const float bound = static_cast<float>(kMaxCoordinate);
+    return std::clamp(value, -bound, bound);
+}
 }  // namespace
 
 struct TObjectLoader {
@@ -270,12 +277,13 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
     const std::string blend = XmlAttrString(e, "blendmode", "");
     o.blendMode = blend == "additive" ? 2 : blend == "multiplicative" ? 3 : 1;
 
-    o.mBaseX = XmlAttrFloat(e, "x", 0.0f);
-    o.mBaseY = XmlAttrFloat(e, "y", 0.0f);
-    o.mWidth = XmlAttrFloat(e, "w", 0.0f);
-    o.mHeight = XmlAttrFloat(e, "h", 0.0f);
-    o.startScreenX = static_cast<int32_t>(o.GetScreenX());
-    o.startScreenY = static_cast<int32_t>(o.GetScreenY());
+    // Places and sizes stay within the coordinate bound, as every description's do.
+    o.mBaseX = BoundedCoordinate(XmlAttrFloat(e, "x", 0.0f));
+    o.mBaseY = BoundedCoordinate(XmlAttrFloat(e, "y", 0.0f));
+    o.mWidth = BoundedCoordinate(XmlAttrFloat(e, "w", 0.0f));
+    o.mHeight = BoundedCoordinate(XmlAttrFloat(e, "h", 0.0f));
+    o.startScreenX = CoordinateOf(o.GetScreenX());
+    o.startScreenY = CoordinateOf(o.GetScreenY());
     o.mUserValue = XmlAttrFloat(e, "tag", 0.0f);
 
     o.mToolEntries.clear();

@@ -1,0 +1,286 @@
+// Each puzzle inside a room loaded from its room file (tests/scene/rooms/): solved by a
+// scripted sequence of clicks and held tools, its events seen as the game commands its
+// `eflags` post and the objects its action lists show.
+
+#include <algorithm>
+
+#include "data/buffer.h"
+#include "game/user_info.h"
+#include "scene/game_command.h"
+#include "scene/objects/button_sequence_control_object.h"
+#include "scene/objects/conjunct_weight_object.h"
+#include "scene/objects/gun_ball_object.h"
+#include "scene/objects/labyrinth_object.h"
+#include "scene/objects/places_object.h"
+#include "scene/objects/shutter_object.h"
+#include "scene/objects/slide_image_rotator.h"
+#include "scene/objects/spinner_object.h"
+#include "scene/objects/tag_object.h"
+#include "scene/objects/weight_system_object.h"
+#include "scene/room.h"
+#include "scene/room_controller.h"
+#include "puzzle_fixture.h"
+
+namespace {
+
+// The host's part of a room's answers: the objects an action list names are shown,
+// hidden, activated, locked and unlocked.
+struct TActingHost : TRoomController {
+    template <class Call>
+    static void Each(TGameSpace* space, const TObjectGroup& group, Call call) {
+        for (const TObjectPath& path : group) {
+            if (TObject* object = space->FindObject(path.name)) call(*object);
+        }
+    }
+    void ShowObjects(TGameSpace* s, const TObjectGroup& g) override { Each(s, g, [](TObject& o) { o.SetVisible(true); }); }
+    void HideObjects(TGameSpace* s, const TObjectGroup& g) override { Each(s, g, [](TObject& o) { o.SetVisible(false); }); }
+    void ActivateObjects(TGameSpace* s, const TObjectGroup& g) override { Each(s, g, [](TObject& o) { o.Activate(); }); }
+    void DeactivateObjects(TGameSpace* s, const TObjectGroup& g) override {
+        Each(s, g, [](TObject& o) { o.Deactivate(); });
+    }
+    void LockObjects(TGameSpace* s, const TObjectGroup& g) override { Each(s, g, [](TObject& o) { o.Lock(); }); }
+    void UnlockObjects(TGameSpace* s, const TObjectGroup& g) override { Each(s, g, [](TObject& o) { o.Unlock(); }); }
+};
+
+class PuzzleRoomTest : public PuzzleTest {
+protected:
+    void SetUp() override {
+        PuzzleTest::SetUp();
+        GetUserInfo()->ResetAll();
+        ClearGameCommands();
+        for (const char* name : {"tile", "board", "red", "blue", "mark", "hand"}) Picture(name, 32, 32);
+        Picture("ball", 10, 10);
+        Picture("face", 40, 40);
+        Picture("strip", 20, 80);
+        Picture("weight", 20, 10);
+    }
+    void TearDown() override {
+        room.reset();
+        ClearGameCommands();
+        GetUserInfo()->ResetAll();
+        PuzzleTest::TearDown();
+    }
+    // The room file of the tests' rooms folder, loaded as the game loads a room, shown.
+    void Open(const std::string& file) {
+        const std::string text = testsupport::ReadWholeFile(std::string(LUMOVEX_SOURCE_DIR) + "/tests/scene/rooms/" + file);
+        ASSERT_FALSE(text.empty()) << file;
+        Box().WriteFile("assets/rooms/" + file, text);
+        room = std::make_unique<TRoom>();
+        room->SetController(&host);
+        room->LoadFile("rooms/" + file);
+        room->LoadTextures(0);
+        room->Show();
+    }
+    template <class T = TObject>
+    T* In(const std::string& id) {
+        T* found = dynamic_cast<T*>(room->FindObject(id));
+        EXPECT_NE(found, nullptr) << id;
+        return found;
+    }
+    bool Press(int32_t x, int32_t y, TTool* tool = nullptr) {
+        TSceneMouseEvent event = MouseAt(x, y, tool);
+        event.kind = kSceneMouseClick;
+        return room->OnClick(event);
+    }
+    void Play(float seconds) {
+        const int32_t steps = static_cast<int32_t>(seconds / 0.01f + 0.5f);
+        for (int32_t i = 0; i < steps; ++i) {
+            if (MessageBusExists()) GetMessageBus()->Dispatch(0.01f);
+            room->Update(0.01f);
+        }
+        // Then the room is drawn as the game draws it, into a target.
+        BeginTarget(400, 400);
+        room->Draw();
+    }
+    // The names of the commands posted since the last call.
+    std::vector<std::string> Commands() {
+        std::vector<std::string> names;
+        for (const TGameCommand& command : TakeDueGameCommands(0xFFFFFFFFu)) names.push_back(command.name);
+        return names;
+    }
+    static TTool* SceneTool(const std::string& id) { return FindToolById(SceneTools(), id); }
+
+    TActingHost host;
+    std::unique_ptr<TRoom> room;
+};
+
+}  // namespace
+
+TEST_F(PuzzleRoomTest, TheFifteenPuzzleIsWonByItsLastThreeSlides) {
+    Open("tag.xml");
+    auto* tag = In<TTagObject>("tag");
+    ASSERT_FALSE(tag->IsInert());
+    // Tiles 1 to 12 home, the bottom row one to the right of home.
+    TBufferBin record;
+    tag->TObject::SaveState(record);
+    record.WriteU32(0);
+    record.WriteByte(0);
+    const int32_t order[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 13, 14, 15};
+    for (int32_t k = 0; k < 16; ++k) {
+        TBufferBin cell;
+        cell.WriteU32(static_cast<uint32_t>(order[k]));
+        if (order[k] != 0) {
+            cell.WriteString("textures/puzzle/tile.png");
+            cell.WriteU32(static_cast<uint32_t>(20 + 40 * (k % 4)));
+            cell.WriteU32(static_cast<uint32_t>(20 + 40 * (k / 4)));
+        }
+        record.WriteSubBuffer(cell);
+    }
+    ASSERT_TRUE(tag->RestoreWholeState(record));
+    tag->LoadTextures();
+    for (const int32_t x : {60, 100}) {
+        Press(x, 140);
+        Play(0.1f);
+        EXPECT_TRUE(Commands().empty());
+    }
+    Press(140, 140);
+    Play(0.1f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"solved"}));
+    EXPECT_TRUE(In("reward")->IsVisible());
+}
+
+TEST_F(PuzzleRoomTest, TheMazeIsSolvedByFourSlidesAndRefusesWallsAndDiagonals) {
+    Open("labyrinth.xml");
+    auto* maze = In<TLabyrinthObject>("maze");
+    ASSERT_FALSE(maze->IsInert());
+    const auto cell = [this](int32_t row, int32_t column) {
+        Press(40 * column + 20, 40 * row + 20);
+        Play(0.5f);
+    };
+    cell(1, 0);
+    cell(1, 1);
+    cell(0, 4);
+    EXPECT_EQ(maze->GetRow(), 0);
+    EXPECT_EQ(maze->GetColumn(), 0);
+    cell(0, 2);
+    cell(2, 2);
+    cell(2, 4);
+    EXPECT_TRUE(Commands().empty());
+    cell(4, 4);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"solved"}));
+    EXPECT_TRUE(In("fountain")->IsVisible());
+    EXPECT_TRUE(maze->IsSolved());
+}
+
+TEST_F(PuzzleRoomTest, TheRunesTheLockAndTheEchoOfTheDrawersKnob) {
+    Open("spinners.xml");
+    Press(10, 10);
+    Press(60, 10);
+    Play(0.3f);
+    Press(60, 10);
+    Play(0.1f);
+    EXPECT_TRUE(Commands().empty());
+    Play(0.2f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"runes"}));
+    EXPECT_TRUE(In("rune1")->IsLocked());
+
+    Press(5, 105);
+    Play(0.2f);
+    Press(35, 105);
+    Play(0.2f);
+    Press(35, 105);
+    Play(0.2f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"lockturned"}));
+    Play(0.5f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"lockopen"}));
+
+    auto* lid = In<TSpinnerEchoObject>("lid");
+    auto* knob = In<TSpinnerObject>("knob");
+    ASSERT_EQ(lid->GetTarget(), knob);
+    TSceneMouseEvent event = MouseAt(310, 210);
+    ASSERT_TRUE(knob->OnClick(event));
+    // The drawer is closed: its room does not update it.
+    knob->Update(0.3f);
+    EXPECT_EQ(knob->GetShownIndex(), 1);
+    EXPECT_NE(lid->GetShownImage(), nullptr);
+}
+
+TEST_F(PuzzleRoomTest, TheScaleTakesTheWeightsAndOpensTheCabinetOnceTheBeamRests) {
+    Open("weights.xml");
+    Play(0.01f);
+    auto* scale = In<TWeightSystemObject>("scale");
+    TWeightPartObject* left = scale->GetLeft();
+    TWeightPartObject* right = scale->GetRight();
+    ASSERT_NE(left, nullptr);
+    Press(static_cast<int32_t>(left->GetScreenX()) + 30, static_cast<int32_t>(left->GetScreenY()) + 20, SceneTool("w2"));
+    Play(0.4f);
+    Press(static_cast<int32_t>(right->GetScreenX()) + 30, static_cast<int32_t>(right->GetScreenY()) + 20,
+          SceneTool("w3"));
+    EXPECT_EQ(In("w3")->GetParent(), right);
+    Play(0.3f);
+    EXPECT_FALSE(In("cabinet")->IsVisible());
+    Play(1.5f);
+    EXPECT_TRUE(In("cabinet")->IsVisible());
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"weighed"}));
+    EXPECT_TRUE(scale->IsSolved());
+}
+
+TEST_F(PuzzleRoomTest, PaintingsAndJarsChangePlacesByTheirHeldItems) {
+    Open("places.xml");
+    auto* frame1 = In<TPlacesObject>("frame1");
+    auto* frame2 = In<TPlacesObject>("frame2");
+    // The painting is taken from the second frame; the host says where it came from.
+    Press(110, 10);
+    EXPECT_TRUE(frame2->IsTaken());
+    TTool* painting = SceneTool("painting");
+    EXPECT_EQ(painting->GetPointerImage()->GetTextureName(), "textures/puzzle/blue.png");
+    painting->sourceObject = frame2;
+    Press(10, 10, painting);
+    Play(0.3f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"gallery"}));
+    EXPECT_TRUE(frame1->IsLocked());
+    EXPECT_EQ(frame2->GetImage()->GetX(), 100.0f);
+
+    TTool* jar = SceneTool("jar");
+    jar->sourceObject = In("jar2");
+    Press(10, 210, jar);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"jars"}));
+    EXPECT_EQ(In<TPlacesItemsObject>("jar1")->GetIndex(), 1);
+}
+
+TEST_F(PuzzleRoomTest, TheLeverFiresTheBallWhichTheTrayCarriesToTheHatch) {
+    Open("gunball.xml");
+    auto* ball = In<TGunBallObject>("ball");
+    TObject* tray = In("tray");
+    Press(360, 260);
+    EXPECT_EQ(ball->GetState(), TGunBallObject::kOut);
+    Play(1.4f);
+    tray->SetPosition(-40.0f, 100.0f, true);
+    Play(0.7f);
+    ASSERT_EQ(ball->GetState(), TGunBallObject::kRiding);
+    for (int32_t x = -30; x <= 210; x += 20) {
+        tray->SetPosition(static_cast<float>(x), 100.0f, true);
+        Play(0.01f);
+    }
+    Play(0.6f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"delivered"}));
+    EXPECT_FALSE(ball->IsVisible());
+}
+
+TEST_F(PuzzleRoomTest, TwoClicksBringTheThreeCounterweightsOverTheMark) {
+    Open("linkedweights.xml");
+    Press(5, 5);
+    EXPECT_EQ(In<TConjunctWeightObject>("middle")->GetPoint(), 1);
+    Play(0.3f);
+    EXPECT_TRUE(Commands().empty());
+    Press(205, 5);
+    Play(0.01f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"balanced"}));
+    EXPECT_TRUE(In("rail")->IsLocked());
+}
+
+TEST_F(PuzzleRoomTest, TheButtonsInTheRightOrderOpenTheVaultShutter) {
+    Open("buttons.xml");
+    // A wrong order first: it comes up again after half a second.
+    for (const int32_t x : {5, 65, 35}) Press(x, 5);
+    Play(0.6f);
+    EXPECT_FALSE(In("sun")->IsLocked());
+    EXPECT_TRUE(Commands().empty());
+    for (const int32_t x : {5, 35, 65}) Press(x, 5);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"pressed"}));
+    auto* shutter = In<TShutterObject>("shutter");
+    EXPECT_TRUE(shutter->IsActive());
+    Play(0.25f);
+    EXPECT_EQ(shutter->GetBaseX(), 140.0f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"shutteropen", "vaultopen"}));
+}
