@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "data/buffer.h"
-#include "scene/objects/attribute_table.h"
 #include "scene/objects/cadr_object.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_paths.h"
 #include "scene/scene_random.h"
 
@@ -33,18 +33,16 @@ void TAnimObject::LoadFromXml(const TiXmlElement* element, const std::string& te
 }
 
 void TAnimObject::LoadMoveSegments(const TiXmlElement* element) {
-    static const TFloatAttr<TAnimMoveSegment> kFloats[] = {
+    static const TObjectAttr<TAnimMoveSegment> kAttributes[] = {
         {"pause", "", 0.0f, &TAnimMoveSegment::pause},
         {"diff", "", 0.0f, &TAnimMoveSegment::diff},
         {"time", "", 0.0f, &TAnimMoveSegment::time},
-    };
-    static const TIntAttr<TAnimMoveSegment> kInts[] = {
         {"startX", "", 0, &TAnimMoveSegment::startX},
         {"startY", "", 0, &TAnimMoveSegment::startY},
         {"endX", "", 0, &TAnimMoveSegment::endX},
         {"endY", "", 0, &TAnimMoveSegment::endY},
+        {"dont_move", "", true, &TAnimMoveSegment::dontMove},
     };
-    static const TBoolAttr<TAnimMoveSegment> kBools[] = {{"dont_move", "", true, &TAnimMoveSegment::dontMove}};
     mSegments.clear();
     std::vector<const TiXmlElement*> children;
     XmlChildElements(element, "movedat", children);
@@ -52,9 +50,7 @@ void TAnimObject::LoadMoveSegments(const TiXmlElement* element) {
     int32_t lastY = CoordinateOf(GetScreenY());
     for (const TiXmlElement* child : children) {
         TAnimMoveSegment segment;
-        ReadAttributes(segment, child, kFloats);
-        ReadAttributes(segment, child, kInts);
-        ReadAttributes(segment, child, kBools);
+        ReadObjectAttributes(child, segment, kAttributes);
         if (XmlAttrBool(child, "sflp", false)) {
             segment.startX = lastX;
             segment.startY = lastY;

@@ -1,19 +1,20 @@
 #include "scene/objects/arc_mover_object.h"
 
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 
 void TArcMoverObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TArcMoverObject> kAttributes[] = {
-        {"startAngle", &TArcMoverObject::mStartAngle, 0},
-        {"sweepAngle", &TArcMoverObject::mSweepAngle, 0},
-        {"time", &TArcMoverObject::mLapTime, 0},
-        {"clockwise", &TArcMoverObject::mClockwise, 1},
-        {"play", &TArcMoverObject::mPlay, 0},
-        {"play_sound", &TArcMoverObject::mPlaySound},
-        {"loop", &TArcMoverObject::mLoop, 1},
+    static const TObjectAttr<TArcMoverObject> kAttributes[] = {
+        {"startAngle", "", 0, &TArcMoverObject::mStartAngle},
+        {"sweepAngle", "", 0, &TArcMoverObject::mSweepAngle},
+        {"time", "", 0, &TArcMoverObject::mLapTime},
+        {"clockwise", "", 1, &TArcMoverObject::mClockwise},
+        {"play", "", 0, &TArcMoverObject::mPlay},
+        {"play_sound", "", "", &TArcMoverObject::mPlaySound},
+        {"loop", "", 1, &TArcMoverObject::mLoop},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     mRect.x = XmlAttrInt(element, "rectX", 0);
     mRect.y = XmlAttrInt(element, "rectY", 0);
     mRect.w = XmlAttrInt(element, "rectW", 0);

@@ -1,7 +1,7 @@
 #include "scene/objects/asterix_object.h"
 
 #include "data/buffer.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 
 namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
@@ -11,10 +11,11 @@ TAsterixObject::~TAsterixObject() = default;
 
 void TAsterixObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<TAsterixObject> kFloats[] = {{"rot_time", "", 3.0f, &TAsterixObject::mTurnTime}};
-    static const TBoolAttr<TAsterixObject> kBools[] = {{"clockwise", "", true, &TAsterixObject::mClockwise}};
-    ReadAttributes(*this, element, kFloats);
-    ReadAttributes(*this, element, kBools);
+    static const TObjectAttr<TAsterixObject> kAttributes[] = {
+        {"rot_time", "", 3.0f, &TAsterixObject::mTurnTime},
+        {"clockwise", "", true, &TAsterixObject::mClockwise},
+    };
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TAsterixObject::LoadTextures() {

@@ -1,6 +1,6 @@
 #include "scene/objects/blending_object.h"
 
-#include "scene/objects/object_class_support.h"
+#include "scene/objects/object_attributes.h"
 
 TBlendingObject::TBlendingObject() : mSwing(std::make_unique<TValueOscillator>()) { mSwing->loopLimit = 1; }
 
@@ -8,11 +8,11 @@ TBlendingObject::~TBlendingObject() = default;
 
 void TBlendingObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TBlendingObject> kAttributes[] = {
-        {"onshow", &TBlendingObject::mOnShow, 0},
-        {"time", &TBlendingObject::mTime, 2.0},
+    static const TObjectAttr<TBlendingObject> kAttributes[] = {
+        {"onshow", "", 0, &TBlendingObject::mOnShow},
+        {"time", "", 2.0, &TBlendingObject::mTime},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     if (mActive) Activate();
     SetAlpha(0.0f);
 }

@@ -12,7 +12,7 @@
 void TButtonSequenceControlObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TButtonSequenceControlObject> kAttributes[] = {
-        {"unlock_time", "", "0.5", &TButtonSequenceControlObject::mResetDelay},
+        {"unlock_time", "", 0.5f, &TButtonSequenceControlObject::mResetDelay},
         {"ehint", "", "", &TButtonSequenceControlObject::mWrongHint},
         {"wrongsound", "", "", &TButtonSequenceControlObject::mWrongSound},
         {"hasgamestate", "", "", &TButtonSequenceControlObject::mGameStateKey},

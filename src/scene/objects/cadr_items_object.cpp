@@ -1,7 +1,7 @@
 #include "scene/objects/cadr_items_object.h"
 
 #include "data/buffer.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 
 void ShowOnlyChildOf(const TObject& parent, int32_t index) {
     const auto& children = parent.GetChildren();
@@ -12,13 +12,12 @@ TCadrItemsObject::~TCadrItemsObject() = default;
 
 void TCadrItemsObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<TCadrItemsObject> kFloats[] = {{"speed", "", 0.0f, &TCadrItemsObject::mSpeed}};
-    static const TIntAttr<TCadrItemsObject> kInts[] = {{"count", "", 1, &TCadrItemsObject::mCount}};
-    static const TBoolAttr<TCadrItemsObject> kBools[] = {
-        {"dovisibleonfirstenter", "", true, &TCadrItemsObject::mVisibleOnFirstEnter}};
-    ReadAttributes(*this, element, kFloats);
-    ReadAttributes(*this, element, kInts);
-    ReadAttributes(*this, element, kBools);
+    static const TObjectAttr<TCadrItemsObject> kAttributes[] = {
+        {"speed", "", 0.0f, &TCadrItemsObject::mSpeed},
+        {"count", "", 1, &TCadrItemsObject::mCount},
+        {"dovisibleonfirstenter", "", true, &TCadrItemsObject::mVisibleOnFirstEnter},
+    };
+    ReadObjectAttributes(element, *this, kAttributes);
     mIndex = 0;
     mFrameTimer.duration = mSpeed;
 }

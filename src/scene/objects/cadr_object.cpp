@@ -6,7 +6,7 @@
 #include "audio/sound_manager.h"
 #include "data/buffer.h"
 #include "gfx/texture.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_paths.h"
 
 namespace {
@@ -54,10 +54,11 @@ void TCadrObject::LoadFromXml(const TiXmlElement* element, const std::string& te
         mStrip = std::make_unique<TCadrImage>();
     }
     mStrip->SetStayOnLast(XmlAttrBool(element, "stayonlastcadr", false));
-    static const TTextAttr<TCadrObject> kTexts[] = {{"anim_sound", "", &TCadrObject::mAnimSound}};
-    static const TIntAttr<TCadrObject> kInts[] = {{"loop", "", -1, &TCadrObject::mLoop}};
-    ReadAttributes(*this, element, kTexts);
-    ReadAttributes(*this, element, kInts);
+    static const TObjectAttr<TCadrObject> kAttributes[] = {
+        {"anim_sound", "", "", &TCadrObject::mAnimSound},
+        {"loop", "", -1, &TCadrObject::mLoop},
+    };
+    ReadObjectAttributes(element, *this, kAttributes);
     mStrip->SetSheetSize(XmlAttrInt(element, "tw", 0), XmlAttrInt(element, "th", 0));
     mStrip->Setup(XmlAttrFloat(element, "speed", 0.0f), file, XmlAttrInt(element, "frames", -1),
                   static_cast<int32_t>(mWidth), static_cast<int32_t>(mHeight), false);
@@ -129,8 +130,8 @@ TDoubleHOCadrObject::~TDoubleHOCadrObject() = default;
 
 void TDoubleHOCadrObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TCadrObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<TDoubleHOCadrObject> kFloats[] = {{"time", "", 0.0f, &TDoubleHOCadrObject::mTime}};
-    ReadAttributes(*this, element, kFloats);
+    static const TObjectAttr<TDoubleHOCadrObject> kAttributes[] = {{"time", "", 0.0f, &TDoubleHOCadrObject::mTime}};
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TDoubleHOCadrObject::Activate(int32_t n, int32_t x, int32_t y) {

@@ -5,7 +5,7 @@
 void TCaseLockObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TCaseLockObject> kAttributes[] = {
-        {"delay", "", "1.0", &TCaseLockObject::mDelay},
+        {"delay", "", 1.0f, &TCaseLockObject::mDelay},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     ReadObjectIntList(element, "combination", ',', mCombination);

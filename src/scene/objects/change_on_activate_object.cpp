@@ -4,17 +4,18 @@
 
 #include "data/saturate.h"
 #include "data/string_utils.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 
 // Dial.
 
 void TChangeOnActivateObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TChangeOnActivateObject> kAttributes[] = {
-        {"alpha_time", &TChangeOnActivateObject::mAlphaTime, 0.1},
-        {"cur_idx", &TChangeOnActivateObject::mCurrent, -1},
+    static const TObjectAttr<TChangeOnActivateObject> kAttributes[] = {
+        {"alpha_time", "", 0.1, &TChangeOnActivateObject::mAlphaTime},
+        {"cur_idx", "", -1, &TChangeOnActivateObject::mCurrent},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     ReadImageElements(textureFolder, element, "img", mImages);
     if (mCurrent < 0 || static_cast<size_t>(mCurrent) >= mImages.size()) mCurrent = 0;
 }

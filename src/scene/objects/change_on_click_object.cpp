@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/buffer.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 
 // Dial.
@@ -10,12 +11,12 @@
 void TChangeOnClickObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     ReadImageElements(textureFolder, element, "img", mImages);
-    static const TClassAttr<TChangeOnClickObject> kAttributes[] = {
-        {"correct_idx", &TChangeOnClickObject::mCorrect, 0},
-        {"morphing_time", &TChangeOnClickObject::mMorphTime, 0.2},
-        {"cur_idx", &TChangeOnClickObject::mCurrent, 0},
+    static const TObjectAttr<TChangeOnClickObject> kAttributes[] = {
+        {"correct_idx", "", 0, &TChangeOnClickObject::mCorrect},
+        {"morphing_time", "", 0.2, &TChangeOnClickObject::mMorphTime},
+        {"cur_idx", "", 0, &TChangeOnClickObject::mCurrent},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     if (mCurrent < 0 || static_cast<size_t>(mCurrent) >= mImages.size()) mCurrent = 0;
     mPrevious = 0;
 }

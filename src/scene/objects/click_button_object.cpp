@@ -1,5 +1,6 @@
 #include "scene/objects/click_button_object.h"
 
+#include "data/xml.h"
 #include "scene/objects/object_class_support.h"
 
 void TClickButtonObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {

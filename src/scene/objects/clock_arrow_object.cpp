@@ -7,6 +7,7 @@
 #include "data/saturate.h"
 #include "scene/executer.h"
 #include "scene/object_listener.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 #include "scene/scene_mouse_event.h"
 
@@ -162,11 +163,11 @@ bool TDragClockArrowObject::OnMouseDrag(TSceneMouseEvent& event) {
 
 void TLimitedArrowObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TDragClockArrowObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TLimitedArrowObject> kAttributes[] = {
-        {"lbound", &TLimitedArrowObject::mLower, 0},
-        {"ubound", &TLimitedArrowObject::mUpper, 359},
+    static const TObjectAttr<TLimitedArrowObject> kAttributes[] = {
+        {"lbound", "", 0, &TLimitedArrowObject::mLower},
+        {"ubound", "", 359, &TLimitedArrowObject::mUpper},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TLimitedArrowObject::RotateTo(int32_t x, int32_t y) {

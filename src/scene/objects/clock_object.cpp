@@ -5,16 +5,17 @@
 #include "gfx/cursors.h"
 #include "scene/object_listener.h"
 #include "scene/objects/clock_arrow_object.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 #include "scene/scene_mouse_event.h"
 
 void TClockObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TClockObject> kAttributes[] = {
-        {"keeporder", &TClockObject::mKeepOrder, 0},
-        {"onclick", &TClockObject::mPassClicks, 1},
+    static const TObjectAttr<TClockObject> kAttributes[] = {
+        {"keeporder", "", 0, &TClockObject::mKeepOrder},
+        {"onclick", "", 1, &TClockObject::mPassClicks},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 TClockArrowObject* TClockObject::AsHand(TObject& child) {

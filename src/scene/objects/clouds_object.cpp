@@ -5,7 +5,7 @@
 #include "core/log.h"
 #include "gfx/texture.h"
 #include "scene/clip_scope.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_paths.h"
 
 namespace {
@@ -41,12 +41,12 @@ void TCloudsObject::LoadFromXml(const TiXmlElement* element, const std::string& 
         if (!layer.name.empty()) layer.name = layerFolder + layer.name;
         layer.loadedSpeed = XmlAttrFloat(element, kLayerAttrs[i].speed, 0.0f);
     }
-    static const TBoolAttr<TCloudsObject> kBools[] = {
+    static const TObjectAttr<TCloudsObject> kAttributes[] = {
         {"up", "", false, &TCloudsObject::mLoadedUp},
         {"canusefilter", "", false, &TCloudsObject::mLoadedCanUseFilter},
         {"setcliprect", "", true, &TCloudsObject::mClip},
     };
-    ReadAttributes(*this, element, kBools);
+    ReadObjectAttributes(element, *this, kAttributes);
     ApplySettings();
 }
 

@@ -4,7 +4,7 @@
 #include "scene/collection_list.h"
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
-#include "scene/objects/object_class_support.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_mouse_event.h"
 
 TCollectionItemObject::~TCollectionItemObject() {
@@ -14,8 +14,8 @@ TCollectionItemObject::~TCollectionItemObject() {
 
 void TCollectionItemObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TCollectionItemObject> kAttributes[] = {{"iid", &TCollectionItemObject::mItemId}};
-    ReadClassAttributes(element, *this, kAttributes);
+    static const TObjectAttr<TCollectionItemObject> kAttributes[] = {{"iid", "", "", &TCollectionItemObject::mItemId}};
+    ReadObjectAttributes(element, *this, kAttributes);
     GetMessageBus()->Subscribe(this, DoneMessage());
     mCursorName = "active";
 }

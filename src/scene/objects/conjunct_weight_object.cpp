@@ -8,9 +8,9 @@
 void TConjunctWeightObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TConjunctWeightObject> kAttributes[] = {
-        {"mov_time", "", "0.2", &TConjunctWeightObject::mMoveTime},
-        {"inc", "", "true", &TConjunctWeightObject::mForward},
-        {"cpos", "", "0", &TConjunctWeightObject::mPoint},
+        {"mov_time", "", 0.2f, &TConjunctWeightObject::mMoveTime},
+        {"inc", "", true, &TConjunctWeightObject::mForward},
+        {"cpos", "", 0, &TConjunctWeightObject::mPoint},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mPoints.clear();
@@ -84,7 +84,7 @@ bool TConjunctWeightObject::Update(float seconds) {
 void TConjunctWeightParentObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TConjunctWeightParentObject> kAttributes[] = {
-        {"cor_pos", "", "0", &TConjunctWeightParentObject::mTarget},
+        {"cor_pos", "", 0, &TConjunctWeightParentObject::mTarget},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mWeights.clear();

@@ -2,7 +2,7 @@
 
 #include "audio/shared_ops.h"
 #include "data/string_utils.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 
 TDelayLoopsSoundObject::TDelayLoopsSoundObject() { mTimer.SetListener(this); }
 
@@ -10,10 +10,11 @@ TDelayLoopsSoundObject::~TDelayLoopsSoundObject() = default;
 
 void TDelayLoopsSoundObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TIntAttr<TDelayLoopsSoundObject> kInts[] = {{"loop", "", 1, &TDelayLoopsSoundObject::mLoop}};
-    static const TTextAttr<TDelayLoopsSoundObject> kTexts[] = {{"sound", "", &TDelayLoopsSoundObject::mSound}};
-    ReadAttributes(*this, element, kInts);
-    ReadAttributes(*this, element, kTexts);
+    static const TObjectAttr<TDelayLoopsSoundObject> kAttributes[] = {
+        {"loop", "", 1, &TDelayLoopsSoundObject::mLoop},
+        {"sound", "", "", &TDelayLoopsSoundObject::mSound},
+    };
+    ReadObjectAttributes(element, *this, kAttributes);
     mDelays.clear();
     std::vector<std::string> parts;
     XmlAttrSplit(element, "delays", ',', parts);

@@ -1,13 +1,13 @@
 #include "scene/objects/flexible_object.h"
 
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 
 TFlexibleObject::~TFlexibleObject() = default;
 
 void TFlexibleObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<TFlexibleObject> kFloats[] = {{"time", "", 0.1f, &TFlexibleObject::mTime}};
-    ReadAttributes(*this, element, kFloats);
+    static const TObjectAttr<TFlexibleObject> kAttributes[] = {{"time", "", 0.1f, &TFlexibleObject::mTime}};
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TFlexibleObject::Refresh() {

@@ -1,7 +1,7 @@
 #include "scene/objects/focuser_object.h"
 
 #include "data/buffer.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 
 TFocuserObject::~TFocuserObject() = default;
 
@@ -10,8 +10,8 @@ void TFocuserObject::LoadFromXml(const TiXmlElement* element, const std::string&
     mFullAlpha = mAlpha;
     mAlpha = 0.0f;
     mFade.SetValue(0.0f);
-    static const TFloatAttr<TFocuserObject> kFloats[] = {{"time", "", 1.0f, &TFocuserObject::mTime}};
-    ReadAttributes(*this, element, kFloats);
+    static const TObjectAttr<TFocuserObject> kAttributes[] = {{"time", "", 1.0f, &TFocuserObject::mTime}};
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TFocuserObject::Activate(int32_t n, int32_t x, int32_t y) {

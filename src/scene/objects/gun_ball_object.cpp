@@ -19,11 +19,11 @@ int32_t Whole(float value) { return CoordinateOf(value); }
 void TGunBallObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TGunBallObject> kAttributes[] = {
-        {"endX", "", "0", &TGunBallObject::mEndX},
-        {"endY", "", "0", &TGunBallObject::mEndY},
-        {"deliveredX", "", "0", &TGunBallObject::mDeliveredX},
-        {"deliveredY", "", "0", &TGunBallObject::mDeliveredY},
-        {"offBoardX", "", "0", &TGunBallObject::mOffBoardX},
+        {"endX", "", 0, &TGunBallObject::mEndX},
+        {"endY", "", 0, &TGunBallObject::mEndY},
+        {"deliveredX", "", 0, &TGunBallObject::mDeliveredX},
+        {"deliveredY", "", 0, &TGunBallObject::mDeliveredY},
+        {"offBoardX", "", 0, &TGunBallObject::mOffBoardX},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mStartX = Whole(mBaseX);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/buffer.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 
 namespace {
 THiddenAnimType AnimTypeOf(const std::string& text) {
@@ -18,13 +18,13 @@ THiddenObject::~THiddenObject() = default;
 
 void THiddenObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<THiddenObject> kFloats[] = {
+    static const TObjectAttr<THiddenObject> kAttributes[] = {
         {"speed", "time", 1.0f, &THiddenObject::mDuration},
         {"maxalpha", "", 1.0f, &THiddenObject::mMaxAlpha},
         {"minalpha", "", 1.0f, &THiddenObject::mMinAlpha},
         {"pause", "", 0.0f, &THiddenObject::mPause},
     };
-    ReadAttributes(*this, element, kFloats);
+    ReadObjectAttributes(element, *this, kAttributes);
     mMode = AnimTypeOf(XmlAttrString(element, "animtype", ""));
     mStepSounds.clear();
     XmlAttrSplit(element, "soundasteps", ',', mStepSounds);

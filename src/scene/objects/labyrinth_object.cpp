@@ -19,8 +19,8 @@ constexpr float kSecondsPerCell = 0.1f;
 void TLabyrinthObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TLabyrinthObject> kAttributes[] = {
-        {"rows", "", "0", &TLabyrinthObject::mRows},
-        {"cols", "", "0", &TLabyrinthObject::mColumns},
+        {"rows", "", 0, &TLabyrinthObject::mRows},
+        {"cols", "", 0, &TLabyrinthObject::mColumns},
         {"ballobj", "", "", &TLabyrinthObject::mBallName},
     };
     ReadObjectAttributes(element, *this, kAttributes);

@@ -1,5 +1,6 @@
 #include "scene/objects/light_check_button_object.h"
 
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 #include "scene/scene_mouse_event.h"
 
@@ -7,11 +8,11 @@ void TLightCheckButtonObject::LoadFromXml(const TiXmlElement* element, const std
     TObject::LoadFromXml(element, textureFolder);
     ReadImageElement(textureFolder, element->FirstChildElement("normal_image"), mNormalImage);
     ReadImageElement(textureFolder, element->FirstChildElement("pushed_image"), mPushedImage);
-    static const TClassAttr<TLightCheckButtonObject> kAttributes[] = {
-        {"pushed", &TLightCheckButtonObject::mPushed, 0},
-        {"unpushtime", &TLightCheckButtonObject::mUnpushTime, 0},
+    static const TObjectAttr<TLightCheckButtonObject> kAttributes[] = {
+        {"pushed", "", 0, &TLightCheckButtonObject::mPushed},
+        {"unpushtime", "", 0, &TLightCheckButtonObject::mUnpushTime},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TLightCheckButtonObject::OnCountedClick(int32_t, int32_t, int32_t) { mCounted = true; }

@@ -1,18 +1,20 @@
 #include "scene/objects/light_object.h"
 
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_random.h"
 
 TLightObject::~TLightObject() = default;
 
 void TLightObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<TLightObject> kFloats[] = {
-        {"da", "", 0.2f, &TLightObject::mBand},       {"mina", "", 0.0f, &TLightObject::mMinAlpha},
-        {"maxa", "", 1.0f, &TLightObject::mMaxAlpha}, {"mint", "", 0.5f, &TLightObject::mMinTime},
+    static const TObjectAttr<TLightObject> kAttributes[] = {
+        {"da", "", 0.2f, &TLightObject::mBand},
+        {"mina", "", 0.0f, &TLightObject::mMinAlpha},
+        {"maxa", "", 1.0f, &TLightObject::mMaxAlpha},
+        {"mint", "", 0.5f, &TLightObject::mMinTime},
         {"maxt", "", 1.0f, &TLightObject::mMaxTime},
     };
-    ReadAttributes(*this, element, kFloats);
+    ReadObjectAttributes(element, *this, kAttributes);
     mCurrent = mAlpha;
     NextFlicker();
 }

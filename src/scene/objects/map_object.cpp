@@ -1,6 +1,7 @@
 #include "scene/objects/map_object.h"
 
 #include "scene/engine_context.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 #include "scene/room.h"
 #include "scene/scene_mouse_event.h"
@@ -25,13 +26,13 @@ TMapObject::~TMapObject() = default;
 
 void TMapObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TMapObject> kAttributes[] = {
-        {"soundmouseenter", &TMapObject::mMouseEnterSound, 0, "mapmouseenter"},
-        {"out_time", &TMapObject::mOutTime, 0.3},
-        {"prev_time", &TMapObject::mPreviewTime, 0.3},
-        {"prev_offset", &TMapObject::mPreviewOffset, 10},
+    static const TObjectAttr<TMapObject> kAttributes[] = {
+        {"soundmouseenter", "", "mapmouseenter", &TMapObject::mMouseEnterSound},
+        {"out_time", "", 0.3, &TMapObject::mOutTime},
+        {"prev_time", "", 0.3, &TMapObject::mPreviewTime},
+        {"prev_offset", "", 10, &TMapObject::mPreviewOffset},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     ReadImageElement(textureFolder, element->FirstChildElement("cur_img"), mCurrentImage);
     ReadImageElement(textureFolder, element->FirstChildElement("task_img"), mTaskImage);
     ReadImageElement(textureFolder, element->FirstChildElement("unav_img"), mUnavailableImage);

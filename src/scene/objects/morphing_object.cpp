@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 
 // Morphing object.
@@ -11,13 +12,13 @@ TMorphingObject::TMorphingObject() { mActive = true; }
 
 void TMorphingObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TMorphingObject> kAttributes[] = {
-        {"time", &TMorphingObject::mFadeTime, 2.0},
-        {"min_alpha", &TMorphingObject::mMinAlpha, 0},
-        {"max_alpha", &TMorphingObject::mMaxAlpha, 1.0},
-        {"score", &TMorphingObject::mScore, 0},
+    static const TObjectAttr<TMorphingObject> kAttributes[] = {
+        {"time", "", 2.0, &TMorphingObject::mFadeTime},
+        {"min_alpha", "", 0, &TMorphingObject::mMinAlpha},
+        {"max_alpha", "", 1.0, &TMorphingObject::mMaxAlpha},
+        {"score", "", 0, &TMorphingObject::mScore},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     mMorph.SetTextureName(FolderImageName(textureFolder, XmlAttrString(element, "mname", ""), "morph image"));
     mPauses = TMorphPauses{};
     mPauses.first = XmlAttrFloat(element, "pause", 0.0f);

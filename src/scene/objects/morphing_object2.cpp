@@ -2,18 +2,19 @@
 
 #include <algorithm>
 
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 
 TMorphingObject2::TMorphingObject2() { mActive = true; }
 
 void TMorphingObject2::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TMorphingObject2> kAttributes[] = {
-        {"time", &TMorphingObject2::mFadeTime, 2.0},
-        {"pause", &TMorphingObject2::mPauseTime, 1.0},
-        {"score", &TMorphingObject2::mScore, 0},
+    static const TObjectAttr<TMorphingObject2> kAttributes[] = {
+        {"time", "", 2.0, &TMorphingObject2::mFadeTime},
+        {"pause", "", 1.0, &TMorphingObject2::mPauseTime},
+        {"score", "", 0, &TMorphingObject2::mScore},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     static const char* const kNames[2] = {"mname1", "mname2"};
     static const char* const kX[2] = {"x1", "x2"};
     static const char* const kY[2] = {"y1", "y2"};

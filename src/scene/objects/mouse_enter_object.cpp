@@ -1,15 +1,15 @@
 #include "scene/objects/mouse_enter_object.h"
 
-#include "scene/objects/object_class_support.h"
+#include "scene/objects/object_attributes.h"
 
 void TMouseEnterObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TMouseEnterObject> kAttributes[] = {
-        {"over", &TMouseEnterObject::mOver, 0},
-        {"canselect", &TMouseEnterObject::mCanSelect, 0},
-        {"select", &TMouseEnterObject::mSelected, 0},
+    static const TObjectAttr<TMouseEnterObject> kAttributes[] = {
+        {"over", "", 0, &TMouseEnterObject::mOver},
+        {"canselect", "", 0, &TMouseEnterObject::mCanSelect},
+        {"select", "", 0, &TMouseEnterObject::mSelected},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TMouseEnterObject::ShowHighlight(bool show) {

@@ -5,7 +5,7 @@
 
 #include "data/buffer.h"
 #include "data/string_utils.h"
-#include "scene/objects/object_class_support.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/text_object.h"
 
 namespace {
@@ -31,11 +31,11 @@ void TMoverObject::LoadFromXml(const TiXmlElement* element, const std::string& t
     SetStepTimes(times);
     const std::string animation = XmlAttrString(element, "animtype", "");
     mLoop = animation.empty() || animation == "looped" ? 1 : 0;
-    static const TClassAttr<TMoverObject> kAttributes[] = {
-        {"onclick", &TMoverObject::mStepOnClick, 1},
-        {"continuesteps", &TMoverObject::mContinueSteps, 0},
+    static const TObjectAttr<TMoverObject> kAttributes[] = {
+        {"onclick", "", 1, &TMoverObject::mStepOnClick},
+        {"continuesteps", "", 0, &TMoverObject::mContinueSteps},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     if (mActive) Activate();
 }
 
@@ -160,11 +160,11 @@ void TMoverObject::RestoreState(TBaseBuffer& buffer) {
 
 void TTargetObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TMoverObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TTargetObject> kAttributes[] = {
-        {"targetradius", &TTargetObject::mTargetRadius, 25},
-        {"maxradius", &TTargetObject::mWiggle, 45},
+    static const TObjectAttr<TTargetObject> kAttributes[] = {
+        {"targetradius", "", 25, &TTargetObject::mTargetRadius},
+        {"maxradius", "", 45, &TTargetObject::mWiggle},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     const float time = XmlAttrFloat(element, "time", 0.0f);
     const int32_t x = static_cast<int32_t>(GetScreenX());
     const int32_t y = static_cast<int32_t>(GetScreenY());
@@ -190,15 +190,15 @@ bool TTargetObject::Update(float seconds) {
 
 void TFinderMoverObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TMoverObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TFinderMoverObject> kAttributes[] = {
-        {"textx", &TFinderMoverObject::mTextX, 0},
-        {"texty", &TFinderMoverObject::mTextY, 0},
-        {"count", &TFinderMoverObject::mTotal, 0},
-        {"curcount", &TFinderMoverObject::mFound, 0},
-        {"movewhencomplete", &TFinderMoverObject::mMoveWhenComplete, 1},
-        {"awaytime", &TFinderMoverObject::mAwayTime, 1.0},
+    static const TObjectAttr<TFinderMoverObject> kAttributes[] = {
+        {"textx", "", 0, &TFinderMoverObject::mTextX},
+        {"texty", "", 0, &TFinderMoverObject::mTextY},
+        {"count", "", 0, &TFinderMoverObject::mTotal},
+        {"curcount", "", 0, &TFinderMoverObject::mFound},
+        {"movewhencomplete", "", 1, &TFinderMoverObject::mMoveWhenComplete},
+        {"awaytime", "", 1.0, &TFinderMoverObject::mAwayTime},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     mStepOnClick = false;
 }
 

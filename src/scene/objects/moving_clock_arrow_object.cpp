@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "data/buffer.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 
 namespace {
@@ -11,15 +12,15 @@ constexpr int32_t kClockDivisions = 60;
 
 void TMovingClockArrowObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TMovingClockArrowObject> kAttributes[] = {
-        {"start_count", &TMovingClockArrowObject::mStart, 0},
-        {"div_num", &TMovingClockArrowObject::mDivisions, kClockDivisions},
-        {"time_per_div", &TMovingClockArrowObject::mTimePerDivision, 1.0},
-        {"time_tick", &TMovingClockArrowObject::mTickTime, 0},
-        {"time_tack", &TMovingClockArrowObject::mTackTime, 0},
-        {"tick_sound", &TMovingClockArrowObject::mTickSound},
+    static const TObjectAttr<TMovingClockArrowObject> kAttributes[] = {
+        {"start_count", "", 0, &TMovingClockArrowObject::mStart},
+        {"div_num", "", kClockDivisions, &TMovingClockArrowObject::mDivisions},
+        {"time_per_div", "", 1.0, &TMovingClockArrowObject::mTimePerDivision},
+        {"time_tick", "", 0, &TMovingClockArrowObject::mTickTime},
+        {"time_tack", "", 0, &TMovingClockArrowObject::mTackTime},
+        {"tick_sound", "", "", &TMovingClockArrowObject::mTickSound},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     mCurrent = mStart;
     if (mDivisions < 1) {
         LogPrintf(GetLog(), "moving clock arrow %s: %d divisions, %d taken", mName.c_str(), mDivisions,

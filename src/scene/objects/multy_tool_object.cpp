@@ -4,18 +4,19 @@
 
 #include "data/buffer.h"
 #include "scene/object_listener.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 #include "scene/scene_mouse_event.h"
 #include "scene/tool.h"
 
 void TMultyToolObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TMultyToolObject> kAttributes[] = {
-        {"keeporder", &TMultyToolObject::mKeepOrder, 0},
-        {"checkcoords", &TMultyToolObject::mCheckCoords, 0},
-        {"group", &TMultyToolObject::mGroup, 0},
+    static const TObjectAttr<TMultyToolObject> kAttributes[] = {
+        {"keeporder", "", 0, &TMultyToolObject::mKeepOrder},
+        {"checkcoords", "", 0, &TMultyToolObject::mCheckCoords},
+        {"group", "", 0, &TMultyToolObject::mGroup},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 bool TMultyToolObject::AcceptsTools() const {

@@ -7,7 +7,7 @@
 #include "data/string_utils.h"
 #include "data/terminology.h"
 #include "scene/collection_list.h"
-#include "scene/objects/object_class_support.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_paths.h"
 #include "ui/simple_text_image.h"
 
@@ -41,10 +41,10 @@ TNoteCollectionItemObject::~TNoteCollectionItemObject() = default;
 
 void TNoteCollectionItemObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TNoteCollectionItemObject> kAttributes[] = {
-        {"text_alpha_time", &TNoteCollectionItemObject::mFadeTime, 0.2},
+    static const TObjectAttr<TNoteCollectionItemObject> kAttributes[] = {
+        {"text_alpha_time", "", 0.2, &TNoteCollectionItemObject::mFadeTime},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     mLabel->SetPosition(XmlAttrInt(element, "tx", 0), XmlAttrInt(element, "ty", 0));
     mItem = FindCollectionItem(mName);
     if (mItem == nullptr) return;

@@ -18,7 +18,8 @@
 //
 // Where a class plugs in:
 //   - Attributes: override LoadFromXml, call TObject::LoadFromXml first, then read the
-//     class's own attributes (a table of name, default, field, as object_loader.cpp does).
+//     class's own attributes (one table of name, alias, default and field, read by
+//     object_attributes.h under the base loader's rules).
 //   - Outcomes: call FireEvent(n) at the class's moments (0 is its "done"); the action
 //     lists of the room file tied to event n go to the listener. Objects never act on
 //     other objects: every hand-over goes through the listener.

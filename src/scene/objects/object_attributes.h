@@ -1,11 +1,23 @@
 #pragma once
-// The attributes a scene object class reads after the base ones come from a table: one
-// row per attribute with its name, its short alias (empty for none), its default written
-// as a room file would write it, and the field it fills. The rules are the base loader's:
-// a text is taken when its attribute is present, even empty (else the alias's, else the
-// default); a flag or a number takes the name when present and not empty, else the alias,
-// else the default. Flags are "1" or "true"; numbers may be the one-operator expressions
-// of the room files.
+// The attributes a scene object class reads after the base ones come from one table: a row
+// per attribute with its name, its alias (empty for none), its default and the field it
+// fills. The table is declared inside the class's LoadFromXml, so that it may name the
+// class's protected fields, and read in row order:
+//
+//   static const TObjectAttr<TSliderObject> kAttributes[] = {
+//       {"length", "", 0, &TSliderObject::mLength},
+//       {"slide_sound", "", "", &TSliderObject::mSlideSound},
+//       {"horiz", "", true, &TSliderObject::mHorizontal},
+//       {"count", "", kKeepValue, &TSliderObject::mCount},
+//   };
+//   ReadObjectAttributes(element, *this, kAttributes);
+//
+// The rules are the base loader's: a text is taken when its attribute is present, even
+// empty (else the alias's, else the default); a flag or a number takes the name when
+// present and not empty, else the alias, else the default. Flags are "1" or "true"; numbers
+// may be the one-operator expressions of the room files. A default is of its field's type
+// (a row whose default does not fit its field does not compile); kKeepValue keeps the
+// value the field holds before the read.
 
 #include <tinyxml.h>
 
@@ -17,43 +29,60 @@
 
 #include "data/xml.h"
 
-template <class Record>
-struct TObjectAttr {
-    using Field = std::variant<std::string Record::*, bool Record::*, int32_t Record::*, float Record::*>;
-    const char* name;
-    const char* alias;
-    const char* def;
-    Field field;
-};
+struct TKeepValue {};
+inline constexpr TKeepValue kKeepValue{};
 
-namespace object_attributes {
-inline void Read(const TiXmlElement* e, const char* name, const char* alias, const char* def, std::string& out) {
-    if (e != nullptr && e->Attribute(name) != nullptr) {
-        out = e->Attribute(name);
-    } else if (e != nullptr && *alias != '\0' && e->Attribute(alias) != nullptr) {
-        out = e->Attribute(alias);
-    } else {
-        out = def;
+template <class Record>
+class TObjectAttr {
+public:
+    constexpr TObjectAttr(const char* name, const char* alias, const char* def, std::string Record::*field)
+        : mName(name), mAlias(alias), mText(def), mField(field) {}
+    constexpr TObjectAttr(const char* name, const char* alias, bool def, bool Record::*field)
+        : mName(name), mAlias(alias), mNumber(def ? 1.0 : 0.0), mField(field) {}
+    constexpr TObjectAttr(const char* name, const char* alias, int32_t def, int32_t Record::*field)
+        : mName(name), mAlias(alias), mNumber(def), mField(field) {}
+    constexpr TObjectAttr(const char* name, const char* alias, float def, float Record::*field)
+        : mName(name), mAlias(alias), mNumber(def), mField(field) {}
+    template <class Field>
+    constexpr TObjectAttr(const char* name, const char* alias, TKeepValue, Field Record::*field)
+        : mName(name), mAlias(alias), mKeep(true), mField(field) {}
+
+    void Read(const TiXmlElement* e, Record& record) const {
+        std::visit([&](auto member) { ReadField(e, record.*member); }, mField);
     }
-}
-inline void Read(const TiXmlElement* e, const char* name, const char* alias, const char* def, bool& out) {
-    const std::string text = def;
-    out = XmlAttrBool(e, name, text == "1" || text == "true", alias);
-}
-inline void Read(const TiXmlElement* e, const char* name, const char* alias, const char* def, int32_t& out) {
-    out = XmlAttrInt(e, name, EvalIntExpr(def), alias);
-}
-inline void Read(const TiXmlElement* e, const char* name, const char* alias, const char* def, float& out) {
-    out = XmlAttrFloat(e, name, EvalFloatExpr(def), alias);
-}
-}  // namespace object_attributes
+
+private:
+    void ReadField(const TiXmlElement* e, std::string& out) const {
+        if (e != nullptr && e->Attribute(mName) != nullptr) {
+            out = e->Attribute(mName);
+        } else if (e != nullptr && *mAlias != '\0' && e->Attribute(mAlias) != nullptr) {
+            out = e->Attribute(mAlias);
+        } else if (!mKeep) {
+            out = mText != nullptr ? mText : "";
+        }
+    }
+    void ReadField(const TiXmlElement* e, bool& out) const {
+        out = XmlAttrBool(e, mName, mKeep ? out : mNumber != 0.0, mAlias);
+    }
+    // Both kinds of number sit in the double exactly.
+    void ReadField(const TiXmlElement* e, int32_t& out) const {
+        out = XmlAttrInt(e, mName, mKeep ? out : static_cast<int32_t>(mNumber), mAlias);
+    }
+    void ReadField(const TiXmlElement* e, float& out) const {
+        out = XmlAttrFloat(e, mName, mKeep ? out : static_cast<float>(mNumber), mAlias);
+    }
+
+    const char* mName;
+    const char* mAlias;
+    const char* mText = nullptr;
+    double mNumber = 0.0;
+    bool mKeep = false;
+    std::variant<std::string Record::*, bool Record::*, int32_t Record::*, float Record::*> mField;
+};
 
 template <class Record, size_t N>
 void ReadObjectAttributes(const TiXmlElement* element, Record& record, const TObjectAttr<Record> (&table)[N]) {
-    for (const TObjectAttr<Record>& attr : table) {
-        std::visit([&](auto member) { object_attributes::Read(element, attr.name, attr.alias, attr.def, record.*member); },
-                   attr.field);
-    }
+    for (const TObjectAttr<Record>& attr : table) attr.Read(element, record);
 }
 
 // Numbers joined by the delimiter, each read as a room-file number; the list is emptied

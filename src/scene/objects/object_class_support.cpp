@@ -4,6 +4,7 @@
 
 #include "audio/sound_manager.h"
 #include "data/saturate.h"
+#include "data/xml.h"
 #include "gfx/static_image.h"
 #include "gfx/static_image_xml.h"
 #include "gfx/texture.h"

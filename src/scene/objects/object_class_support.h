@@ -1,65 +1,18 @@
 #pragma once
-// What the scene-object classes share beside the base: the table that reads a class's own
-// attributes, the images a class owns besides its base image (named from a room file,
-// loaded with the object, hit at a scene point), and the sounds a class plays through the
-// sound manager rather than through its space.
-//
-// A class reads its attributes after TObject::LoadFromXml with one table of (name, field,
-// default, alias) rows, declared inside its own LoadFromXml so that it may name the
-// class's protected fields:
-//
-//   static const TClassAttr<TSliderObject> kAttributes[] = {
-//       {"length", &TSliderObject::mLength, 0},
-//       {"slide_sound", &TSliderObject::mSlideSound},
-//   };
-//   ReadClassAttributes(element, *this, kAttributes);
-//
-// The rules are the base loader's: a text is taken when present (even empty), a number or
-// flag under its name when present and not empty, else under the alias, else the default;
-// a row marked kKeep keeps the field's value as its default.
+// What the scene-object classes share beside the base and its attribute tables
+// (object_attributes.h): the images a class owns besides its base image (named from a room
+// file, loaded with the object, hit at a scene point), and the sounds a class plays through
+// the sound manager rather than through its space.
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
-
-#include "data/xml.h"
 
 class AlphaStaticImage;
 class StaticImage;
 class TObject;
 class TiXmlElement;
-
-// A default that is the field's value before the read.
-inline constexpr double kKeep = 1e300;
-
-template <typename T>
-struct TClassAttr {
-    const char* name;
-    std::variant<int32_t T::*, float T::*, bool T::*, std::string T::*> field;
-    // Numbers and flags (any value but 0 is true); kKeep keeps the field's value.
-    double def = 0.0;
-    // Texts.
-    const char* text = "";
-    const char* alias = "";
-};
-
-template <typename T, size_t N>
-void ReadClassAttributes(const TiXmlElement* e, T& object, const TClassAttr<T> (&table)[N]) {
-    for (const TClassAttr<T>& a : table) {
-        const bool keep = a.def == kKeep;
-        if (const auto* f = std::get_if<int32_t T::*>(&a.field)) {
-            object.**f = XmlAttrInt(e, a.name, keep ? object.**f : static_cast<int32_t>(a.def), a.alias);
-        } else if (const auto* g = std::get_if<float T::*>(&a.field)) {
-            object.**g = XmlAttrFloat(e, a.name, keep ? object.**g : static_cast<float>(a.def), a.alias);
-        } else if (const auto* b = std::get_if<bool T::*>(&a.field)) {
-            object.**b = XmlAttrBool(e, a.name, keep ? object.**b : a.def != 0.0, a.alias);
-        } else if (const auto* s = std::get_if<std::string T::*>(&a.field)) {
-            object.**s = XmlAttrString(e, a.name, a.text);
-        }
-    }
-}
 
 // An image name of a room file inside the asset tree, with the folder in front; empty
 // for an empty or unsafe name (logged as `what`).

@@ -4,18 +4,18 @@
 
 #include "data/buffer.h"
 #include "data/string_utils.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_paths.h"
 
 TParticleObject::~TParticleObject() = default;
 
 void TParticleObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TTextAttr<TParticleObject> kTexts[] = {{"particle", "", &TParticleObject::mEmitterFile}};
-    static const TIntAttr<TParticleObject> kInts[] = {
-        {"particletype", "", TParticleSystem::kAreaTexture, &TParticleObject::mAreaType}};
-    ReadAttributes(*this, element, kTexts);
-    ReadAttributes(*this, element, kInts);
+    static const TObjectAttr<TParticleObject> kAttributes[] = {
+        {"particle", "", "", &TParticleObject::mEmitterFile},
+        {"particletype", "", TParticleSystem::kAreaTexture, &TParticleObject::mAreaType},
+    };
+    ReadObjectAttributes(element, *this, kAttributes);
     mEmitterFile = SafeAssetName(mEmitterFile, "particle emitter");
     mPoints.clear();
     std::vector<std::string> items;

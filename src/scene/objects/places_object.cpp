@@ -25,7 +25,7 @@ float Whole(float value) { return static_cast<float>(TruncToInt32(value)); }
 void TPlacesBase::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TPlacesBase> kAttributes[] = {
-        {"lock_after_set", "", "false", &TPlacesBase::mLockAfterSet},
+        {"lock_after_set", "", false, &TPlacesBase::mLockAfterSet},
         {"soundtake", "", "", &TPlacesBase::mTakeSound},
     };
     ReadObjectAttributes(element, *this, kAttributes);
@@ -167,8 +167,8 @@ void TPlacesObject::RestoreState(TBaseBuffer& buffer) {
 void TPlacesItemsObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TPlacesBase::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TPlacesItemsObject> kAttributes[] = {
-        {"index", "", "0", &TPlacesItemsObject::mIndex},
-        {"correctindex", "", "0", &TPlacesItemsObject::mCorrectIndex},
+        {"index", "", 0, &TPlacesItemsObject::mIndex},
+        {"correctindex", "", 0, &TPlacesItemsObject::mCorrectIndex},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     boundsOnly = true;
@@ -235,8 +235,8 @@ void TPlacesItemsObject::RestoreState(TBaseBuffer& buffer) {
 void TPlacesHandleBase::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TPlacesHandleBase> kAttributes[] = {
-        {"moving_time", "", "0.001", &TPlacesHandleBase::mMovingTime},
-        {"align_to_center", "", "false", &TPlacesHandleBase::mAlignToCenter},
+        {"moving_time", "", 0.001f, &TPlacesHandleBase::mMovingTime},
+        {"align_to_center", "", false, &TPlacesHandleBase::mAlignToCenter},
     };
     ReadObjectAttributes(element, *this, kAttributes);
 }

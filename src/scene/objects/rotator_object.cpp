@@ -2,7 +2,7 @@
 
 #include "data/buffer.h"
 #include "gfx/static_image_xml.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_paths.h"
 
 namespace {
@@ -13,11 +13,11 @@ TRotatorObject::~TRotatorObject() { mEffects.Clear(); }
 
 void TRotatorObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<TRotatorObject> kFloats[] = {
+    static const TObjectAttr<TRotatorObject> kAttributes[] = {
         {"turns", "", 0.0f, &TRotatorObject::mTurns},
         {"time", "", -1.0f, &TRotatorObject::mTime},
     };
-    ReadAttributes(*this, element, kFloats);
+    ReadObjectAttributes(element, *this, kAttributes);
     ReadStaticImageXml(textureFolder, element != nullptr ? element->FirstChildElement("img") : nullptr, mPicture);
     mPicture.SetTextureName(SafeAssetName(mPicture.GetTextureName(), "rotator picture"));
 }

@@ -1,22 +1,19 @@
 #include "scene/objects/show_sequence_object.h"
 
-#include "scene/objects/attribute_table.h"
 #include "scene/objects/cadr_items_object.h"
+#include "scene/objects/object_attributes.h"
 
 TShowSequenceObject::~TShowSequenceObject() = default;
 
 void TShowSequenceObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<TShowSequenceObject> kFloats[] = {
+    static const TObjectAttr<TShowSequenceObject> kAttributes[] = {
         {"showtime", "", 1.0f, &TShowSequenceObject::mShowTime},
         {"delaytime", "", 0.5f, &TShowSequenceObject::mDelayTime},
+        {"count", "", 1, &TShowSequenceObject::mCount},
+        {"active", "", false, &TShowSequenceObject::mStartActive},
     };
-    static const TIntAttr<TShowSequenceObject> kInts[] = {{"count", "", 1, &TShowSequenceObject::mCount}};
-    static const TBoolAttr<TShowSequenceObject> kBools[] = {
-        {"active", "", false, &TShowSequenceObject::mStartActive}};
-    ReadAttributes(*this, element, kFloats);
-    ReadAttributes(*this, element, kInts);
-    ReadAttributes(*this, element, kBools);
+    ReadObjectAttributes(element, *this, kAttributes);
     if (mStartActive) Start();
 }
 

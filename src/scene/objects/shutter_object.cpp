@@ -14,8 +14,8 @@ float Whole(float value) { return static_cast<float>(TruncToInt32(value)); }
 void TShutterObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TShutterObject> kAttributes[] = {
-        {"shutter_offset", "", "0", &TShutterObject::mShutterOffset},
-        {"ball_offset", "", "0", &TShutterObject::mBallOffset},
+        {"shutter_offset", "", 0, &TShutterObject::mShutterOffset},
+        {"ball_offset", "", 0, &TShutterObject::mBallOffset},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mState = kClosed;

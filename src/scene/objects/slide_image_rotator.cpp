@@ -9,8 +9,8 @@
 void TSlideImageRotator::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TSlideImageRotator> kAttributes[] = {
-        {"rtime", "", "0.15", &TSlideImageRotator::mTurnTime},
-        {"num_of_images", "", "0", &TSlideImageRotator::mCount},
+        {"rtime", "", 0.15f, &TSlideImageRotator::mTurnTime},
+        {"num_of_images", "", 0, &TSlideImageRotator::mCount},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mStrip = StaticImage();

@@ -1,6 +1,7 @@
 #include "scene/objects/slider_object.h"
 
 #include "data/buffer.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/objects/object_class_support.h"
 #include "scene/scene_mouse_event.h"
 
@@ -8,13 +9,13 @@
 
 void TSliderObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TSliderObject> kAttributes[] = {
-        {"length", &TSliderObject::mLength, 0},
-        {"slide_sound", &TSliderObject::mSlideSound},
-        {"def_val", &TSliderObject::mDefault, 0},
-        {"horiz", &TSliderObject::mHorizontal, 1},
+    static const TObjectAttr<TSliderObject> kAttributes[] = {
+        {"length", "", 0, &TSliderObject::mLength},
+        {"slide_sound", "", "", &TSliderObject::mSlideSound},
+        {"def_val", "", 0, &TSliderObject::mDefault},
+        {"horiz", "", 1, &TSliderObject::mHorizontal},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
     mTrack.SetTextureName(FolderImageName(textureFolder, XmlAttrString(element, "slider", ""), "slider track"));
     mThumb.SetTextureName(FolderImageName(textureFolder, XmlAttrString(element, "thumb", ""), "slider thumb"));
     const float x = static_cast<float>(static_cast<int32_t>(GetScreenX()));
@@ -132,7 +133,8 @@ bool TDragSliderObject::OnMouseDrag(TSceneMouseEvent& event) {
 
 void TSpringedObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TDragSliderObject::LoadFromXml(element, textureFolder);
-    mSpringTime = XmlAttrFloat(element, "time", 0.1f);
+    static const TObjectAttr<TSpringedObject> kAttributes[] = {{"time", "", 0.1f, &TSpringedObject::mSpringTime}};
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TSpringedObject::StartSpring() { mSpring.Start(mValue, mDefault, mSpringTime, true); }

@@ -30,8 +30,8 @@ int32_t TSpinnerObject::GetShownIndex() const { return mLeaving >= 0 ? mLeaving 
 void TSpinnerObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TSpinnerObject> kAttributes[] = {
-        {"dy", "", "0", &TSpinnerObject::mDy},
-        {"time", "", "0.2", &TSpinnerObject::mTime},
+        {"dy", "", 0, &TSpinnerObject::mDy},
+        {"time", "", 0.2f, &TSpinnerObject::mTime},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     const int32_t current = XmlAttrInt(element, "cur", 0);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "data/string_utils.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_paths.h"
 
 TSwitcherObject::TSwitcherObject() { Restart(); }
@@ -31,18 +31,14 @@ void TSwitcherObject::LoadFromXml(const TiXmlElement* element, const std::string
     mNames.clear();
     XmlAttrSplit(element, "names", ';', mNames);
     for (std::string& name : mNames) name = SafeAssetName(name, "switcher picture");
-    static const TBoolAttr<TSwitcherObject> kBools[] = {
+    static const TObjectAttr<TSwitcherObject> kAttributes[] = {
         {"onclick", "", false, &TSwitcherObject::clickable},
         {"activate", "", false, &TSwitcherObject::mActivateOnRefresh},
-    };
-    static const TFloatAttr<TSwitcherObject> kFloats[] = {
         {"speed", "", 0.0f, &TSwitcherObject::mSpeed},
         {"delay", "", 0.0f, &TSwitcherObject::mDelay},
+        {"startcadr", "", 0, &TSwitcherObject::mShownIndex},
     };
-    static const TIntAttr<TSwitcherObject> kInts[] = {{"startcadr", "", 0, &TSwitcherObject::mShownIndex}};
-    ReadAttributes(*this, element, kBools);
-    ReadAttributes(*this, element, kFloats);
-    ReadAttributes(*this, element, kInts);
+    ReadObjectAttributes(element, *this, kAttributes);
     const std::string looped = XmlAttrString(element, "animtype", "");
     mLooped = looped.empty() || looped == "looped";
     const std::string run = XmlAttrString(element, "runtype", "");

@@ -1,18 +1,18 @@
 #include "scene/objects/timer_object.h"
 
 #include "data/buffer.h"
-#include "scene/objects/object_class_support.h"
+#include "scene/objects/object_attributes.h"
 #include "scene/scene_mouse_event.h"
 
 // Timer.
 
 void TTimerObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TTimerObject> kAttributes[] = {
-        {"time", &TTimerObject::mDelay, 0},
-        {"maxactive", &TTimerObject::mActivationLimit, 1},
+    static const TObjectAttr<TTimerObject> kAttributes[] = {
+        {"time", "", 0, &TTimerObject::mDelay},
+        {"maxactive", "", 1, &TTimerObject::mActivationLimit},
     };
-    ReadClassAttributes(element, *this, kAttributes);
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TTimerObject::Activate(int32_t n, int32_t x, int32_t y) { TObject::Activate(n, x, y); }
@@ -49,8 +49,8 @@ void TTimerObject::RestoreState(TBaseBuffer& buffer) {
 
 void TActivateCounter::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TActivateCounter> kAttributes[] = {{"count", &TActivateCounter::mCount, kKeep}};
-    ReadClassAttributes(element, *this, kAttributes);
+    static const TObjectAttr<TActivateCounter> kAttributes[] = {{"count", "", kKeepValue, &TActivateCounter::mCount}};
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 void TActivateCounter::Activate(int32_t, int32_t, int32_t) {
@@ -76,6 +76,6 @@ void TActivateCounter::RestoreState(TBaseBuffer& buffer) {
 
 void TDoubleScoreObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TClassAttr<TDoubleScoreObject> kAttributes[] = {{"time", &TDoubleScoreObject::mTime, 9.0}};
-    ReadClassAttributes(element, *this, kAttributes);
+    static const TObjectAttr<TDoubleScoreObject> kAttributes[] = {{"time", "", 9.0, &TDoubleScoreObject::mTime}};
+    ReadObjectAttributes(element, *this, kAttributes);
 }

@@ -4,7 +4,7 @@
 
 #include "core/log.h"
 #include "gfx/texture.h"
-#include "scene/objects/attribute_table.h"
+#include "scene/objects/object_attributes.h"
 
 namespace {
 // A whole number this close to the window's end cuts nothing off.
@@ -27,13 +27,13 @@ TUVObject::~TUVObject() = default;
 
 void TUVObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<TUVObject> kFloats[] = {
+    static const TObjectAttr<TUVObject> kAttributes[] = {
         {"u1", "", 0.0f, &TUVObject::u1},
         {"v1", "", 0.0f, &TUVObject::v1},
         {"u2", "", 1.0f, &TUVObject::u2},
         {"v2", "", 1.0f, &TUVObject::v2},
     };
-    ReadAttributes(*this, element, kFloats);
+    ReadObjectAttributes(element, *this, kAttributes);
 }
 
 std::vector<TUVObject::TCell> TUVObject::SplitWindow() const {
@@ -98,13 +98,12 @@ TUVSpinObject::~TUVSpinObject() = default;
 
 void TUVSpinObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TUVObject::LoadFromXml(element, textureFolder);
-    static const TFloatAttr<TUVSpinObject> kFloats[] = {
+    static const TObjectAttr<TUVSpinObject> kAttributes[] = {
         {"time", "", 15.0f, &TUVSpinObject::mTime},
         {"stime", "", 0.0f, &TUVSpinObject::mStartTime},
+        {"asc", "", true, &TUVSpinObject::mAscending},
     };
-    static const TBoolAttr<TUVSpinObject> kBools[] = {{"asc", "", true, &TUVSpinObject::mAscending}};
-    ReadAttributes(*this, element, kFloats);
-    ReadAttributes(*this, element, kBools);
+    ReadObjectAttributes(element, *this, kAttributes);
     mRestV1 = v1;
     mRestV2 = v2;
     if (mStartTime > 0.0f) mStartDelay.Start(mStartTime);

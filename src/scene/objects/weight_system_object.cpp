@@ -43,10 +43,10 @@ void PlaceAt(TObject* object, float x, float y) {
 void TWeightPartObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TWeightPartObject> kAttributes[] = {
-        {"maxobj", "", "2", &TWeightPartObject::mMaxWeights},
-        {"platex", "", "0", &TWeightPartObject::mPlateX},
-        {"platey", "", "0", &TWeightPartObject::mPlateY},
-        {"platew", "", "0", &TWeightPartObject::mPlateWidth},
+        {"maxobj", "", 2, &TWeightPartObject::mMaxWeights},
+        {"platex", "", 0, &TWeightPartObject::mPlateX},
+        {"platey", "", 0, &TWeightPartObject::mPlateY},
+        {"platew", "", 0, &TWeightPartObject::mPlateWidth},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mBoundsOnlyLoaded = boundsOnly;
@@ -155,13 +155,13 @@ TWeightSystemObject::~TWeightSystemObject() = default;
 void TWeightSystemObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
     static const TObjectAttr<TWeightSystemObject> kAttributes[] = {
-        {"keeporder", "", "false", &TWeightSystemObject::mKeepOrder},
-        {"checkcoords", "", "true", &TWeightSystemObject::mCheckCoords},
-        {"group", "", "false", &TWeightSystemObject::mGroup},
-        {"maxangle", "", "45", &TWeightSystemObject::mMaxAngle},
-        {"maxweightdif", "", "45", &TWeightSystemObject::mMaxWeightDif},
-        {"sholder", "", "45", &TWeightSystemObject::mShoulder},
-        {"completevalue", "", "0", &TWeightSystemObject::mCompleteValue},
+        {"keeporder", "", false, &TWeightSystemObject::mKeepOrder},
+        {"checkcoords", "", true, &TWeightSystemObject::mCheckCoords},
+        {"group", "", false, &TWeightSystemObject::mGroup},
+        {"maxangle", "", 45, &TWeightSystemObject::mMaxAngle},
+        {"maxweightdif", "", 45, &TWeightSystemObject::mMaxWeightDif},
+        {"sholder", "", 45, &TWeightSystemObject::mShoulder},
+        {"completevalue", "", 0, &TWeightSystemObject::mCompleteValue},
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mMaxAngle = mMaxAngle * kPi / 180.0f;
