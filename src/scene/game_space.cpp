@@ -10,11 +10,11 @@
 #include "data/buffer.h"
 #include "data/string_utils.h"
 #include "data/xml.h"
-#include "gfx/static_image_xml.h"
 #include "scene/clip_scope.h"
 #include "scene/effector.h"
 #include "scene/engine_context.h"
 #include "scene/object_factory.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/effector_factory.h"
 #include "scene/room_controller.h"
 #include "scene/scene_mouse_event.h"
@@ -433,8 +433,7 @@ void TGameSpace::LoadItemsToFind(const TiXmlElement* element) {
     for (size_t i = 0; i < children.size(); ++i) {
         TItemToFind& item = mItemsToFind[i];
         item.id = XmlAttrString(children[i], "id", "");
-        ReadStaticImageXml(mFolder, children[i], item.image);
-        item.image.SetTextureName(SafeAssetName(item.image.GetTextureName(), "item to find"));
+        ReadImageElement(mFolder, children[i], item.image, "item to find");
     }
 }
 

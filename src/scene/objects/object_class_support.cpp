@@ -17,12 +17,12 @@ std::string FolderImageName(const std::string& folder, const std::string& name, 
     return safe.empty() ? std::string() : folder + safe;
 }
 
-void ReadImageElement(const std::string& folder, const TiXmlElement* element, StaticImage& image) {
+void ReadImageElement(const std::string& folder, const TiXmlElement* element, StaticImage& image, const char* what) {
     if (element == nullptr) return;
     ReadStaticImageXml(folder, element, image);
     std::string file = XmlAttrString(element, "filename", "");
     if (file.empty()) file = XmlAttrString(element, "image", "");
-    image.SetTextureName(FolderImageName(folder, file, "object image"));
+    image.SetTextureName(FolderImageName(folder, file, what));
 }
 
 void ReadImageElements(const std::string& folder, const TiXmlElement* element, const char* childName,

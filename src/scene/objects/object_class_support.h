@@ -18,8 +18,10 @@ class TiXmlElement;
 // for an empty or unsafe name (logged as `what`).
 std::string FolderImageName(const std::string& folder, const std::string& name, const char* what);
 // ReadStaticImageXml with the room's folder; an element without a file name, or with one
-// that leaves the asset tree, names no texture. A null element changes nothing.
-void ReadImageElement(const std::string& folder, const TiXmlElement* element, StaticImage& image);
+// that leaves the asset tree, names no texture (logged as `what`). A null element changes
+// nothing.
+void ReadImageElement(const std::string& folder, const TiXmlElement* element, StaticImage& image,
+                      const char* what = "object image");
 // One image per child element of that name, in order, read as ReadImageElement reads it;
 // the list is emptied first.
 void ReadImageElements(const std::string& folder, const TiXmlElement* element, const char* childName,
@@ -29,9 +31,10 @@ void ReleaseImageTextures(const std::vector<std::unique_ptr<AlphaStaticImage>>& 
 // Loads the image's texture by its name; without alpha copy the texture keeps none of its
 // pixels (a bounds-only object hit-tests rectangles).
 void LoadImageTexture(StaticImage& image, bool alphaCopy = true);
-// The image covers the scene point: the point is taken into the image's own pixels (its
-// position, rotation and scale undone, about its centre when it is placed by its centre)
-// and its alpha there must reach 63. An image without a texture covers nothing.
+// The image covers the scene point, wherever it is drawn and however it is anchored: the
+// point is taken into the image's own pixels (its position, rotation and scale undone,
+// about its centre when it is placed by its centre) and its alpha there must reach 63. An
+// image without a texture covers nothing; whether it is shown is the caller's to ask.
 bool ImageHitAt(const StaticImage& image, int32_t x, int32_t y);
 // The image's rectangle as whole numbers, from its top-left corner.
 void ImageRect(const StaticImage& image, int32_t& x, int32_t& y, int32_t& w, int32_t& h);

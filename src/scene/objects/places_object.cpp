@@ -9,7 +9,7 @@
 #include "data/xml.h"
 #include "scene/game_space.h"
 #include "scene/objects/object_attributes.h"
-#include "scene/objects/puzzle_pictures.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/scene_mouse_event.h"
 #include "scene/scene_paths.h"
 #include "scene/tool.h"
@@ -30,7 +30,7 @@ void TPlacesBase::LoadFromXml(const TiXmlElement* element, const std::string& te
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mSetPicture = StaticImage();
-    ReadPuzzlePicture(textureFolder, element, mSetPicture, "set picture");
+    ReadImageElement(textureFolder, element, mSetPicture, "set picture");
     mSetPicture.SetVisible(false);
     mTaken = false;
     mForced = false;

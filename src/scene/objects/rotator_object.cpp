@@ -1,9 +1,8 @@
 #include "scene/objects/rotator_object.h"
 
 #include "data/buffer.h"
-#include "gfx/static_image_xml.h"
 #include "scene/objects/object_attributes.h"
-#include "scene/scene_paths.h"
+#include "scene/objects/object_class_support.h"
 
 namespace {
 constexpr float kFullTurn = 6.2831855f;
@@ -18,8 +17,8 @@ void TRotatorObject::LoadFromXml(const TiXmlElement* element, const std::string&
         {"time", "", -1.0f, &TRotatorObject::mTime},
     };
     ReadObjectAttributes(element, *this, kAttributes);
-    ReadStaticImageXml(textureFolder, element != nullptr ? element->FirstChildElement("img") : nullptr, mPicture);
-    mPicture.SetTextureName(SafeAssetName(mPicture.GetTextureName(), "rotator picture"));
+    ReadImageElement(textureFolder, element != nullptr ? element->FirstChildElement("img") : nullptr, mPicture,
+                     "rotator picture");
 }
 
 void TRotatorObject::LoadTextures() {

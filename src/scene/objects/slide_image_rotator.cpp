@@ -4,7 +4,7 @@
 #include "data/saturate.h"
 #include "data/xml.h"
 #include "scene/objects/object_attributes.h"
-#include "scene/objects/puzzle_pictures.h"
+#include "scene/objects/object_class_support.h"
 
 void TSlideImageRotator::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TObject::LoadFromXml(element, textureFolder);
@@ -14,7 +14,7 @@ void TSlideImageRotator::LoadFromXml(const TiXmlElement* element, const std::str
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mStrip = StaticImage();
-    ReadPuzzlePicture(textureFolder, element != nullptr ? element->FirstChildElement("img") : nullptr, mStrip,
+    ReadImageElement(textureFolder, element != nullptr ? element->FirstChildElement("img") : nullptr, mStrip,
                       "wheel strip");
     for (int32_t& v : mWindow) v = 0;
     XmlAttrInt4(mWindow, ".", element, "vis_rect");

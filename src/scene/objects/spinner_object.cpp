@@ -8,7 +8,7 @@
 #include "data/xml.h"
 #include "scene/game_space.h"
 #include "scene/objects/object_attributes.h"
-#include "scene/objects/puzzle_pictures.h"
+#include "scene/objects/object_class_support.h"
 
 namespace {
 template <class Image>
@@ -45,7 +45,7 @@ void TSpinnerObject::LoadFromXml(const TiXmlElement* element, const std::string&
     XmlChildElements(element, "img", pictures);
     for (const TiXmlElement* picture : pictures) {
         auto image = std::make_unique<TClippingImage>();
-        ReadPuzzlePicture(textureFolder, picture, *image, "spinner picture");
+        ReadImageElement(textureFolder, picture, *image, "spinner picture");
         image->SetClipRect(clip[0], clip[1], clip[2], clip[3]);
         image->SetVisible(false);
         mImages.push_back(std::move(image));
@@ -78,7 +78,7 @@ void TSpinnerObject::UnloadTextures() {
 bool TSpinnerObject::HitTestSelf(int32_t x, int32_t y) {
     if (TObject::HitTestSelf(x, y)) return true;
     const TClippingImage* shown = At(mCurrent);
-    return shown != nullptr && PictureHitsPoint(*shown, x, y);
+    return shown != nullptr && shown->IsVisible() && ImageHitAt(*shown, x, y);
 }
 
 bool TSpinnerObject::OnClick(TSceneMouseEvent& event) {
@@ -193,7 +193,7 @@ void TSpinnerEchoObject::LoadFromXml(const TiXmlElement* element, const std::str
     XmlChildElements(element, "img", pictures);
     for (const TiXmlElement* picture : pictures) {
         auto image = std::make_unique<StaticImage>();
-        ReadPuzzlePicture(textureFolder, picture, *image, "spinner echo picture");
+        ReadImageElement(textureFolder, picture, *image, "spinner echo picture");
         mImages.push_back(std::move(image));
     }
 }

@@ -10,7 +10,7 @@
 #include "data/saturate.h"
 #include "data/xml.h"
 #include "scene/objects/object_attributes.h"
-#include "scene/objects/puzzle_pictures.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/scene_mouse_event.h"
 #include "scene/scene_paths.h"
 #include "scene/scene_random.h"
@@ -205,7 +205,7 @@ bool TTagObject::OnClick(TSceneMouseEvent& event) {
     if (event.kind == kSceneMouseClick) {
         for (int32_t k = 0; k < kCells; ++k) {
             const TTagCell& cell = mCells[static_cast<size_t>(k)];
-            if (!cell.image || !PictureHitsPoint(*cell.image, event.x, event.y)) continue;
+            if (!cell.image || !cell.image->IsVisible() || !ImageHitAt(*cell.image, event.x, event.y)) continue;
             const int32_t empty = FindEmptyNeighbour(k / kSide, k % kSide);
             if (empty >= 0) {
                 PlaySoundIfNamed(mMoveSound);
