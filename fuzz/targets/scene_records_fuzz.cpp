@@ -9,6 +9,7 @@
 
 #include "data/buffer.h"
 #include "fuzz_support.h"
+#include "record_kinds.h"
 #include "scene/effector.h"
 #include "scene/engine_context.h"
 #include "scene/objects/object.h"
@@ -92,22 +93,14 @@ void Restore(TArcPiece& piece, TBaseBuffer& record) { piece.motion.LoadState(rec
 void Save(TArcPiece& piece, TBaseBuffer& record) { piece.motion.SaveState(record); }
 
 template <typename Piece>
-void RestoreRunSave(TBaseBuffer& record) {
+void RestoreRunSave(TBaseBuffer& record, TBaseBuffer& saved) {
     Piece piece;
     Restore(piece, record);
     piece.Run();
-    TBufferBin saved;
     Save(piece, saved);
     Piece again;
     Restore(again, saved);
 }
-
-struct TKind {
-    const char* name;
-    void (*restore)(TBaseBuffer& record);
-    // A record of a running piece, by the game's own writer.
-    void (*seed)(TBaseBuffer& record);
-};
 
 template <typename Piece>
 void SeedOf(TBaseBuffer& record) {
@@ -116,31 +109,20 @@ void SeedOf(TBaseBuffer& record) {
     Save(piece, record);
 }
 
-const TKind kKinds[] = {
+const fuzz::TRecordKind kKinds[] = {
     {"effector", RestoreRunSave<TEffectorPiece>, SeedOf<TEffectorPiece>},
     {"tool", RestoreRunSave<TToolPiece>, SeedOf<TToolPiece>},
     {"arc_motion", RestoreRunSave<TArcPiece>, SeedOf<TArcPiece>},
 };
-constexpr size_t kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
 
-void WriteSeeds() {
-    for (size_t i = 0; i < kKindCount; ++i) {
-        TBufferBin record;
-        record.WriteByte(static_cast<int32_t>(i));
-        kKinds[i].seed(record);
-        fuzz::WriteSeed(kKinds[i].name, record.Bytes());
-    }
-}
+void WriteSeeds() { fuzz::WriteKindSeeds(kKinds); }
 
 }  // namespace
 
 LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, WriteSeeds);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    TBufferBin record;
-    for (size_t i = 1; i < size; ++i) record.WriteByte(data[i]);
-    kKinds[data[0] % kKindCount].restore(record);
+    fuzz::RestoreKind(kKinds, data, size);
     ReleaseSceneGlobals();
     return 0;
 }
