@@ -428,7 +428,7 @@ TEST_F(ParticleVideoTest, ShippedSparkleEmitterLoadsItsSheet) {
     const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
     for (const char* name : {"particles/sparkle.ini", "textures/fx/particles.png", "textures/effect/particles.png"}) {
         if (!Box().Link(staged + name, std::string("assets/") + name)) {
-            GTEST_SKIP() << "the staged particle assets have not been generated";
+            FAIL() << "the staged particle assets have not been generated";
         }
     }
     TParticleSystem emitter("particles/sparkle.ini", TTextureHandle());

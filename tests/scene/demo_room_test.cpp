@@ -27,7 +27,7 @@ protected:
         const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
         for (const char* name : {"rooms/garden.xml", "textures/rooms/garden/sky.png", "textures/tools/gatekey/inv.png",
                                  "trajectories.dat"}) {
-            if (!fs::exists(staged + name)) GTEST_SKIP() << "the staged demo room has not been generated";
+            if (!fs::exists(staged + name)) FAIL() << "the staged demo room has not been generated";
         }
         ASSERT_TRUE(Box().Link(staged, "assets"));
         GetTrajectoryLibrary().Load("trajectories.dat");
