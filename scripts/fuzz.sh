@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer)
-# and runs every one of them, or the ones named, for the given seconds each, all at once.
+# and runs every one of them, or the ones named, for the given seconds each, a core each.
 # Prints a line per target with its runs and outcome; fails when any target found a fault.
 #
 #   bash scripts/fuzz.sh [seconds] [target...]      seconds default to 60
@@ -69,25 +69,32 @@ prepare_seeds() {
 
 for name in "${names[@]}"; do prepare_seeds "$name"; done
 
-pids=()
-for name in "${names[@]}"; do
-  mkdir -p "$work/corpus/$name"
+# At most one target a core at a time: all at once on a busy machine starves them, and a
+# starved target is killed by the outer limit and reported as a fault it does not have.
+jobs_max="${LUMOVEX_FUZZ_JOBS:-$(nproc)}"
+run_target() {
+  local name="$1" status=0
   touch "$work/logs/$name.start"
   # The outer limit only catches a fuzzer that stops answering; libFuzzer ends the run.
-  timeout --signal=KILL $((seconds + 300)) "${program[$name]}" \
+  timeout --signal=KILL $((seconds + 600)) "${program[$name]}" \
     -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/$name-" \
-    "$work/corpus/$name" "$work/seeds/$name" >"$work/logs/$name.log" 2>&1 &
-  pids+=($!)
+    "$work/corpus/$name" "$work/seeds/$name" >"$work/logs/$name.log" 2>&1 || status=$?
+  echo "$status" >"$work/logs/$name.status"
+}
+for name in "${names[@]}"; do
+  mkdir -p "$work/corpus/$name"
+  rm -f "$work/logs/$name.status"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
+  run_target "$name" &
 done
+wait
 
 passed=0
 failed=0
-for i in "${!names[@]}"; do
-  name="${names[$i]}"
+for name in "${names[@]}"; do
   log="$work/logs/$name.log"
-  status=0
-  wait "${pids[$i]}" || status=$?
+  status=$(cat "$work/logs/$name.status" 2>/dev/null || echo 1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   [ -n "$runs" ] || runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
   [ -n "$runs" ] || runs="?"

@@ -24,7 +24,7 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMOVEX_TESTS=ON -D
 cmake --build build/tsan --target audio_tests screens_tests
 cd build/tsan
 export TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../../tests/tsan.supp"
-ctest --output-on-failure -j "$(nproc)" -R '^(Al|Sound|SilentSound|DefaultDeviceSound|PlayList|MusicPlayList|ShippedSounds|PreviewThreads)'
+ctest --output-on-failure -j "$(nproc)" -R '^(Al|Sound|SilentSound|DefaultDeviceSound|PlayList|MusicPlayList|PreviewThreads)'
 
 # Every reader of outside data once more, under the fuzzer for a short while each (all at
 # once): a reader that regresses on damaged input fails here. LUMOVEX_FUZZ_SECONDS=0 skips it.

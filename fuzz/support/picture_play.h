@@ -1,10 +1,8 @@
 #pragma once
 // A picture played the way the board plays it, for the picture targets: the view of the
-// board, every colour chosen in turn and its regions clicked, the numbers and the marker
-// drawn, a drag of the picture, the zoom moved through its range, and the preview made.
-//
-// The whole view is not drawn here: TColorByNumber::Draw is being composed anew; once it
-// draws into a texture of the view's size, these targets draw it too.
+// board, every colour chosen in turn and its regions clicked, the view drawn (composed into
+// its texture and patched where fills changed it) with its numbers and marker, a drag of
+// the picture, the zoom moved through its range, and the preview made.
 
 #include <algorithm>
 
@@ -67,6 +65,9 @@ inline void PlayPicture(TColorByNumber& picture) {
         }
         picture.UpdateCompletedColors();
         DrawNumbers(picture);
+        // The whole view (net, stroke, picture and numbers composed) after the first colour,
+        // patched where the fills changed it after the last.
+        if (color == 0 || color + 1 == picture.GetColorCount()) picture.Draw();
     }
     // A wrong colour, a miss outside the picture, a double click and a drag.
     Click(picture, PixelEvent(picture, 1, 1, kMouseButtonLeft));
@@ -75,9 +76,11 @@ inline void PlayPicture(TColorByNumber& picture) {
     picture.OnMouseDown(ViewEvent(kViewX + 100, kViewY + 100, kMouseButtonRight));
     picture.OnMouseMove(ViewEvent(kViewX + 160, kViewY + 130, kMouseButtonRight));
     picture.OnMouseUp(ViewEvent(kViewX + 160, kViewY + 130, kMouseButtonRight));
+    picture.Draw();
     for (float zoom : {picture.GetMaxZoom(), picture.GetMinZoom(), picture.GetFitZoom()}) {
         picture.SetZoom(zoom);
         picture.UpdateHoverMarker(PixelEvent(picture, 3, 3, 0));
+        picture.Draw();
         DrawNumbers(picture);
         picture.HitRegion(PixelEvent(picture, picture.GetWidth() - 1, picture.GetHeight() - 1, 0));
     }

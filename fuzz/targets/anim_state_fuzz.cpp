@@ -10,16 +10,9 @@
 #include "gfx/tween.h"
 #include "gfx/value_oscillator.h"
 #include "gfx/value_track.h"
+#include "record_kinds.h"
 
 namespace {
-
-// Each kind in the same three steps: restore, run, save.
-struct TKind {
-    const char* name;
-    void (*restore)(TBaseBuffer& buffer, TBaseBuffer& saved);
-    // A record of a running object, written by the game's own writer.
-    void (*seed)(TBaseBuffer& buffer);
-};
 
 template <typename T, typename Run>
 void RoundTrip(TBaseBuffer& buffer, TBaseBuffer& saved, T& object, Run run) {
@@ -37,7 +30,7 @@ void SetupStrip(T& strip) {
     strip.Setup(0.1f, "none", 8, 16, 16, false);
 }
 
-const TKind kKinds[] = {
+const fuzz::TRecordKind kKinds[] = {
     {"tween",
      [](TBaseBuffer& b, TBaseBuffer& s) {
          TTween t;
@@ -139,26 +132,14 @@ const TKind kKinds[] = {
          strip.SaveState(b);
      }},
 };
-constexpr size_t kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
 
-void WriteSeeds() {
-    for (size_t i = 0; i < kKindCount; ++i) {
-        TBufferBin record;
-        record.WriteByte(static_cast<int32_t>(i));
-        kKinds[i].seed(record);
-        fuzz::WriteSeed(kKinds[i].name, record.Bytes());
-    }
-}
+void WriteSeeds() { fuzz::WriteKindSeeds(kKinds); }
 
 }  // namespace
 
 LUMOVEX_FUZZ_SETUP(fuzz::kNeedsFiles, WriteSeeds);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    TBufferBin record;
-    for (size_t i = 1; i < size; ++i) record.WriteByte(data[i]);
-    TBufferBin saved;
-    kKinds[data[0] % kKindCount].restore(record, saved);
+    fuzz::RestoreKind(kKinds, data, size);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <AL/alext.h>
 #include <SDL_timer.h>
 
+#include "core/file_layer.h"
 #include "core/log.h"
 
 namespace {
@@ -188,7 +189,9 @@ bool TAlSoundSystem::SourceReportsPlaying(ALuint source) {
 uint32_t TAlSoundSystem::OpenStream(const std::string& path) {
     if (mContext == nullptr) return 0;
     TLock lock(mMutex);
-    FILE* file = std::fopen(path.c_str(), "rb");
+    // Through the file layer, which refuses a name that would leave the asset tree.
+    const std::string resolved = ResolvePath(path);
+    FILE* file = resolved.empty() ? nullptr : std::fopen(resolved.c_str(), "rb");
     if (file == nullptr) {
         LogPrintf(GetLog(), "ERROR: Could not find file named \"%s\"", path.c_str());
         return 0;

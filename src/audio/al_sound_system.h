@@ -74,8 +74,9 @@ public:
     // The name of the device that opened; empty without one.
     const std::string& GetDeviceName() const { return mDeviceName; }
 
-    // The path is used unchanged (callers pass "assets/" paths). Answers the stream key
-    // (the id of the stream's first buffer), 0 when nothing was opened.
+    // The path resolves through the file layer (callers pass "assets/" paths, which stay
+    // as they are; one that would leave the asset tree opens nothing). Answers the stream
+    // key (the id of the stream's first buffer), 0 when nothing was opened.
     uint32_t OpenStream(const std::string& path);
     void CloseStream(uint32_t key);
     // Plays the stream from its start; answers the source id or 0.

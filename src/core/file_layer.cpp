@@ -5,18 +5,59 @@
 #include <cstdio>
 
 #include "core/environment.h"
+#include "core/log.h"
 #include "platform/platform.h"
 
+namespace {
+
+constexpr const char kAssetsPrefix[] = "assets/";
+constexpr size_t kAssetsPrefixLength = sizeof kAssetsPrefix - 1;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Neither absolute (a separator or a drive letter first) nor holding a ".." component.
+bool StaysBelowItsFolder(const std::string& name) {
+    if (!name.empty() && IsSeparator(name[0])) return false;
+    if (name.size() >= 2 && name[1] == ':') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = start;
+        while (end < name.size() && !IsSeparator(name[end])) ++end;
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsUserName(const std::string& name) { return name.rfind("user:", 0) == 0; }
+
+// The asset rules without the "user:" one.
+bool StaysInAssetTree(const std::string& name) {
+    return StaysBelowItsFolder(name) && name.find(kAssetsPrefix, 1) == std::string::npos;
+}
+
+std::string Refused(const std::string& name) {
+    LogPrintf(GetLog(), "unsafe file name: %s", name.c_str());
+    return {};
+}
+
+}  // namespace
+
 std::string ResolvePath(const std::string& name) {
-    if (name.rfind("user:", 0) == 0) {
+    if (IsUserName(name)) {
+        const std::string rest = name.substr(5);
+        if (!StaysBelowItsFolder(rest)) return Refused(name);
         const std::string folder = GetAppEnvironment()->GetUserFolder();
         // Without a save folder a "user:" name resolves to nothing, which no open accepts.
         if (folder.empty()) return {};
-        return folder + "/" + name.substr(5);
+        return folder + "/" + rest;
     }
-    if (name.find("assets/") != std::string::npos) return name;
-    return "assets/" + name;
+    if (!StaysInAssetTree(name)) return Refused(name);
+    if (name.compare(0, kAssetsPrefixLength, kAssetsPrefix) == 0) return name;
+    return kAssetsPrefix + name;
 }
+
+bool IsAssetFileName(const std::string& name) { return !IsUserName(name) && StaysInAssetTree(name); }
 
 bool FileExists(const std::string& name) {
     const std::string path = ResolvePath(name);

@@ -1,8 +1,15 @@
 #pragma once
 // Logical file names and open files.
 //   "user:name"        the player's save folder
-//   "...assets/..."    used unchanged
+//   "assets/..."       used unchanged
 //   anything else      "assets/" + name
+//
+// Names come from data files (pages, descriptions, stages, rooms), so every open resolves
+// through ResolvePath, which refuses a name that would leave its tree: one with a ".."
+// component, an absolute one, or one holding "assets/" anywhere but at its start (and, in
+// a "user:" name, a ".." component or an absolute rest). A refused name resolves to
+// nothing, which no open accepts, with the log line "unsafe file name: <name>". A path the
+// code itself has resolved (the temporary file of a save) opens through OpenResolved.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +18,9 @@
 #include "common/counted_handle.h"
 
 std::string ResolvePath(const std::string& name);
+// Whether a name from a data file stays in the asset tree: the rules above, and not a
+// "user:" name either (the save folder is the code's own). The empty name stays in it.
+bool IsAssetFileName(const std::string& name);
 // Whether the name resolves to a regular file that can be opened for reading.
 bool FileExists(const std::string& name);
 // Deletes the file; answers true whatever the deletion did.

@@ -142,6 +142,13 @@ TiXmlElement* LoadXmlRoot(const std::string& name, TiXmlDocument*& slot) {
     return nullptr;
 }
 
+TiXmlElement* LoadXmlRoot(const std::string& name, std::unique_ptr<TiXmlDocument>& slot) {
+    TiXmlDocument* document = nullptr;
+    TiXmlElement* root = LoadXmlRoot(name, document);
+    slot.reset(document);
+    return root;
+}
+
 TiXmlElement* LoadXmlFile(const std::string& name) {
     delete gGlobalContext.currentDocument;
     gGlobalContext.currentDocument = nullptr;

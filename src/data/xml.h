@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& name);
 // A new document in the slot, loaded from the file; answers its first element (null when
 // it has none). On failure logs, deletes the document, nulls the slot and answers null.
 TiXmlElement* LoadXmlRoot(const std::string& name, TiXmlDocument*& slot);
+// The same into a slot that owns the document: a file that loads but holds no element
+// leaves a document too, which every way out of the reader then frees.
+TiXmlElement* LoadXmlRoot(const std::string& name, std::unique_ptr<TiXmlDocument>& slot);
 // Like LoadXmlRoot with the one shared document slot: the element returned stays valid
 // until the next call.
 TiXmlElement* LoadXmlFile(const std::string& name);

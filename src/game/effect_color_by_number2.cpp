@@ -6,9 +6,9 @@
 #include <numeric>
 #include <string>
 
+#include "core/file_layer.h"
 #include "core/log.h"
 #include "data/xml.h"
-#include "game/level_info.h"
 
 namespace {
 constexpr int32_t kIdle = 0;

@@ -36,12 +36,6 @@ void TLevelInfo::Load(const TiXmlElement* element, const std::string& folder) {
     fileName = folder + (start == std::string::npos ? std::string() : text.substr(start));
 }
 
-bool IsAssetFileName(const std::string& name) {
-    if (name.find("..") != std::string::npos) return false;
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
-    return name.compare(0, 5, "user:") != 0;
-}
-
 TLevelInfoMosaic::TLevelInfoMosaic() : TLevelInfo(kLevelKindMosaic), starGroups(kMinStarGroups) {}
 
 void TLevelInfoMosaic::Load(const TiXmlElement* element, const std::string& folder) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_layer.h"
 #include "data/xml.h"
 
 class TiXmlElement;
@@ -20,11 +21,6 @@ constexpr int32_t kLevelKindMatch3 = 0;
 constexpr int32_t kLevelKindXo = 1;
 constexpr int32_t kLevelKindClick = 2;
 constexpr int32_t kLevelKindMosaic = 3;
-
-// Whether a picture description's name from a data file stays inside the asset tree: no
-// "..", no leading "/" or "\", no "user:" prefix. Such a name also becomes part of the
-// player's progress path.
-bool IsAssetFileName(const std::string& name);
 
 // Star groups a level keeps at least: one per difficulty preset.
 constexpr size_t kMinStarGroups = 4;
@@ -39,7 +35,8 @@ public:
     // The file name: the folder text, then "filename" without its leading blanks.
     virtual void Load(const TiXmlElement* element, const std::string& folder);
 
-    // IsAssetFileName of the file name.
+    // Whether the file name stays in the asset tree (IsAssetFileName): it is opened there,
+    // and becomes part of the player's progress path.
     bool HasAssetFileName() const { return IsAssetFileName(fileName); }
 
     int32_t kind;

@@ -102,7 +102,7 @@ std::unique_ptr<TReward> CreateReward(const std::string& type) {
 
 void LoadRewards(const std::string& name) {
     std::vector<std::unique_ptr<TReward>>& rewards = Rewards();
-    TiXmlDocument* document = nullptr;
+    std::unique_ptr<TiXmlDocument> document;
     const TiXmlElement* root = LoadXmlRoot(name, document);
     if (root == nullptr) return;
     std::vector<const TiXmlElement*> children;
@@ -114,7 +114,6 @@ void LoadRewards(const std::string& name) {
         rewards.push_back(std::move(reward));
     }
     for (const std::unique_ptr<TReward>& reward : rewards) reward->LoadTextures();
-    delete document;
 }
 
 bool CollectNewRewards(const TRewardConnector& stats, std::vector<TReward*>& list) {

@@ -133,7 +133,7 @@ void LoadStages(const std::string& name) {
     TStageData& data = Data();
     SetStageLevelCountsSource(StageLevelCounts);
 
-    TiXmlDocument* document = nullptr;
+    std::unique_ptr<TiXmlDocument> document;
     const TiXmlElement* root = LoadXmlRoot(name, document);
     if (root == nullptr) return;
 
@@ -171,7 +171,6 @@ void LoadStages(const std::string& name) {
         data.secrets.push_back(secret);
     }
     ApplySecrets(data);
-    delete document;
 }
 
 void FreeStages() {

@@ -38,7 +38,7 @@ void ReadTiles(const TiXmlElement* root, const char* name, std::vector<std::uniq
 }  // namespace
 
 void TTileSet::LoadFile(const std::string& path) {
-    TiXmlDocument* document = nullptr;
+    std::unique_ptr<TiXmlDocument> document;
     const TiXmlElement* root = LoadXmlRoot(path, document);
     if (root == nullptr) return;
     ReadTiles(root, "tile", tiles);
@@ -46,7 +46,6 @@ void TTileSet::LoadFile(const std::string& path) {
     std::vector<std::string> ids;
     XmlAttrSplit(root, "numbers", ',', ids);
     for (const std::string& id : ids) numberFonts.push_back(TTileNumberFont{id, FindFont(id)});
-    delete document;
 }
 
 void TTileSet::LoadTextures() {
@@ -62,7 +61,7 @@ void TTileSet::ReleaseTextures() {
 void LoadTileSets(const std::string& path) {
     FreeTileSets();
     TTileSetData& data = Data();
-    TiXmlDocument* document = nullptr;
+    std::unique_ptr<TiXmlDocument> document;
     const TiXmlElement* root = LoadXmlRoot(path, document);
     if (root == nullptr) return;
     std::vector<const TiXmlElement*> children;
@@ -74,7 +73,6 @@ void LoadTileSets(const std::string& path) {
         set->preview.Load(XmlAttrString(child, "preview", std::string()));
         data.sets.push_back(std::move(set));
     }
-    delete document;
 }
 
 void SelectTileSet(int32_t index) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/file_layer.h"
 #include "data/string_utils.h"
 
 namespace {
@@ -28,17 +29,13 @@ TImageSize Sized(uint32_t width, uint32_t height) {
     return TImageSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    const Sint64 size = SDL_RWsize(file);
-    bool ok = size >= 0 && static_cast<uint64_t>(size) <= SIZE_MAX;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = bytes.empty() || SDL_RWread(file, bytes.data(), bytes.size(), 1) == 1;
-    }
-    SDL_RWclose(file);
-    return ok;
+bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
+    TFileHandle file;
+    if (!file.Open(name, false)) return false;
+    const int32_t size = file.GetSize();
+    if (size < 0) return false;
+    bytes.resize(static_cast<size_t>(size));
+    return bytes.empty() || file.Read(bytes.data(), bytes.size()) == 1;
 }
 
 SDL_Surface* Decode(const std::string& path, TImageFormat format, bool byContent) {

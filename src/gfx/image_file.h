@@ -19,6 +19,9 @@
 // No picture the game decodes is larger; every renderer it meets makes textures this large.
 inline constexpr int32_t kMaxImageSide = 8192;
 
+// Both loaders take a logical file name and open it through the file layer, which refuses
+// one that would leave the asset tree.
+//
 // The file as the PNG or JPEG it holds, whatever its name; null for a missing file and
 // for anything else. The caller frees the surface.
 SDL_Surface* LoadImageFile(const std::string& path);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <thread>
 
-#include "core/environment.h"
 #include "core/file_layer.h"
 #include "core/global_context.h"
 #include "core/log.h"
@@ -297,25 +296,23 @@ bool TTexture::Load(const std::string& name) {
     if (RefuseOffThread("load", name)) return false;
     SDL_Renderer* renderer = CurrentSdlRenderer();
     if (renderer == nullptr) return false;
+    // The name came from a data file: the file layer refuses (and logs) one that would
+    // leave the asset tree before any candidate is tried.
+    if (ResolvePath(name).empty()) return false;
 
-    const bool absolute = !name.empty() && name[0] == '/';
-    std::vector<std::string> candidates{name};
-    candidates.push_back(GetAppEnvironment()->GetUserFolder() + "/" + PathFileName(name, false));
-
+    // Below "assets/", then by its file name in the save folder; every candidate opens
+    // through the file layer. A candidate with an extension is tried as written; one
+    // without gets ".png", then ".jpg".
+    const std::string candidates[] = {"assets/" + name, "user:" + PathFileName(name, false)};
     SDL_Surface* surface = nullptr;
     std::string opened;
     for (const std::string& candidate : candidates) {
-        const std::string candidatePath = absolute ? candidate : "assets/" + candidate;
-        const std::string fallbackPath = absolute ? name : "assets/" + name;
-        // A name with an extension is tried as written; one without gets ".png", then ".jpg".
-        const bool hasExtension = HasDot(candidatePath);
+        const bool hasExtension = HasDot(candidate);
         const int tries = hasExtension ? 1 : 2;
         for (int t = 0; t < tries && surface == nullptr; ++t) {
-            const std::string suffix = hasExtension ? std::string() : std::string(t == 0 ? ".png" : ".jpg");
-            std::string path = candidatePath + suffix;
-            if (!FileExists(path)) path = fallbackPath + suffix;
-            surface = LoadImageFile(path);
-            if (surface != nullptr) opened = path;
+            const std::string path = candidate + (hasExtension ? "" : t == 0 ? ".png" : ".jpg");
+            if (FileExists(path)) surface = LoadImageFile(path);
+            if (surface != nullptr) opened = ResolvePath(path);
         }
         if (surface != nullptr) break;
     }
@@ -345,6 +342,8 @@ bool TTexture::LoadWithMask(const std::string& colourName, const std::string& ma
     const std::string colourPath = "assets/" + colourName + (HasDot(colourName) ? "" : ".jpg");
     const std::string maskPath = "assets/" + maskName + (HasDot(maskName) ? "" : ".png");
     if (colourPath == maskPath) return false;
+    // Names from data files: the file layer refuses (and logs) one that leaves the tree.
+    if (ResolvePath(colourPath).empty() || ResolvePath(maskPath).empty()) return false;
 
     SDL_Surface* colour = nullptr;
     SDL_Surface* mask = nullptr;

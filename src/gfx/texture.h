@@ -89,7 +89,8 @@ public:
     virtual const std::string& GetName() const { return mRequestedName; }
 
     // Loads the name from "assets/" (".png", then ".jpg", when the name has no extension),
-    // or from the save folder. False when already loaded or nothing decodes.
+    // or its file name from the save folder. False when already loaded, when the name
+    // would leave the asset tree (the file layer logs it) or when nothing decodes.
     bool Load(const std::string& name);
     // A colour image (".jpg" by default) with a separate alpha mask (".png" by default).
     bool LoadWithMask(const std::string& colourName, const std::string& maskName, bool requireBoth);

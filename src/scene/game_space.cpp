@@ -304,14 +304,13 @@ int32_t TGameSpace::StopSounds() {
 
 void TGameSpace::LoadDescription(const std::string& path) {
     mDescriptionPath = path;
-    TiXmlDocument* document = nullptr;
+    std::unique_ptr<TiXmlDocument> document;
     const TiXmlElement* root = LoadXmlRoot(path, document);
     if (root == nullptr) return;
     const TiXmlElement* common = root->FirstChildElement("Common");
     mFolder = SafeAssetName(XmlAttrString(common, "folder", ""), "space folder");
     mSpaceName = XmlAttrString(common, "name", "");
     SetName(mSpaceName.empty() ? FormatString("%d", SceneRand() % 2147483647) : mSpaceName);
-    delete document;
 }
 
 void TGameSpace::BroadcastA(int32_t value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "audio/shared_ops.h"
 #include "data/buffer.h"
@@ -101,7 +102,7 @@ bool TTool::IsUsable() const {
 
 bool TTool::WillBeUsable() const {
     if (roomBound) return true;
-    if (mSubtools.empty()) return collected + 1 >= partsToCollect;
+    if (mSubtools.empty()) return int64_t{collected} + 1 >= partsToCollect;
     return std::all_of(mSubtools.begin(), mSubtools.end(), [](const TSubtool& s) { return s.collected; });
 }
 
@@ -135,7 +136,7 @@ void TTool::CollectPart(const std::string& subtoolId) {
         auto it = std::find_if(mSubtools.begin(), mSubtools.end(), [&](const TSubtool& s) { return s.id == subtoolId; });
         if (it != mSubtools.end()) it->collected = true;
     }
-    ++collected;
+    if (collected < std::numeric_limits<int32_t>::max()) ++collected;
 }
 
 void TTool::UncollectSubtool(const std::string& subtoolId) {
@@ -360,7 +361,8 @@ void TTool::LoadState(TBaseBuffer& buffer) {
     buffer.ReadTag(("tool" + id).c_str());
     whole = buffer.ReadByte() != 0;
     currentPart = static_cast<int32_t>(buffer.ReadU32());
-    collected = static_cast<int32_t>(buffer.ReadU32());
+    // A count from the record below 0 is nothing collected yet.
+    collected = std::max(0, static_cast<int32_t>(buffer.ReadU32()));
     maxClicks = static_cast<int32_t>(buffer.ReadU32());
     counterA = static_cast<int32_t>(buffer.ReadU32());
     counterB = static_cast<int32_t>(buffer.ReadU32());

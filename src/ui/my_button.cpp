@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/saturate.h"
 #include "ui/simple_text_image.h"
 #include "ui/ui_button_boxes.h"
 
@@ -162,7 +163,8 @@ bool TMyButton::ContainsPoint(int32_t x, int32_t y) const {
 
 bool TMyButton::PixelTest(int32_t x, int32_t y) const {
     if (mMinAlpha == 0.0f) return true;
-    return mStateImage.HitTestAlpha(x, y, static_cast<int32_t>(mMinAlpha * 255.0f));
+    // The description's "minalpha" may lie far outside 0..1.
+    return mStateImage.HitTestAlpha(x, y, TruncToInt32(mMinAlpha * 255.0f));
 }
 
 void TMyButton::OnMouseMove(const TWindowMouseEvent& event) {

@@ -1,5 +1,6 @@
 #include "ui/simple_text_image.h"
 
+#include "data/saturate.h"
 #include "data/string_utils.h"
 #include "data/terminology.h"
 #include "gfx/draw_params.h"
@@ -11,7 +12,9 @@ namespace {
 constexpr char16_t kBlank = u' ';
 constexpr char16_t kLineFeed = u'\n';
 
-int32_t ColorByte(float component) { return static_cast<int32_t>(component * 255.0f); }
+// A description's colour component may lie far above 1: truncated, saturated at the ends of
+// the 32-bit range (its low 8 bits make the byte).
+int32_t ColorByte(float component) { return TruncToInt32(component * 255.0f); }
 
 // The x of a line of that width in the rectangle, by the text flags.
 int32_t AlignedX(int32_t left, int32_t boxWidth, int32_t lineWidth, int32_t alignment) {
@@ -79,7 +82,7 @@ void TSimpleTextImage::UpdateLayout() { mText = GetTerminology()->GetTextW(mText
 uint32_t TSimpleTextImage::CurrentPackedColor() const {
     const TColor4f& color = mSelected ? mSelectedColor : (mHovered ? mHoverColor : mColor);
     // The colours' own alpha is not used: the label's alphas alone make the text's.
-    const int32_t alpha = static_cast<int32_t>(GetParentAlpha() * mAlpha * 255.0f);
+    const int32_t alpha = ColorByte(GetParentAlpha() * mAlpha);
     return TPackedColor(ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), alpha).value;
 }
 

@@ -21,7 +21,7 @@ TEST(ShippedSounds, EverySoundAndTrackDecodesToItsEnd) {
             if (entry.path().extension() == ".ogg") files.push_back(entry.path());
         }
     }
-    if (files.empty()) GTEST_SKIP() << "no sounds are built in " << staged;
+    if (files.empty()) FAIL() << "no sounds are built in " << staged;
     std::vector<char> pcm(1 << 16);
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());

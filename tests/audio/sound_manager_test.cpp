@@ -245,7 +245,7 @@ TEST_F(DefaultDeviceSoundManagerTest, StartsTheAudioThreadOnTheDeviceThatOpensAn
 // The game's own "sounds.xml": every sound the game plays by name is there.
 TEST_F(SilentSoundManagerTest, TheShippedSoundsXmlHoldsTheGamesSounds) {
     const std::string shipped = std::string(LUMOVEX_SOURCE_DIR) + "/assets/sounds.xml";
-    if (!std::filesystem::exists(shipped)) GTEST_SKIP() << shipped << " is not there yet";
+    if (!std::filesystem::exists(shipped)) FAIL() << shipped << " is not there yet";
     std::ifstream in(shipped, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

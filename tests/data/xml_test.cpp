@@ -292,6 +292,14 @@ TEST_F(XmlLoadTest, DocumentWithoutElementLoadsButHasNoRoot) {
     EXPECT_EQ(LoadXmlRoot("comment.xml", doc), nullptr);
     EXPECT_NE(doc, nullptr);
     delete doc;
+    // An owning slot keeps that document too, and frees it with the slot.
+    std::unique_ptr<TiXmlDocument> owned;
+    EXPECT_EQ(LoadXmlRoot("comment.xml", owned), nullptr);
+    EXPECT_NE(owned, nullptr);
+    Box().WriteFile("assets/a.xml", "<a/>");
+    ASSERT_NE(LoadXmlRoot("a.xml", owned), nullptr);
+    EXPECT_EQ(LoadXmlRoot("missing.xml", owned), nullptr);
+    EXPECT_EQ(owned, nullptr);
 }
 
 TEST_F(XmlLoadTest, LoadXmlFileReplacesTheSharedDocument) {

@@ -95,7 +95,7 @@ TEST_F(BoardDescriptionTest, EveryBoxTheBoardReadsIsShippedOfItsKind) {
 }
 
 TEST_F(BoardDescriptionTest, TheBuiltControlsStandClearOfTheViewTheTableAndEachOther) {
-    if (!mArt) GTEST_SKIP() << "the build made no pictures";
+    if (!mArt) FAIL() << "the build made no pictures";
     TBoardMahjong* board = Play(0, 0);
     const TRect view = BoxRect("paintview");
     const TRect table = BoxRect("colortable");

@@ -107,7 +107,7 @@ protected:
 }  // namespace
 
 TEST_F(DemoPictureTest, EveryShippedPictureCanBeCompleted) {
-    if (!LinkStaged()) GTEST_SKIP() << "no demo pictures staged in " << StagedPictures() << " yet";
+    if (!LinkStaged()) FAIL() << "no demo pictures staged in " << StagedPictures() << " yet";
     for (const std::string& id : StagedIds()) {
         SCOPED_TRACE(id);
         TColorByNumber& sized = LoadStaged(id, 1, 1);
@@ -159,7 +159,7 @@ TEST_F(DemoPictureTest, EveryShippedPictureCanBeCompleted) {
 }
 
 TEST_F(DemoPictureTest, TheShippedSetIsReadableInTheBoardsView) {
-    if (!LinkStaged()) GTEST_SKIP() << "no demo pictures staged in " << StagedPictures() << " yet";
+    if (!LinkStaged()) FAIL() << "no demo pictures staged in " << StagedPictures() << " yet";
     const std::vector<std::string> staged = StagedIds();
     std::vector<double> meanRegions, meanPixels;
     for (size_t stage = 0; stage < kStages.size(); ++stage) {

@@ -18,7 +18,11 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const char* const kShippedStages = LUMOVEX_SOURCE_DIR "/assets/stages.xml";
+// The shipped list, opened through the file layer by its logical name.
+std::string ShippedStages(const testsupport::Sandbox& box) {
+    EXPECT_TRUE(box.Link(LUMOVEX_SOURCE_DIR "/assets/stages.xml", "assets/stages.xml"));
+    return "stages.xml";
+}
 
 // The star registry's names.
 const std::set<std::string> kStarNames = {"complete", "0hint",  "1hint",  "2hint",  "3hint",  "4hint",
@@ -56,7 +60,7 @@ protected:
 }  // namespace
 
 TEST_F(DemoStagesTest, BothListsNameTheirPicturesInOrderWithStarsForEveryDifficulty) {
-    LoadStages(kShippedStages);
+    LoadStages(ShippedStages(Box()));
     EXPECT_EQ(Keys(false), kFirstListStages);
     EXPECT_EQ(Keys(true), kSecondListStages);
 
@@ -102,7 +106,8 @@ protected:
 };
 
 TEST_F(DemoStagePicturesTest, EveryNamedPictureIsShippedAndLoadsForPlay) {
-    LoadStages(kShippedStages);
+    LoadStages(ShippedStages(Box()));
+    ASSERT_FALSE(GetStageList(false).empty());
     const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets" / "pictures";
     // The descriptions name their images "assets/pictures/...", relative to the program.
     std::error_code ec;

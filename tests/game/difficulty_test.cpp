@@ -127,8 +127,8 @@ TEST_F(DifficultyTest, MissingFileKeepsTheAttributeDefaults) {
 }
 
 TEST_F(DifficultyTest, ShippedSettingsXml) {
-    const std::string path = LUMOVEX_SOURCE_DIR "/assets/settings.xml";
-    LoadDifficultyTables(path);
+    ASSERT_TRUE(Box().Link(LUMOVEX_SOURCE_DIR "/assets/settings.xml", "assets/settings.xml"));
+    LoadDifficultyTables("settings.xml");
     const TDifficultyRanges* r = GetDifficultyRanges();
     EXPECT_LT(r->fillRechargeMin, r->fillRechargeMax);
     EXPECT_LT(r->errorsMin, r->errorsMax);
@@ -144,7 +144,7 @@ TEST_F(DifficultyTest, ShippedSettingsXml) {
 
     // The presets are, in order, casual, normal, expert and custom.
     TiXmlDocument document;
-    ASSERT_TRUE(LoadXmlDocument(document, path));
+    ASSERT_TRUE(LoadXmlDocument(document, "settings.xml"));
     std::vector<const TiXmlElement*> children;
     XmlChildElements(document.RootElement(), "settings", children);
     std::vector<std::string> ids;

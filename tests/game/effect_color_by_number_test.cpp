@@ -406,7 +406,7 @@ TEST_F(EffectPictureDrawTest, AFadingRegionRecomposesOnlyItsOwnRectangle) {
 
 TEST_F(EffectPictureTest, TheMainMenuPicturesLoadAndShowOnTheScreen) {
     const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets" / "pictures";
-    if (!fs::exists(staged)) GTEST_SKIP() << "no demo pictures staged in " << staged << " yet";
+    if (!fs::exists(staged)) FAIL() << "no demo pictures staged in " << staged << " yet";
     fs::create_directory_symlink(staged, Box().Path("assets/pictures"));
     for (const char* file : {"mainleft.xml", "mainright.xml"}) {
         SCOPED_TRACE(file);

@@ -176,7 +176,7 @@ TEST_F(OffsetTableHintTest, TheShippedArtHoldsTheHintsTheSwatchesAndTheOffsetTab
     namespace fs = std::filesystem;
     const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets";
     if (!fs::exists(staged / "fonts" / "big.txt") || !fs::exists(staged / "textures" / "gui" / "windows" / "hint.png")) {
-        GTEST_SKIP() << "the fonts and pictures are not staged yet";
+        FAIL() << "the fonts and pictures are not staged yet";
     }
     fs::create_directory_symlink(staged / "textures", Box().Path("assets/textures"));
     fs::create_directory_symlink(staged / "fonts", Box().Path("assets/fonts"));

@@ -60,7 +60,7 @@ class PictureViewArtTest : public ::testing::TestWithParam<const char*> {};
 // border, so that a scaled draw of one cell never filters in a neighbour's pixels.
 TEST_P(PictureViewArtTest, SheetHoldsACellForEveryColour) {
     const std::string name = std::string(GetParam()) + ".png";
-    if (!Staged(name.c_str())) GTEST_SKIP() << name << " is not built in " << LUMOVEX_BINARY_DIR;
+    if (!Staged(name.c_str())) FAIL() << name << " is not built in " << LUMOVEX_BINARY_DIR;
     TArtImage sheet;
     ASSERT_TRUE(sheet.Load(name)) << IMG_GetError();
     constexpr int kCell = kPictureNumberCellSize;
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, PictureViewArtTest, ::testing::Values("numbers"
 // The plain sheet is tinted by the picture (black, a grey level): every pixel it shows is
 // white, and each number is centred in its cell.
 TEST(PictureViewArt, PlainNumbersAreWhiteAndCentred) {
-    if (!Staged("numbers.png")) GTEST_SKIP() << "numbers.png is not built in " << LUMOVEX_BINARY_DIR;
+    if (!Staged("numbers.png")) FAIL() << "numbers.png is not built in " << LUMOVEX_BINARY_DIR;
     TArtImage sheet;
     ASSERT_TRUE(sheet.Load("numbers.png")) << IMG_GetError();
     constexpr int kCell = kPictureNumberCellSize;
@@ -121,7 +121,7 @@ TEST(PictureViewArt, PlainNumbersAreWhiteAndCentred) {
 // large enough for the demo pictures (800 x 600) and mostly see-through, so the board's
 // background still shows. The marker's badge has a size (it scales the marker).
 TEST(PictureViewArt, NetAndMarkerImages) {
-    if (!Staged("net.png") || !Staged("numunder.png")) GTEST_SKIP() << "the net and marker are not built";
+    if (!Staged("net.png") || !Staged("numunder.png")) FAIL() << "the net and marker are not built";
     TArtImage net;
     ASSERT_TRUE(net.Load("net.png")) << IMG_GetError();
     EXPECT_GE(net.Width(), 800);

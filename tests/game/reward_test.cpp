@@ -206,11 +206,13 @@ TEST_F(RewardTest, AMissingFileLeavesTheListEmpty) {
 // What one hour of play gives: a dozen pictures finished, each with every star and without
 // a hint, 100 points each. Every shipped reward is reached by then, none by nothing.
 TEST_F(RewardTest, ShippedRewardsAreAllWithinAFirstHour) {
-    const std::string source = LUMOVEX_SOURCE_DIR "/assets/";
-    LoadStages(source + "stages.xml");
-    LoadRewards(source + "rewards.xml");
+    for (const std::string name : {"stages.xml", "rewards.xml", "termins.xml"}) {
+        ASSERT_TRUE(Box().Link(LUMOVEX_SOURCE_DIR "/assets/" + name, "assets/" + name)) << name;
+    }
+    LoadStages("stages.xml");
+    LoadRewards("rewards.xml");
     ASSERT_GE(GetRewards().size(), 3u);
-    GetTerminology()->Load(source + "termins.xml");
+    GetTerminology()->Load("termins.xml");
     for (const auto& reward : GetRewards()) {
         SCOPED_TRACE(reward->hint);
         // Only counters this game raises.

@@ -424,3 +424,18 @@ TEST_F(StagesTest, AStageSoundListJoinsTheSoundManagerClosedAndLeavesWithTheStag
     FreeStages();
     EXPECT_FALSE(GetSoundManager()->FindSoundList("stage1sounds"));
 }
+
+// A file that parses but holds no element still leaves a document behind, which every
+// list reader frees (the sanitiser's leak check fails this test otherwise).
+TEST_F(StagesTest, ListFilesWithoutAnElementLoadNothingAndLeakNothing) {
+    Box().WriteFile("assets/comment.xml", "<?xml version=\"1.0\"?>\n<!-- only a comment -->\n");
+    LoadStages("comment.xml");
+    EXPECT_TRUE(GetStageList(false).empty());
+    LoadTileSets("comment.xml");
+    EXPECT_TRUE(GetTileSets().empty());
+    TTileSet set;
+    set.LoadFile("comment.xml");
+    EXPECT_TRUE(set.tiles.empty());
+    LoadRewards("comment.xml");
+    EXPECT_TRUE(GetRewards().empty());
+}

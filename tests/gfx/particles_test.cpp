@@ -426,19 +426,12 @@ TEST_F(ParticleVideoTest, RenderDrawsTintedParticlesAtTheirPlace) {
 // The emitter file and the particle sheets staged into the build tree.
 TEST_F(ParticleVideoTest, ShippedSparkleEmitterLoadsItsSheet) {
     const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
-    const std::string ini = staged + "particles/sparkle.ini";
-    if (!FileExists(ini) || !FileExists(staged + "textures/fx/particles.png") ||
-        !FileExists(staged + "textures/effect/particles.png")) {
-        GTEST_SKIP() << "the staged particle assets have not been generated";
+    for (const char* name : {"particles/sparkle.ini", "textures/fx/particles.png", "textures/effect/particles.png"}) {
+        if (!Box().Link(staged + name, std::string("assets/") + name)) {
+            FAIL() << "the staged particle assets have not been generated";
+        }
     }
-    namespace fs = std::filesystem;
-    for (const char* folder : {"fx", "effect"}) {
-        const std::string rel = std::string("assets/textures/") + folder + "/particles.png";
-        Box().WriteFile(rel, "");
-        fs::copy_file(staged + "textures/" + folder + "/particles.png", Box().Path(rel),
-                      fs::copy_options::overwrite_existing);
-    }
-    TParticleSystem emitter(ini, TTextureHandle());
+    TParticleSystem emitter("particles/sparkle.ini", TTextureHandle());
     ASSERT_TRUE(emitter.GetImageTexture());
     EXPECT_EQ(emitter.GetTextureRects().size(), 4u);
     EXPECT_GT(emitter.info.emission, 0);

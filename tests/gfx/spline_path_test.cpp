@@ -272,11 +272,10 @@ TEST_F(TrajectoryFileTest, MissingFileKeepsTheTableAndClearEmptiesIt) {
 }
 
 // The file that the trajectory tool wrote into the staged build tree.
-TEST(ShippedTrajectories, LoadWithTheLengthsLoadingExpects) {
+TEST_F(TrajectoryFileTest, TheShippedTableLoadsWithTheLengthsLoadingExpects) {
     const std::string file = LUMOVEX_BINARY_DIR "/assets/trajectories.dat";
-    if (!FileExists(file)) GTEST_SKIP() << file << " has not been generated";
-    TTrajectoryLibrary library;
-    ASSERT_TRUE(library.Load(file));
+    if (!Box().Link(file, "assets/trajectories.dat")) FAIL() << file << " has not been generated";
+    ASSERT_TRUE(library.Load("trajectories.dat"));
     ASSERT_GE(library.GetCount(), 3u);
     for (const char* name : {"fly_in_left", "wave", "hop_up", "loop_centre"}) {
         SCOPED_TRACE(name);

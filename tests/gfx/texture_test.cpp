@@ -34,6 +34,7 @@ TEST_F(TextureTest, NamesResolveInAssetsWithPngThenJpgAndExtensionsAsWritten) {
     Image("assets/r3/pic.v2.png", 7, 1);
     Image("assets/r4/exact.png", 8, 1);
     Image("elsewhere/abs.png", 9, 1);
+    Image("Quorvane/Lumovex1/saved.png", 10, 1);
     const std::string absolute = Box().Path("elsewhere/abs");
     struct Case {
         std::string name;
@@ -45,7 +46,11 @@ TEST_F(TextureTest, NamesResolveInAssetsWithPngThenJpgAndExtensionsAsWritten) {
         {"r3/pic.v2", "", 0},  // has a "." : no ".png" added
         {"r4/exact.png", "assets/r4/exact.png", 8},
         {"r4/exact", "assets/r4/exact.png", 8},
-        {absolute, absolute + ".png", 9},
+        // The save folder by the file name; names from data files stay in the asset tree.
+        {"r6/saved", Box().SaveFolder() + "/saved.png", 10},
+        {absolute, "", 0},
+        {"../elsewhere/abs", "", 0},
+        {"r4/../r4/exact", "", 0},
         {"r5/missing", "", 0},
     };
     for (const Case& c : cases) {

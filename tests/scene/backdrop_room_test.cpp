@@ -35,9 +35,9 @@ protected:
     void SetUp() override {
         VideoTest::SetUp();
         const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
-        if (!FileExists(staged + "mainmenu.xml") || !FileExists(staged + "textures/backdrop/sky.png") ||
-            !FileExists(staged + "textures/backdrop/butterfly.ogv") || !FileExists(staged + "sounds.xml")) {
-            GTEST_SKIP() << "the staged backdrop has not been generated";
+        if (!std::filesystem::exists(staged + "mainmenu.xml") || !std::filesystem::exists(staged + "textures/backdrop/sky.png") ||
+            !std::filesystem::exists(staged + "textures/backdrop/butterfly.ogv") || !std::filesystem::exists(staged + "sounds.xml")) {
+            FAIL() << "the staged backdrop has not been generated";
         }
         fs::remove_all(Box().Path("assets"));
         fs::create_directory_symlink(staged, Box().Path("assets"));

@@ -156,7 +156,7 @@ protected:
     // this machine has no loopback device or the demo sounds are not staged.
     bool EnableSounds(const std::vector<std::string>& ids) {
         const std::string staged = LUMOVEX_BINARY_DIR "/assets/sounds/clockticking.ogg";
-        if (!FileExists(staged)) return false;
+        if (!std::filesystem::exists(staged)) return false;
         std::filesystem::create_directories(Box().Path("assets/sounds"));
         std::filesystem::copy_file(staged, Box().Path("assets/sounds/tick.ogg"),
                                    std::filesystem::copy_options::overwrite_existing);

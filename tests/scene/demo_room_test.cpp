@@ -25,12 +25,11 @@ protected:
     void SetUp() override {
         VideoTest::SetUp();
         const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
-        if (!FileExists(staged + "rooms/garden.xml") || !FileExists(staged + "textures/rooms/garden/sky.png") ||
-            !FileExists(staged + "textures/tools/gatekey/inv.png") || !FileExists(staged + "trajectories.dat")) {
-            GTEST_SKIP() << "the staged demo room has not been generated";
+        for (const char* name : {"rooms/garden.xml", "textures/rooms/garden/sky.png", "textures/tools/gatekey/inv.png",
+                                 "trajectories.dat"}) {
+            if (!fs::exists(staged + name)) FAIL() << "the staged demo room has not been generated";
         }
-        fs::remove_all(Box().Path("assets"));
-        fs::create_directory_symlink(staged, Box().Path("assets"));
+        ASSERT_TRUE(Box().Link(staged, "assets"));
         GetTrajectoryLibrary().Load("trajectories.dat");
         RegisterExecuters();
     }

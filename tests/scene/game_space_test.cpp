@@ -43,6 +43,10 @@ TEST_F(GameSpaceTest, TheDescriptionNamesTheSpaceAndAMissingOneChangesNothing) {
     hall.LoadDescription("rooms/missing.xml");
     EXPECT_EQ(hall.GetName(), "hall");
     EXPECT_EQ(hall.GetDescriptionPath(), "rooms/missing.xml");
+    // A file without an element changes nothing either, and its document is freed.
+    Box().WriteFile("assets/rooms/comment.xml", "<!-- only a comment -->");
+    hall.LoadDescription("rooms/comment.xml");
+    EXPECT_EQ(hall.GetName(), "hall");
 
     TGameSpace unnamed;
     unnamed.LoadDescription("rooms/unnamed.xml");

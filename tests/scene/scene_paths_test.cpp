@@ -2,27 +2,14 @@
 
 #include <gtest/gtest.h>
 
+// The rules themselves are the file layer's (its table of names); a room's names also
+// keep out of the save folder.
 TEST(ScenePaths, NamesFromRoomFilesStayInsideTheAssetTree) {
-    const struct {
-        const char* name;
-        bool safe;
-    } cases[] = {
-        {"", true},
-        {"textures/rooms/hall/lamp", true},
-        {"trajectories.dat", true},
-        {"a..b/c.png", true},
-        {"..", false},
-        {"../settings.dat", false},
-        {"textures/../../etc/passwd", false},
-        {"textures\\..\\x", false},
-        {"textures/..", false},
-        {"/etc/passwd", false},
-        {"\\share\\x", false},
-        {"C:/x.png", false},
-        {"user:settings.dat", false},
-        {"user:", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(IsSafeAssetName(c.name), c.safe) << c.name;
-    EXPECT_EQ(SafeAssetName("../x", "test"), "");
-    EXPECT_EQ(SafeAssetName("x/y", "test"), "x/y");
+    for (const char* name : {"", "textures/rooms/hall/lamp", "trajectories.dat", "a..b/c.png"}) {
+        EXPECT_EQ(SafeAssetName(name, "test"), name) << name;
+    }
+    for (const char* name : {"../x", "textures\\..\\x", "/etc/passwd", "C:/x.png", "rooms/assets/x", "user:settings.dat",
+                             "user:"}) {
+        EXPECT_EQ(SafeAssetName(name, "test"), "") << name;
+    }
 }

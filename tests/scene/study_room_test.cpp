@@ -31,9 +31,9 @@ protected:
     void SetUp() override {
         VideoTest::SetUp();
         const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
-        if (!FileExists(staged + "rooms/study.xml") || !FileExists(staged + "textures/backdrop/butterfly.ogv") ||
-            !FileExists(staged + "textures/rooms/garden/sky.png")) {
-            GTEST_SKIP() << "the staged study has not been generated";
+        if (!std::filesystem::exists(staged + "rooms/study.xml") || !std::filesystem::exists(staged + "textures/backdrop/butterfly.ogv") ||
+            !std::filesystem::exists(staged + "textures/rooms/garden/sky.png")) {
+            FAIL() << "the staged study has not been generated";
         }
         fs::remove_all(Box().Path("assets"));
         fs::create_directory_symlink(staged, Box().Path("assets"));

@@ -206,3 +206,22 @@ TEST_F(ToolTest, TheStateSectionHoldsProgressAndSubtools) {
     EXPECT_FALSE(back->GetSubtools()[0].collected);
     EXPECT_TRUE(back->GetSubtools()[1].collected);
 }
+
+// A damaged state section: the count of collected parts at either end of its range.
+TEST_F(ToolTest, ACollectedCountAtTheEndsOfItsRangeRestoresSafely) {
+    for (const uint32_t stored : {0x80000000u, 0x7FFFFFFFu}) {
+        SCOPED_TRACE(stored);
+        TBufferBin buffer;
+        buffer.WriteByte(0);
+        buffer.WriteU32(0);
+        buffer.WriteU32(stored);
+        for (int i = 0; i < 3; ++i) buffer.WriteU32(1);
+        auto tool = Load(R"(<tool id="key" folder="key" imginv="/a,/b" parts="2"/>)");
+        tool->LoadState(buffer);
+        EXPECT_EQ(tool->collected, stored == 0x80000000u ? 0 : 0x7FFFFFFF);
+        EXPECT_NE(tool->GetInventoryImage(""), nullptr);
+        EXPECT_EQ(tool->WillBeUsable(), stored != 0x80000000u);
+        tool->CollectPart("");
+        EXPECT_GE(tool->collected, 1);
+    }
+}

@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         VideoTest::SetUp();
         if (!testsupport::ReadWholeFile(kPlainClip).size() || !testsupport::ReadWholeFile(kAlphaClip).size()) {
-            GTEST_SKIP() << "the staged clips have not been generated";
+            FAIL() << "the staged clips have not been generated";
         }
         Box().WriteFile("assets/textures/video/plain.ogv", testsupport::ReadWholeFile(kPlainClip));
         Box().WriteFile("assets/textures/video/orb.ogv", testsupport::ReadWholeFile(kAlphaClip));
@@ -177,7 +177,7 @@ TEST_F(VideoObjectTest, AMovieThatDoesNotOpenIsReportedOnceAndStaysSilent) {
 
 TEST_F(VideoObjectTest, APictureWiderThanAnyTextureIsRefused) {
     const std::string wide = testsupport::ReadWholeFile(LUMOVEX_BINARY_DIR "/test_fixtures/video/wide_frame.ogv");
-    if (wide.empty()) GTEST_SKIP() << "the wide fixture has not been generated";
+    if (wide.empty()) FAIL() << "the wide fixture has not been generated";
     Box().WriteFile("assets/textures/video/wide.ogv", wide);
     // The movie itself plays; only its size is refused.
     TVideoWindow player;

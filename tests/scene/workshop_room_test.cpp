@@ -68,8 +68,8 @@ protected:
     void SetUp() override {
         VideoTest::SetUp();
         const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
-        if (!FileExists(staged + "rooms/workshop.xml") || !FileExists(staged + "textures/controls/workshop/wall.png")) {
-            GTEST_SKIP() << "the staged workshop has not been generated";
+        if (!std::filesystem::exists(staged + "rooms/workshop.xml") || !std::filesystem::exists(staged + "textures/controls/workshop/wall.png")) {
+            FAIL() << "the staged workshop has not been generated";
         }
         fs::remove_all(Box().Path("assets"));
         fs::create_directory_symlink(staged, Box().Path("assets"));

@@ -48,6 +48,16 @@ std::string Sandbox::ReadFile(const std::string& relative) const { return ReadWh
 
 bool Sandbox::Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
 
+bool Sandbox::Link(const std::string& from, const std::string& relative) const {
+    std::error_code ec;
+    if (!fs::exists(from, ec)) return false;
+    const fs::path path = fs::path(mRoot) / relative;
+    fs::create_directories(path.parent_path(), ec);
+    fs::remove_all(path, ec);
+    fs::create_symlink(from, path, ec);
+    return !ec;
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;

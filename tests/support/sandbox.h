@@ -23,6 +23,10 @@ public:
     std::string WriteFile(const std::string& relative, const std::string& content) const;
     std::string ReadFile(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
+    // Links a file or folder of the source or build tree (an absolute path) at the path
+    // below the root, creating its folders, so that the game opens it through the file
+    // layer by its logical name; false when there is nothing to link.
+    bool Link(const std::string& from, const std::string& relative) const;
     // The save folder of the default names ("Quorvane"/"Lumovex1") below the root.
     std::string SaveFolder() const { return mRoot + "/Quorvane/Lumovex1"; }
 

@@ -135,7 +135,7 @@ TEST_F(DemoDescriptionTest, TheDemoDialogBuildsEveryControlWithItsTexts) {
 }
 
 TEST_F(DemoDescriptionTest, TheDemoDialogFliesInTakesInputAndClosesWithOk) {
-    if (!mArt) GTEST_SKIP() << "the pictures and fonts are not staged yet";
+    if (!mArt) FAIL() << "the pictures and fonts are not staged yet";
     TDemoDialog* dialog = MakeWindow<TDemoDialog>(&mClosed).release();
     bool destroyed = false;
     (new TProbeWindow("marker", nullptr, dialog))->destroyed = &destroyed;

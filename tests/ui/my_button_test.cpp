@@ -267,6 +267,9 @@ TEST_F(ButtonTest, AMinimumAlphaLetOnlyOpaqueEnoughPixelsReact) {
     EXPECT_TRUE(button.HitTest(10 + 64, 5));  // the threshold is 127
     button.SetMinAlpha(0.0f);
     EXPECT_TRUE(button.HitTest(10, 5));
+    // A "minalpha" far above 1 makes a threshold no pixel reaches.
+    button.SetMinAlpha(99999999.0f);
+    EXPECT_FALSE(button.HitTest(10 + 127, 5));
     // Without a picture nothing reacts.
     button.GetStateImage().ReleaseTexture();
     button.SetMinAlpha(0.5f);

@@ -94,7 +94,7 @@ TEST_F(ShippedHelpTest, EveryPageHasItsTextsInRegisteredFontsInsideTheWindow) {
 }
 
 TEST_F(ShippedHelpTest, TheBuiltPicturesLoadAndEveryTextFitsItsBlock) {
-    if (!mArt) GTEST_SKIP() << "the help pictures and fonts are not built";
+    if (!mArt) FAIL() << "the help pictures and fonts are not built";
     TiXmlDocument fontsXml;
     fontsXml.Parse(Box().ReadFile("assets/fonts.xml").c_str());
     GetFontRegistry()->Load(fontsXml.RootElement());

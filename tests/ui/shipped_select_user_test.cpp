@@ -106,7 +106,7 @@ TEST_F(ShippedSelectUserTest, SixRowsAndTheButtonsStandInsideTheDialog) {
 }
 
 TEST_F(ShippedSelectUserTest, TheSelectedRowIsFilledAndEveryRowOutlined) {
-    if (!mArt) GTEST_SKIP() << "the pictures and fonts are not staged yet";
+    if (!mArt) FAIL() << "the pictures and fonts are not staged yet";
     auto dialog = MakeWindow<TSelectUserDialog>();
     dialog->PlaceAt(683, 384);
     const char* names[] = {"Ada", "Tom"};

@@ -220,3 +220,25 @@ TEST_F(TextLabelTest, AClonedLabelKeepsItsValuesAndNoTree) {
 }
 
 }  // namespace
+
+// A description's colour may hold components far above 1 ("92.58.-6.255" reads its third
+// one as 4294967290 / 255): each byte is the truncated value's low 8 bits, and one beyond
+// the 32-bit range saturates instead of leaving the conversion undefined.
+TEST_F(TextLabelTest, ColourComponentsFarOutOfRangeMakeDefinedBytes) {
+    const struct {
+        float red;
+        uint32_t packed;
+    } cases[] = {
+        {1.0f, 0xFFFF0000u},
+        {2.0f, 0xFFFE0000u},         // 510: its low 8 bits
+        {16843009.0f, 0xFFFF0000u},  // beyond the 32-bit range: 2147483647
+        {-16843009.0f, 0xFF000000u},
+    };
+    for (const auto& c : cases) {
+        mFont->lines.clear();
+        Label(0, 0, 100, 30, "a").SetColor(TColor4f{c.red, 0.0f, 0.0f, 1.0f});
+        mLabel.Draw();
+        ASSERT_EQ(mFont->lines.size(), 1u) << c.red;
+        EXPECT_EQ(mFont->lines[0].color, c.packed) << c.red;
+    }
+}

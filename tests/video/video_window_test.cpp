@@ -136,7 +136,7 @@ protected:
 
 #define REQUIRE_CLIPS()                                                  \
     do {                                                                 \
-        if (!HaveClips()) GTEST_SKIP() << "the Theora clips are not built"; \
+        if (!HaveClips()) FAIL() << "the Theora clips are not built"; \
     } while (0)
 
 }  // namespace
@@ -451,7 +451,7 @@ TEST_F(VideoWindowTest, UploadsClampToTheTargetAndFillTheMask) {
 
 TEST_F(VideoWindowTest, PictureOffsetInsideTheCodedFrame) {
     const std::string bytes = ReadBytes(kOffsetClip);
-    if (bytes.empty()) GTEST_SKIP() << "the offset fixture is not built";
+    if (bytes.empty()) FAIL() << "the offset fixture is not built";
     Box().WriteFile("assets/video/o.ogv", bytes);
     TVideoWindow player;
     ASSERT_FLOAT_EQ(player.Open("video/o.ogv"), 10.0f);

@@ -67,7 +67,7 @@ TEST_F(FontRegistryTest, IdsAreExactAndALaterDuplicateReplacesTheFirst) {
 TEST_F(FontRegistryTest, TheGeneratedFontsLoadAndCoverTheirCharacters) {
     namespace fs = std::filesystem;
     const fs::path built = fs::path(LUMOVEX_BINARY_DIR) / "assets";
-    if (!fs::exists(built / "fonts" / "default.txt")) GTEST_SKIP() << "the demo fonts are not built";
+    if (!fs::exists(built / "fonts" / "default.txt")) FAIL() << "the demo fonts are not built";
     fs::copy(built / "fonts", Box().Path("assets/fonts"), fs::copy_options::recursive);
     const std::string xml = testsupport::ReadWholeFile(std::string(LUMOVEX_SOURCE_DIR) + "/assets/fonts.xml");
     LoadRegistry(xml);
