@@ -108,6 +108,10 @@ public:
     void Draw() override;
     void DrawOverlay() override;
     void Update(float seconds) override;
+    // The board's own pointer events; the window listener's, of the same names, stay
+    // visible beside them.
+    using TMyWindowListener::OnMouseMove;
+    using TMyWindowListener::OnMouseUp;
     void OnMouseMove(const TWindowMouseEvent& event) override;
     void OnMouseUp(const TWindowMouseEvent& event) override;
     void OnMouseDown(const TWindowMouseEvent& event) override;

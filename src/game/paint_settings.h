@@ -16,6 +16,12 @@ class TiXmlElement;
 
 class TBasePaintByNumberSettings {
 public:
+    // A value kept in lists and profiles, and copied freely.
+    TBasePaintByNumberSettings() = default;
+    TBasePaintByNumberSettings(const TBasePaintByNumberSettings&) = default;
+    TBasePaintByNumberSettings& operator=(const TBasePaintByNumberSettings&) = default;
+    virtual ~TBasePaintByNumberSettings() = default;
+
     // Bytes past the end of the buffer read as 0.
     virtual void ReadBinary(TBaseBuffer& buffer);
     // Each attribute of its own name, with the current value as the default.

@@ -119,6 +119,8 @@ public:
     // Played time, closing and state flags and effector references cleared; with
     // deleteAll also every effector and top-level object.
     virtual void Reset(bool deleteAll);
+    // A space is also a drawable, whose own reset (nothing) stays reachable beside this one.
+    using DrawObject::Reset;
     // Textures and the sound list, with the log lines "loadresource %s time  = %d" and
     // "unloadresource %s time  = %d". Both answer the milliseconds they took.
     virtual int32_t UnloadResources();

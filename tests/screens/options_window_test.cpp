@@ -119,7 +119,9 @@ TEST_F(OptionsWindowTest, FullScreenCannotBeLeftOnADesktopSixHundredPixelsTallOr
         }
         // The settings were asked to switch: without a real window, the game is not full
         // screen afterwards either way.
-        if (!c.refused) EXPECT_FALSE(GetSettings()->IsFullscreen());
+        if (!c.refused) {
+            EXPECT_FALSE(GetSettings()->IsFullscreen());
+        }
         DestroySettings();
         CreateSettings("mysettings");
         GetSettings()->AddUser("Rose");
