@@ -28,7 +28,8 @@ std::string Arrow(int32_t lower = 0, int32_t upper = 90, int32_t angle = 0) {
 std::string Pans(float right = 0.0f) {
     return Slider("balance_left", 150, 1.0f - right) + Slider("balance_right", 180, right);
 }
-const char* const kBall = R"(<object id="ball" x="400" y="50" w="10" h="10"><object id="spot" x="402" y="52"/></object>)";
+const char* const kBall =
+    R"(<object id="ball" x="400" y="50" w="10" h="10"><object id="spot" x="402" y="52"/></object>)";
 
 // The weights of the standard balance: the magnets 10, 20 and 30, the arrow 40, full scale
 // 100. At rest (magnets at 0, arrow at 0 degrees) it reads 40; magnet 1 at 1 balances it.

@@ -27,6 +27,12 @@ void TBalanceObject::LoadFromXml(const TiXmlElement* element, const std::string&
     mBallSlide = TPointTween();
     mArmed = false;
     mBalanced = false;
+    // The loader made the children anew; Refresh binds them.
+    for (TSliderObject*& magnet : mMagnets) magnet = nullptr;
+    mArrow = nullptr;
+    mLeftPan = nullptr;
+    mRightPan = nullptr;
+    mBall = nullptr;
 }
 
 int32_t TBalanceObject::Value(int32_t index) const {
@@ -73,7 +79,8 @@ void TBalanceObject::Recompute(bool animate) {
         sum += TruncToInt32((1.0 - a / static_cast<double>(range)) * Value(kArrowWeight));
     }
     for (int32_t k = 1; k <= 3; ++k) {
-        if (mMagnets[k - 1] != nullptr) sum += TruncToInt32(Value(k - 1) * static_cast<double>(mMagnets[k - 1]->GetValue()));
+        const TSliderObject* magnet = mMagnets[k - 1];
+        if (magnet != nullptr) sum += TruncToInt32(Value(k - 1) * static_cast<double>(magnet->GetValue()));
     }
     SetBalance(ClampToInt32(sum), animate);
 }

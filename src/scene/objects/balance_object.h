@@ -6,8 +6,9 @@
 // scale (entry 4). The value is worked out again only when a click or a press reaches the
 // balance, before its children see it, so a magnet being dragged moves no pan until the
 // next press. When the value is exactly half the full scale the balance fires event 0,
-// once for good. Once activated it fires event 2 when the arrow is let go near the top
-// of its range, once per activation.
+// once for good. Once activated it fires event 2 as soon as the arrow, not held, stands
+// within 15 degrees of the top of its range: once per activation. The end of the bound
+// effector is event 1.
 //
 // The children are bound by Refresh, direct children only; one missing or of another
 // class adds nothing and is left alone. Missing entries of `values` are 0, and a full
