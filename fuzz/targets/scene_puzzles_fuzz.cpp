@@ -1,7 +1,8 @@
 // Room files holding the scene puzzles: the `Objects` and `tools` of the bytes loaded
 // into a space the way a room loads them, textured, refreshed, entered and played
 // (updates with the message bus and drawing, clicks at points the input picks, with and
-// without each of the tools, activations, locks and unlocks), then the space's state saved and
+// without each of the tools, moves over the same points and presses at some of them,
+// activations, locks and unlocks), then the space's state saved and
 // restored into a fresh space of the same objects, and that record cut short restored as
 // well.
 
@@ -66,6 +67,9 @@ void Play(TGameSpace& room, const uint8_t* data, size_t size) {
             event.tool = tool;
         }
         room.OnClick(event);
+        // A grabbed control follows the pointer; a press lets some go and others take it.
+        room.OnMouseMove(event);
+        if ((data[i] & 4) != 0) room.OnMouseDown(event);
         Step(room, 0.05f);
     }
     int32_t n = 0;

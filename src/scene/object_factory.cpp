@@ -7,6 +7,7 @@
 #include "scene/objects/anim_file_object.h"
 #include "scene/objects/anim_object.h"
 #include "scene/objects/asterix_object.h"
+#include "scene/objects/balance_object.h"
 #include "scene/objects/button_sequence_control_object.h"
 #include "scene/objects/cadr_items_object.h"
 #include "scene/objects/cadr_object.h"
@@ -97,7 +98,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"udflex", Make<TUDFlexibleObject>},
     {"tag_object", Make<TTagObject>},
     {"labyrinth_object", Make<TLabyrinthObject>},
-    {"balance_object", Make<TObject>},
+    {"balance_object", Make<TBalanceObject>},
     {"places_object", Make<TPlacesObject>},
     {"places_handle_object", Make<TPlacesHandleObject>},
     {"places_handle_object2", Make<TPlacesHandleObject>},

@@ -7,12 +7,14 @@
 #include "data/buffer.h"
 #include "game/user_info.h"
 #include "scene/game_command.h"
+#include "scene/objects/balance_object.h"
 #include "scene/objects/button_sequence_control_object.h"
 #include "scene/objects/conjunct_weight_object.h"
 #include "scene/objects/gun_ball_object.h"
 #include "scene/objects/labyrinth_object.h"
 #include "scene/objects/places_object.h"
 #include "scene/objects/shutter_object.h"
+#include "scene/objects/slider_object.h"
 #include "scene/objects/slide_image_rotator.h"
 #include "scene/objects/spinner_object.h"
 #include "scene/objects/tag_object.h"
@@ -283,4 +285,29 @@ TEST_F(PuzzleRoomTest, TheButtonsInTheRightOrderOpenTheVaultShutter) {
     Play(0.25f);
     EXPECT_EQ(shutter->GetBaseX(), 140.0f);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"shutteropen", "vaultopen"}));
+}
+
+TEST_F(PuzzleRoomTest, TheFirstMagnetSlidOutLevelsTheBalanceAndTheArmedHandLightsTheLamp) {
+    Open("balance.xml");
+    auto* balance = In<TBalanceObject>("balance");
+    ASSERT_NE(balance->GetRightPan(), nullptr);
+    EXPECT_FLOAT_EQ(balance->GetRightPan()->GetValue(), 0.0f);
+    // Grabbed, dragged to the end of its slot and let go: the letting go weighs it.
+    Press(40, 40);
+    TSceneMouseEvent move = MouseAt(240, 40);
+    room->OnMouseMove(move);
+    Play(0.1f);
+    EXPECT_TRUE(Commands().empty());
+    Press(240, 40);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"balanced"}));
+    Play(0.51f);
+    EXPECT_FLOAT_EQ(balance->GetRightPan()->GetValue(), 0.5f);
+    EXPECT_FLOAT_EQ(balance->GetLeftPan()->GetValue(), 0.5f);
+    EXPECT_TRUE(In("drawer")->IsVisible());
+    EXPECT_FALSE(In("lamp")->IsVisible());
+
+    Press(350, 350);
+    Play(0.01f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"lit"}));
+    EXPECT_TRUE(In("lamp")->IsVisible());
 }

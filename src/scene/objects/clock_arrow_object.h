@@ -39,6 +39,8 @@ public:
     bool IsDragging() const { return mDragging; }
     void SetDragging(bool dragging) { mDragging = dragging; }
     float GetRightAngle() const { return mRightAngle; }
+    // Radians; an owner may move the angle the hand is solved at.
+    void SetRightAngle(float radians) { mRightAngle = radians; }
     // Within 15 degrees of the right angle, measured the short way round.
     bool NearRightAngle() const;
 
@@ -75,6 +77,9 @@ public:
     // The pointer's angle when it lies between the bounds, else the bound nearer to the
     // hand's angle.
     void RotateTo(int32_t x, int32_t y) override;
+
+    int32_t GetLowerBound() const { return mLower; }
+    int32_t GetUpperBound() const { return mUpper; }
 
 private:
     int32_t mLower = 0;

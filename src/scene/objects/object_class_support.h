@@ -52,6 +52,16 @@ void KeepManagedSoundPlaying(const std::string& id);
 // entry itself stays unused. False, and nothing reported, without such an entry.
 bool ReportToolEntryAt(TObject& object, int32_t index);
 
+// Offers an event to the children in list order until one answers true; answers whether
+// one did.
+template <typename Call>
+bool OfferInOrder(const std::vector<std::unique_ptr<TObject>>& children, Call call) {
+    for (const auto& child : children) {
+        if (call(*child)) return true;
+    }
+    return false;
+}
+
 // Offers an event to the children from the last (drawn on top) to the first until one
 // answers true; answers whether one did.
 template <typename Call>
