@@ -47,7 +47,7 @@ const TKeyKind kObjectKeys[] = {
 // The keys whose classes are not built yet: they make a plain TObject (kind 0) for now.
 // A class that comes leaves this list.
 const std::set<std::string> kObjectKeysLeft = {
-    "balance_object", "ball_shooter_object",
+    "balance_object",
 };
 
 // Every effector kind by its key, in table order.
