@@ -1,9 +1,9 @@
-// Room files holding the scene puzzles: the `Objects` and `tools` of the bytes loaded
-// into a space the way a room loads them, textured, refreshed, entered and played
-// (updates with the message bus and drawing, clicks at points the input picks, with and
-// without each of the tools, activations, locks and unlocks), then the space's state saved and
-// restored into a fresh space of the same objects, and that record cut short restored as
-// well.
+// Room files holding the scene puzzles: the `Objects`, `effector`s and `tools` of the bytes
+// loaded into a space the way a room loads them, textured, refreshed, entered and played
+// (updates with the message bus and drawing, clicks, moves and presses at points the input
+// picks, with and without each of the tools, activations, locks and unlocks), then the
+// space's state saved and restored into a fresh space of the same objects, and that record
+// cut short restored as well.
 
 #include <memory>
 
@@ -28,6 +28,8 @@ std::unique_ptr<TGameSpace> OpenSpace(const TiXmlElement* root) {
     auto space = std::make_unique<TGameSpace>();
     space->LoadAttributes(root->FirstChildElement("Common"));
     space->LoadObjects(root->FirstChildElement("Objects"), nullptr);
+    space->LoadEffectors(root);
+    space->BindEffectors();
     space->SetObjectsListener(space.get());
     space->LoadTextures(0);
     for (const auto& object : space->GetObjects()) object->Refresh();
@@ -66,6 +68,11 @@ void Play(TGameSpace& room, const uint8_t* data, size_t size) {
             event.tool = tool;
         }
         room.OnClick(event);
+        // The pointer moves on and presses where it clicked: springs and handles follow it.
+        TSceneMouseEvent move = event;
+        move.y = (move.y + data[i] % 64) % 512;
+        room.OnMouseMove(move);
+        room.OnMouseDown(move);
         Step(room, 0.05f);
     }
     int32_t n = 0;
