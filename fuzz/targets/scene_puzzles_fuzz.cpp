@@ -1,10 +1,9 @@
-// Room files holding the scene puzzles: the `Objects` and `tools` of the bytes loaded
-// into a space the way a room loads them, textured, refreshed, entered and played
-// (updates with the message bus and drawing, clicks at points the input picks, with and
-// without each of the tools, moves over the same points and presses at some of them,
-// activations, locks and unlocks), then the space's state saved and
-// restored into a fresh space of the same objects, and that record cut short restored as
-// well.
+// Room files holding the scene puzzles: the `Objects`, `effector`s and `tools` of the bytes
+// loaded into a space the way a room loads them, textured, refreshed, entered and played
+// (updates with the message bus and drawing, clicks, moves and presses at points the input
+// picks, with and without each of the tools, activations, locks and unlocks), then the
+// space's state saved and restored into a fresh space of the same objects, and that record
+// cut short restored as well.
 
 #include <memory>
 
@@ -29,6 +28,8 @@ std::unique_ptr<TGameSpace> OpenSpace(const TiXmlElement* root) {
     auto space = std::make_unique<TGameSpace>();
     space->LoadAttributes(root->FirstChildElement("Common"));
     space->LoadObjects(root->FirstChildElement("Objects"), nullptr);
+    space->LoadEffectors(root);
+    space->BindEffectors();
     space->SetObjectsListener(space.get());
     space->LoadTextures(0);
     for (const auto& object : space->GetObjects()) object->Refresh();
@@ -67,9 +68,12 @@ void Play(TGameSpace& room, const uint8_t* data, size_t size) {
             event.tool = tool;
         }
         room.OnClick(event);
-        // A grabbed control follows the pointer; a press lets some go and others take it.
-        room.OnMouseMove(event);
-        if ((data[i] & 4) != 0) room.OnMouseDown(event);
+        // The pointer moves on from where it clicked, and presses at some points: springs,
+        // handles and grabbed controls follow it, and a press lets some go and shoots others.
+        TSceneMouseEvent move = event;
+        move.y = (move.y + data[i] % 64) % 512;
+        room.OnMouseMove(move);
+        if ((data[i] & 4) != 0) room.OnMouseDown(move);
         Step(room, 0.05f);
     }
     int32_t n = 0;

@@ -31,6 +31,7 @@
 #include "scene/objects/dialog_object.h"
 #include "scene/objects/group_object.h"
 #include "scene/objects/gun_ball_object.h"
+#include "scene/objects/ball_shooter_object.h"
 #include "scene/objects/hidden_object.h"
 #include "scene/objects/infrared_object.h"
 #include "scene/objects/labyrinth_object.h"
@@ -105,7 +106,7 @@ const TObjectFactoryEntry kObjectTable[] = {
     {"placesitems_object", Make<TPlacesItemsObject>},
     {"placesitems_handle_object", Make<TPlacesItemsHandleObject>},
     {"placesitems_handle_object2", Make<TPlacesItemsHandleObject>},
-    {"ball_shooter_object", Make<TObject>},
+    {"ball_shooter_object", Make<TBallShooterObject>},
     {"asterix", Make<TAsterixObject>},
     {"gun_ball", Make<TGunBallObject>},
     {"moving_clock_arrow", Make<TMovingClockArrowObject>},

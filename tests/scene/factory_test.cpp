@@ -11,7 +11,6 @@
 #include "scene/trajectory_effector.h"
 #include "scene_fixture.h"
 
-#include <set>
 #include <typeinfo>
 
 namespace {
@@ -44,12 +43,6 @@ const TKeyKind kObjectKeys[] = {
     {"target", 85}, {"trajectorymovercadr2", 0},
 };
 
-// The keys whose classes are not built yet: they make a plain TObject (kind 0) for now.
-// A class that comes leaves this list.
-const std::set<std::string> kObjectKeysLeft = {
-    "ball_shooter_object",
-};
-
 // Every effector kind by its key, in table order.
 struct TEffectorKey {
     const char* key;
@@ -77,8 +70,7 @@ TEST_F(FactoryTest, EveryObjectKeyMakesAnObjectOfItsKindAndNothingElseMakesOne) 
     for (const TKeyKind& k : kObjectKeys) {
         std::unique_ptr<TObject> object = CreateSceneObject(k.key);
         ASSERT_NE(object, nullptr) << k.key;
-        const int32_t expected = kObjectKeysLeft.count(k.key) != 0 ? 0 : k.kind;
-        EXPECT_EQ(object->GetObjectType(), expected) << k.key;
+        EXPECT_EQ(object->GetObjectType(), k.kind) << k.key;
     }
     for (const char* key : {"Switcher", "switcher ", " hidden", "flexible", "room", "HIDDEN"}) {
         EXPECT_EQ(CreateSceneObject(key), nullptr) << key;

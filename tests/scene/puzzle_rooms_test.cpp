@@ -7,6 +7,7 @@
 #include "data/buffer.h"
 #include "game/user_info.h"
 #include "scene/game_command.h"
+#include "scene/objects/ball_shooter_object.h"
 #include "scene/objects/balance_object.h"
 #include "scene/objects/button_sequence_control_object.h"
 #include "scene/objects/conjunct_weight_object.h"
@@ -257,6 +258,30 @@ TEST_F(PuzzleRoomTest, TheLeverFiresTheBallWhichTheTrayCarriesToTheHatch) {
     Play(0.6f);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"delivered"}));
     EXPECT_FALSE(ball->IsVisible());
+}
+
+TEST_F(PuzzleRoomTest, ThePlungerLandsTheBallOnTheGlidingShelfWhichCarriesItToThePrize) {
+    Open("shooter.xml");
+    auto* shooter = In<TBallShooterObject>("shooter");
+    TObject* shelf = In("shelf");
+    Play(0.35f);
+    ASSERT_EQ(shooter->GetState(), TBallShooterObject::kReady);
+    // The plunger pulled half way, let go as the shelf glides up to x 115: the ball rises
+    // before the shelf is overhead and comes down onto it.
+    Press(100, 300);
+    TSceneMouseEvent pull = MouseAt(100, 350);
+    room->OnMouseMove(pull);
+    for (int i = 0; i < 100 && shelf->GetScreenX() > 115.0f; ++i) Play(0.01f);
+    TSceneMouseEvent release = MouseAt(100, 350);
+    release.kind = kSceneMouseClick;
+    room->OnMouseDown(release);
+    ASSERT_EQ(shooter->GetState(), TBallShooterObject::kFlying);
+    for (int i = 0; i < 40 && shooter->GetState() == TBallShooterObject::kFlying; ++i) Play(0.01f);
+    ASSERT_EQ(shooter->GetState(), TBallShooterObject::kRiding);
+    Play(0.5f);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"prize"}));
+    EXPECT_TRUE(shooter->IsLocked());
+    EXPECT_EQ(In("ball")->GetScreenX(), 300.0f);
 }
 
 TEST_F(PuzzleRoomTest, TwoClicksBringTheThreeCounterweightsOverTheMark) {

@@ -322,6 +322,8 @@ public:
     const std::string& GetEffectorName() const { return mEffectorName; }
     std::string& EffectorNameRef() { return mEffectorName; }
     TEffector* GetBoundEffector() const { return mBoundEffector; }
+    // The effector no longer runs with the object (the space still owns it).
+    void ClearBoundEffector() { mBoundEffector = nullptr; }
     const std::vector<std::unique_ptr<TObject>>& GetChildren() const { return mChildren; }
     StaticImage* GetImage() const { return mImage.get(); }
     DrawObject* GetHintEffect() const { return mHintEffect.get(); }
