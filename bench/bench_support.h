@@ -1,15 +1,22 @@
 #pragma once
-// What the benchmarks share: a clock in milliseconds, the frame budget, and the writers of
-// the generated pictures and descriptions they measure.
+// What the benchmarks share: a clock in milliseconds, the frame budget, a save folder of
+// their own, the hidden base-size window on the software renderer, and the writers of the
+// generated pictures and descriptions they measure.
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "core/display.h"
+#include "core/renderer.h"
 
 namespace benchsupport {
 
@@ -18,6 +25,57 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
 inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A new folder under the temporary one, named after the prefix, made the save folder, so
+// that no player's files are touched.
+inline std::string MakeSaveFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    const std::string home = mkdtemp(pattern.data());
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    return home;
+}
+
+// The save folder for the real program run headless: SDL's dummy drivers and OpenAL's null
+// device unless the caller's environment names others.
+inline std::string MakeHeadlessHome(const std::string& prefix) {
+    const std::string home = MakeSaveFolder(prefix);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    return home;
+}
+
+// A save folder that is also the current directory, with SDL's dummy video driver.
+inline std::string EnterScratchFolder(const std::string& prefix) {
+    const std::string root = MakeSaveFolder(prefix);
+    std::filesystem::current_path(root);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    return root;
+}
+
+inline void RemoveScratchFolder(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+// SDL video, a hidden window of the base screen size and its software renderer, the display
+// at its base sizes. Filtered: pictures drawn scaled are smoothed, as start-up sets.
+inline SDL_Window* OpenBenchScreen(bool filtered) {
+    if (filtered) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "2");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
+    RecreateRenderer(window);
+    gDisplay = TDisplaySizes{};
+    return window;
+}
+
+inline void CloseBenchScreen(SDL_Window* window) {
+    DestroyRenderer();
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Quit();
+}
 
 // An ABGR8888 PNG of w x h, each pixel from the function (x, y, w, h); its folders made.
 inline void SavePng(const std::string& path, int w, int h, uint32_t (*abgr)(int, int, int, int)) {

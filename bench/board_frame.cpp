@@ -14,7 +14,6 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +22,6 @@
 
 #include "audio/sound_manager.h"
 #include "bench_support.h"
-#include "core/display.h"
 #include "core/environment.h"
 #include "core/renderer.h"
 #include "data/terminology.h"
@@ -78,33 +76,20 @@ public:
         DestroyBoard();
         if (SoundManagerExists()) DestroySoundManager();
         DestroyWindowManager();
-        DestroyRenderer();
-        if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
-        SDL_Quit();
-        std::error_code ec;
-        fs::remove_all(mRoot, ec);
+        CloseBenchScreen(mWindow);
+        RemoveScratchFolder(mRoot);
     }
 
 private:
     TBoardWorld() {
         const fs::path staged = LUMOVEX_STAGED_ASSETS;
         if (!fs::exists(staged / "ui" / "interface.xml")) return;
-        std::string pattern = (fs::temp_directory_path() / "lumovex-board-bench-XXXXXX").string();
-        mRoot = mkdtemp(pattern.data());
+        mRoot = EnterScratchFolder("lumovex-board-bench");
         fs::create_directories(mRoot + "/assets");
         for (const char* linked : {"textures", "fonts", "ui", "fonts.xml", "termins.xml"}) {
             fs::create_symlink(staged / linked, mRoot + "/assets/" + linked);
         }
-        fs::current_path(mRoot);
-        setenv("XDG_DATA_HOME", mRoot.c_str(), 1);
-        setenv("HOME", mRoot.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "2");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_Init(SDL_INIT_VIDEO);
-        mWindow = SDL_CreateWindow("bench", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-        RecreateRenderer(mWindow);
-        gDisplay = TDisplaySizes{};
+        mWindow = OpenBenchScreen(true);
         TAppEnvironment* env = GetAppEnvironment();
         env->SetCompanyFolderName("Quorvane");
         env->SetGameFolderName("Lumovex1");

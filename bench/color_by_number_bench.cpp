@@ -14,7 +14,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,7 +24,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/display.h"
 #include "core/environment.h"
 #include "core/renderer.h"
 #include "game/color_by_number.h"
@@ -37,12 +35,16 @@ namespace fs = std::filesystem;
 namespace {
 
 using benchsupport::Clock;
+using benchsupport::CloseBenchScreen;
+using benchsupport::EnterScratchFolder;
 using benchsupport::GridXml;
 using benchsupport::kFrameBudgetMs;
 using benchsupport::KeyText;
 using benchsupport::Ms;
+using benchsupport::OpenBenchScreen;
 using benchsupport::RectText;
 using benchsupport::RegionKey;
+using benchsupport::RemoveScratchFolder;
 using benchsupport::SavePng;
 using benchsupport::WriteText;
 constexpr int kRegionSide = 40;
@@ -64,34 +66,20 @@ public:
     SDL_Renderer* Sdl() const { return GetRenderer()->GetRenderer(); }
 
     ~TBenchWorld() {
-        DestroyRenderer();
-        if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
-        SDL_Quit();
+        CloseBenchScreen(mWindow);
         DestroyAppEnvironment();
-        std::error_code ec;
-        fs::remove_all(mRoot, ec);
+        RemoveScratchFolder(mRoot);
     }
 
 private:
     TBenchWorld() {
-        std::string pattern = (fs::temp_directory_path() / "lumovex-bench-XXXXXX").string();
-        mRoot = mkdtemp(pattern.data());
+        mRoot = EnterScratchFolder("lumovex-bench");
         fs::create_directories(mRoot + "/assets/textures/gui/gamescreen");
-        fs::current_path(mRoot);
-        setenv("XDG_DATA_HOME", mRoot.c_str(), 1);
-        setenv("HOME", mRoot.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         TAppEnvironment* env = GetAppEnvironment();
         env->SetCompanyFolderName("Quorvane");
         env->SetGameFolderName("Lumovex1");
         env->CreateUserSubFolder(kPlayerFolder);
-        // What start-up sets: pictures drawn scaled are filtered.
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "2");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_Init(SDL_INIT_VIDEO);
-        mWindow = SDL_CreateWindow("bench", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-        RecreateRenderer(mWindow);
-        gDisplay = TDisplaySizes{};
+        mWindow = OpenBenchScreen(true);
     }
 
     std::string mRoot;

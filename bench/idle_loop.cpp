@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/startup.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ double CpuSeconds() {
 int main(int argc, char** argv) {
     const double measured = argc > 1 ? std::atof(argv[1]) : 10.0;
     // A save folder of its own, so that no player's files are touched.
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumovex-idle-XXXXXX").string();
-    const std::string home = mkdtemp(pattern.data());
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    const std::string home = benchsupport::MakeHeadlessHome("lumovex-idle");
 
     double cpu = 0.0;
     double wall = 0.0;

@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "core/display.h"
+#include "bench_support.h"
 #include "core/environment.h"
 #include "core/renderer.h"
 #include "data/terminology.h"
@@ -28,6 +27,10 @@
 #include "ui/ui_info_holder.h"
 
 namespace fs = std::filesystem;
+using benchsupport::CloseBenchScreen;
+using benchsupport::EnterScratchFolder;
+using benchsupport::OpenBenchScreen;
+using benchsupport::RemoveScratchFolder;
 
 namespace {
 
@@ -41,29 +44,17 @@ public:
     ~TPreviewWorld() {
         JoinPreviewWorkers();
         FreeStages();
-        DestroyRenderer();
-        if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
-        SDL_Quit();
-        std::error_code ec;
-        fs::remove_all(mRoot, ec);
+        CloseBenchScreen(mWindow);
+        RemoveScratchFolder(mRoot);
     }
 
 private:
     TPreviewWorld() {
         const fs::path staged = LUMOVEX_STAGED_ASSETS;
         if (!fs::exists(staged / "pictures") || !fs::exists(staged / "stages.xml")) return;
-        std::string pattern = (fs::temp_directory_path() / "lumovex-preview-bench-XXXXXX").string();
-        mRoot = mkdtemp(pattern.data());
+        mRoot = EnterScratchFolder("lumovex-preview-bench");
         fs::create_directory_symlink(staged, mRoot + "/assets");
-        fs::current_path(mRoot);
-        setenv("XDG_DATA_HOME", mRoot.c_str(), 1);
-        setenv("HOME", mRoot.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_Init(SDL_INIT_VIDEO);
-        mWindow = SDL_CreateWindow("bench", 0, 0, 1366, 768, SDL_WINDOW_HIDDEN);
-        RecreateRenderer(mWindow);
-        gDisplay = TDisplaySizes{};
+        mWindow = OpenBenchScreen(false);
         TAppEnvironment* env = GetAppEnvironment();
         env->SetCompanyFolderName("Quorvane");
         env->SetGameFolderName("Lumovex1");

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "app/startup.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -100,13 +101,7 @@ double Measure(double seconds) {
 int main(int argc, char** argv) {
     const double measured = argc > 1 ? std::atof(argv[1]) : 10.0;
     // A save folder of its own, so that no player's files are touched.
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumovex-menus-XXXXXX").string();
-    const std::string home = mkdtemp(pattern.data());
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    const std::string home = benchsupport::MakeHeadlessHome("lumovex-menus");
     const std::string log = home + "/Quorvane/Lumovex1/log.txt";
 
     double menu = -1.0;

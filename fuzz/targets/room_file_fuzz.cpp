@@ -9,6 +9,7 @@
 #include "data/buffer.h"
 #include "data/xml.h"
 #include "fuzz_support.h"
+#include "scene_events.h"
 #include "gfx/trajectory_library.h"
 #include "scene/engine_context.h"
 #include "scene/items_list.h"
@@ -44,15 +45,6 @@ struct TFuzzItems : TListItemFactory {
     std::unique_ptr<TListItem> Create(const std::string&) override { return std::make_unique<TFuzzItem>(); }
 };
 
-TSceneMouseEvent At(int32_t x, int32_t y, int32_t kind, TTool* tool) {
-    TSceneMouseEvent event;
-    event.x = x;
-    event.y = y;
-    event.kind = kind;
-    event.tool = tool;
-    return event;
-}
-
 // Every object of the space's top level, by its centre.
 std::vector<std::pair<int32_t, int32_t>> Points(const TGameSpace& space) {
     std::vector<std::pair<int32_t, int32_t>> points;
@@ -62,13 +54,13 @@ std::vector<std::pair<int32_t, int32_t>> Points(const TGameSpace& space) {
 
 void Touch(TRoom& room, const std::vector<std::pair<int32_t, int32_t>>& points, TTool* held) {
     for (const auto& [x, y] : points) {
-        TSceneMouseEvent move = At(x, y, 0, held);
+        TSceneMouseEvent move = fuzz::MouseAt(x, y, 0, held);
         room.OnMouseMove(move);
-        TSceneMouseEvent down = At(x, y, 0, held);
+        TSceneMouseEvent down = fuzz::MouseAt(x, y, 0, held);
         room.OnMouseDown(down);
-        TSceneMouseEvent drag = At(x + 3, y + 3, 0, held);
+        TSceneMouseEvent drag = fuzz::MouseAt(x + 3, y + 3, 0, held);
         room.OnMouseDrag(drag);
-        TSceneMouseEvent click = At(x, y, 1, held);
+        TSceneMouseEvent click = fuzz::MouseAt(x, y, 1, held);
         room.OnClick(click);
         std::string cursor;
         room.GetCursorKind(x, y, cursor);

@@ -8,6 +8,7 @@
 
 #include "data/xml.h"
 #include "fuzz_support.h"
+#include "scene_events.h"
 #include "gfx/trajectory_library.h"
 #include "scene/engine_context.h"
 #include "scene/game_space.h"
@@ -59,15 +60,6 @@ void FollowPaths(const TiXmlElement* root) {
     }
 }
 
-TSceneMouseEvent At(int32_t x, int32_t y, int32_t kind, TTool* tool) {
-    TSceneMouseEvent event;
-    event.x = x;
-    event.y = y;
-    event.kind = kind;
-    event.tool = tool;
-    return event;
-}
-
 void PlayRoom(TGameSpace& room) {
     for (int step = 0; step < 60; ++step) room.Update(1.0f / 30.0f);
     std::vector<std::pair<int32_t, int32_t>> points;
@@ -75,11 +67,11 @@ void PlayRoom(TGameSpace& room) {
     TTool* tool = SceneTools().empty() ? nullptr : SceneTools().front().get();
     for (const auto& [x, y] : points) {
         for (TTool* held : {static_cast<TTool*>(nullptr), tool}) {
-            TSceneMouseEvent move = At(x, y, 0, held);
+            TSceneMouseEvent move = fuzz::MouseAt(x, y, 0, held);
             room.OnMouseMove(move);
-            TSceneMouseEvent down = At(x, y, 0, held);
+            TSceneMouseEvent down = fuzz::MouseAt(x, y, 0, held);
             room.OnMouseDown(down);
-            TSceneMouseEvent click = At(x, y, kSceneMouseClick, held);
+            TSceneMouseEvent click = fuzz::MouseAt(x, y, kSceneMouseClick, held);
             room.OnClick(click);
             std::string cursor;
             room.GetCursorKind(x, y, cursor);

@@ -16,6 +16,7 @@
 #include "core/message_bus.h"
 #include "data/buffer.h"
 #include "fuzz_support.h"
+#include "scene_events.h"
 #include "scene/engine_context.h"
 #include "scene/executer.h"
 #include "scene/game_space.h"
@@ -98,15 +99,6 @@ std::vector<TObject*> Objects(TGameSpace& space) {
     return all;
 }
 
-TSceneMouseEvent At(int32_t x, int32_t y, int32_t kind, TTool* tool) {
-    TSceneMouseEvent event;
-    event.x = x;
-    event.y = y;
-    event.kind = kind;
-    event.tool = tool;
-    return event;
-}
-
 bool Load(TGameSpace& space, const std::string& text, TiXmlDocument& document) {
     document.Parse(text.c_str());
     const TiXmlElement* root = document.RootElement();
@@ -125,15 +117,15 @@ void Play(TGameSpace& space, TTool& key) {
         std::vector<std::pair<int32_t, int32_t>> points;
         for (TObject* object : Objects(space)) points.emplace_back(object->GetCenterX(), object->GetCenterY());
         for (const auto& [x, y] : points) {
-            TSceneMouseEvent move = At(x, y, 0, tool);
+            TSceneMouseEvent move = fuzz::MouseAt(x, y, 0, tool);
             space.OnMouseMove(move);
-            TSceneMouseEvent down = At(x, y, 0, tool);
+            TSceneMouseEvent down = fuzz::MouseAt(x, y, 0, tool);
             space.OnMouseDown(down);
-            TSceneMouseEvent click = At(x, y, 1, tool);
+            TSceneMouseEvent click = fuzz::MouseAt(x, y, 1, tool);
             space.OnClick(click);
-            TSceneMouseEvent drag = At(x + 7, y + 3, 0, tool);
+            TSceneMouseEvent drag = fuzz::MouseAt(x + 7, y + 3, 0, tool);
             for (const auto& object : space.GetObjects()) object->OnMouseDrag(drag);
-            TSceneMouseEvent again = At(x + 7, y + 3, 1, tool);
+            TSceneMouseEvent again = fuzz::MouseAt(x + 7, y + 3, 1, tool);
             space.OnClick(again);
             space.Update(1.0f / 30.0f);
         }

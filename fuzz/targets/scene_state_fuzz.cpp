@@ -9,6 +9,7 @@
 
 #include "data/buffer.h"
 #include "fuzz_support.h"
+#include "scene_events.h"
 #include "gfx/trajectory_library.h"
 #include "scene/engine_context.h"
 #include "scene/pocket.h"
@@ -21,15 +22,6 @@ namespace {
 
 constexpr const char* kRooms[] = {"rooms/garden.xml", "rooms/study.xml", "mainmenu.xml"};
 constexpr size_t kRoomCount = sizeof(kRooms) / sizeof(kRooms[0]);
-
-TSceneMouseEvent At(int32_t x, int32_t y, TTool* tool) {
-    TSceneMouseEvent event;
-    event.x = x;
-    event.y = y;
-    event.kind = 1;
-    event.tool = tool;
-    return event;
-}
 
 std::vector<uint8_t> Save(TRoom& room) {
     TBufferBin buffer;
@@ -64,7 +56,7 @@ void WriteSeeds() {
                     for (TTool* held : {static_cast<TTool*>(nullptr), tool}) {
                         for (size_t i = 0; i < room.GetObjects().size(); ++i) {
                             const TObject& object = *room.GetObjects()[i];
-                            TSceneMouseEvent click = At(object.GetCenterX(), object.GetCenterY(), held);
+                            TSceneMouseEvent click = fuzz::MouseAt(object.GetCenterX(), object.GetCenterY(), kSceneMouseClick, held);
                             room.OnClick(click);
                             room.Update(0.2f);
                         }

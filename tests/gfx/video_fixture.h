@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,18 @@ protected:
         std::vector<uint32_t> pixels(static_cast<size_t>(mTargetW * mTargetH));
         EXPECT_EQ(SDL_RenderReadPixels(Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), mTargetW * 4), 0)
             << SDL_GetError();
+        return pixels;
+    }
+    // The target read back; with LUMOVEX_SHOTS naming a folder, also written there as
+    // <name>.png for a person to look at.
+    std::vector<uint32_t> ReadShot(const std::string& name) {
+        std::vector<uint32_t> pixels = ReadTarget();
+        if (const char* folder = std::getenv("LUMOVEX_SHOTS")) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), mTargetW, mTargetH, 32,
+                                                                      mTargetW * 4, SDL_PIXELFORMAT_ARGB8888);
+            IMG_SavePNG(surface, (std::string(folder) + "/" + name + ".png").c_str());
+            SDL_FreeSurface(surface);
+        }
         return pixels;
     }
     int TargetW() const { return mTargetW; }

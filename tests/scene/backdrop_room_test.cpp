@@ -1,10 +1,6 @@
 // The main menu's shipped backdrop, loaded and run as a room from the staged asset tree,
 // and the music rule of rooms watched on the sound manager.
 
-#include <SDL_image.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "audio/sound_manager.h"
 #include "core/file_layer.h"
@@ -25,45 +21,24 @@
 #include "scene/objects/video_object.h"
 #include "scene/room.h"
 #include "scene/scene_random.h"
+#include "scene_video_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class BackdropRoomTest : public VideoTest {
+class BackdropRoomTest : public SceneVideoTest {
 protected:
+    BackdropRoomTest() : SceneVideoTest(3) {}
     void SetUp() override {
-        VideoTest::SetUp();
-        const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
-        if (!std::filesystem::exists(staged + "mainmenu.xml") || !std::filesystem::exists(staged + "textures/backdrop/sky.png") ||
-            !std::filesystem::exists(staged + "textures/backdrop/butterfly.ogv") || !std::filesystem::exists(staged + "sounds.xml")) {
-            FAIL() << "the staged backdrop has not been generated";
-        }
-        fs::remove_all(Box().Path("assets"));
-        fs::create_directory_symlink(staged, Box().Path("assets"));
-        ReleaseSceneGlobals();
-        RegisterExecuters();
-        SeedSceneRandom(3);
-    }
-    void TearDown() override {
-        ReleaseSceneGlobals();
-        if (SoundManagerExists()) DestroySoundManager();
-        DestroyEngineFactories();
-        VideoTest::TearDown();
+        SceneVideoTest::SetUp();
+        LinkStagedAssets({"mainmenu.xml", "textures/backdrop/sky.png", "textures/backdrop/butterfly.ogv", "sounds.xml"},
+                         "backdrop");
     }
     // The room's frame at the base size; with LUMOVEX_SHOTS naming a folder, also written
     // there as <name>.png for a person to look at.
     std::vector<uint32_t> DrawRoom(TRoom& room, const std::string& name) {
         BeginTarget(1366, 768, 0xFF000000);
         room.Draw();
-        std::vector<uint32_t> pixels = ReadTarget();
-        if (const char* folder = std::getenv("LUMOVEX_SHOTS")) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 1366, 768, 32, 1366 * 4,
-                                                                      SDL_PIXELFORMAT_ARGB8888);
-            IMG_SavePNG(surface, (std::string(folder) + "/" + name + ".png").c_str());
-            SDL_FreeSurface(surface);
-        }
-        return pixels;
+        return ReadShot(name);
     }
 };
 

@@ -33,15 +33,12 @@
 #include "scene/scene_random.h"
 #include "scene/tool.h"
 #include "scene_recorder.h"
+#include "scene_video_fixture.h"
 
-class ControlsTest : public VideoTest {
+class ControlsTest : public SceneVideoTest {
 protected:
     void SetUp() override {
-        VideoTest::SetUp();
-        GetAppEnvironment()->CreateUserFolders();
-        ReleaseSceneGlobals();
-        RegisterExecuters();
-        SeedSceneRandom(7);
+        SceneVideoTest::SetUp();
         constexpr uint32_t kOpaque = 0xFF3060C0u;
         SavePng("assets/textures/controls/square.png", 40, 40, [](int, int) { return kOpaque; });
         SavePng("assets/textures/controls/knob.png", 10, 10, [](int, int) { return kOpaque; });
@@ -52,11 +49,7 @@ protected:
     }
     void TearDown() override {
         space.reset();
-        ReleaseSceneGlobals();
-        if (SoundManagerExists()) DestroySoundManager();
-        DestroyAlSoundSystem();
-        DestroyEngineFactories();
-        VideoTest::TearDown();
+        SceneVideoTest::TearDown();
     }
 
     // A space of the fragment's objects after the pad, loaded, textured, entered and shown.

@@ -19,20 +19,17 @@
 #include "scene/scene_random.h"
 #include "scene/tool.h"
 #include "scene_recorder.h"
+#include "scene_video_fixture.h"
 
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kGreen = 0xFF00FF00u;
 
-class ObjectDrawingTest : public VideoTest {
+class ObjectDrawingTest : public SceneVideoTest {
 protected:
     void SetUp() override {
-        VideoTest::SetUp();
-        GetAppEnvironment()->CreateUserFolders();
-        ReleaseSceneGlobals();
-        RegisterExecuters();
-        SeedSceneRandom(7);
+        SceneVideoTest::SetUp();
         SavePng("assets/textures/red.png", 64, 64, [](int, int) { return kRed; });
         SavePng("assets/textures/green.png", 64, 64, [](int, int) { return kGreen; });
         SavePng("assets/textures/bar.png", 20, 4, [](int, int) { return kRed; });
@@ -42,8 +39,7 @@ protected:
     void TearDown() override {
         GetEngineContext().sceneProfile = nullptr;
         space.reset();
-        ReleaseSceneGlobals();
-        VideoTest::TearDown();
+        SceneVideoTest::TearDown();
     }
     TObject* Add(const std::string& attributes, TObject* parent = nullptr) {
         auto object = std::make_unique<TObject>();

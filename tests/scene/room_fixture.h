@@ -65,17 +65,28 @@ struct TRecordingController : TRoomController {
     }
 };
 
+// The host of the rooms a test makes: the player's profile and the game-command queue
+// emptied, and the spaces made after this reporting to the controller (none: the engine's
+// own answers); ended, the controller is taken away and both are emptied again.
+inline void StartRoomHost(TRoomController* controller) {
+    GetUserInfo()->ResetAll();
+    ClearGameCommands();
+    GetEngineContext().roomController = controller;
+}
+inline void EndRoomHost() {
+    GetEngineContext().roomController = nullptr;
+    ClearGameCommands();
+    GetUserInfo()->ResetAll();
+}
+
 class RoomTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        GetUserInfo()->ResetAll();
-        ClearGameCommands();
+        StartRoomHost(nullptr);
     }
     void TearDown() override {
-        GetEngineContext().roomController = nullptr;
-        ClearGameCommands();
-        GetUserInfo()->ResetAll();
+        EndRoomHost();
         SceneTest::TearDown();
     }
     // Spaces made after this report to the recording controller.

@@ -15,14 +15,20 @@
 #include "scene/scene_random.h"
 #include "support/sandbox.h"
 
+// Where every scene test starts: the engine's process-wide lists emptied, its executers
+// registered and the scene generator seeded.
+inline void ResetSceneEngine(uint32_t seed) {
+    ReleaseSceneGlobals();
+    RegisterExecuters();
+    SeedSceneRandom(seed);
+}
+
 class SceneTest : public testsupport::SandboxTest {
 protected:
     void SetUp() override {
         SandboxTest::SetUp();
         GetAppEnvironment()->CreateUserFolders();
-        ReleaseSceneGlobals();
-        RegisterExecuters();
-        SeedSceneRandom(7);
+        ResetSceneEngine(7);
     }
     void TearDown() override {
         ReleaseSceneGlobals();

@@ -1,7 +1,6 @@
 // The shipped study, the room file that uses every part of a room, loaded from the staged
 // asset tree and played with a recording controller.
 
-#include <filesystem>
 #include <set>
 #include <typeinfo>
 
@@ -21,37 +20,21 @@
 #include "scene/show_pocket_effector.h"
 #include "scene/trajectory_effector.h"
 #include "room_fixture.h"
+#include "scene_video_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class StudyRoomTest : public VideoTest {
+class StudyRoomTest : public SceneVideoTest {
 protected:
+    StudyRoomTest() : SceneVideoTest(11) {}
     void SetUp() override {
-        VideoTest::SetUp();
-        const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
-        if (!std::filesystem::exists(staged + "rooms/study.xml") || !std::filesystem::exists(staged + "textures/backdrop/butterfly.ogv") ||
-            !std::filesystem::exists(staged + "textures/rooms/garden/sky.png")) {
-            FAIL() << "the staged study has not been generated";
-        }
-        fs::remove_all(Box().Path("assets"));
-        fs::create_directory_symlink(staged, Box().Path("assets"));
-        GetAppEnvironment()->CreateUserFolders();
-        ReleaseSceneGlobals();
-        RegisterExecuters();
-        SeedSceneRandom(11);
-        ClearGameCommands();
-        GetUserInfo()->ResetAll();
-        GetEngineContext().roomController = &controller;
+        SceneVideoTest::SetUp();
+        LinkStagedAssets({"rooms/study.xml", "textures/backdrop/butterfly.ogv", "textures/rooms/garden/sky.png"}, "study");
+        StartRoomHost(&controller);
     }
     void TearDown() override {
-        GetEngineContext().roomController = nullptr;
-        ClearGameCommands();
-        GetUserInfo()->ResetAll();
-        ReleaseSceneGlobals();
-        DestroyEngineFactories();
-        VideoTest::TearDown();
+        EndRoomHost();
+        SceneVideoTest::TearDown();
     }
     static bool Click(TRoom& room, const std::string& id, TTool* tool = nullptr) {
         const TObject* object = room.FindObject(id);

@@ -19,20 +19,17 @@
 #include "scene/objects/uv_object.h"
 #include "scene/scene_random.h"
 #include "scene_recorder.h"
+#include "scene_video_fixture.h"
 
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kGreen = 0xFF00FF00u;
 
-class VisualDrawingTest : public VideoTest {
+class VisualDrawingTest : public SceneVideoTest {
 protected:
     void SetUp() override {
-        VideoTest::SetUp();
-        GetAppEnvironment()->CreateUserFolders();
-        ReleaseSceneGlobals();
-        RegisterExecuters();
-        SeedSceneRandom(7);
+        SceneVideoTest::SetUp();
         // Left half red, right half green.
         SavePng("assets/textures/halves.png", 8, 2, [](int x, int) { return x < 4 ? kRed : kGreen; });
         SavePng("assets/textures/odd.png", 5, 2, [](int, int) { return kRed; });
@@ -46,8 +43,7 @@ protected:
     void TearDown() override {
         space.reset();
         mDocuments.clear();
-        ReleaseSceneGlobals();
-        VideoTest::TearDown();
+        SceneVideoTest::TearDown();
     }
     // The objects of the text into a fresh space, textures loaded; the last one as asked.
     template <typename T>

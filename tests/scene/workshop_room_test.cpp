@@ -3,7 +3,6 @@
 // lever and the drawer used, and its state read back by a second copy of the room.
 
 #include <cmath>
-#include <filesystem>
 
 #include "audio/al_sound_system.h"
 #include "audio/sound_manager.h"
@@ -29,12 +28,11 @@
 #include "scene/room_controller.h"
 #include "scene/scene_mouse_event.h"
 #include "scene/scene_random.h"
-#include "scene_recorder.h"
+#include "room_fixture.h"
+#include "scene_video_fixture.h"
 #include "ui/simple_text_image.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -63,33 +61,17 @@ struct TActingController : TRoomController {
     }
 };
 
-class WorkshopRoomTest : public VideoTest {
+class WorkshopRoomTest : public SceneVideoTest {
 protected:
+    WorkshopRoomTest() : SceneVideoTest(5) {}
     void SetUp() override {
-        VideoTest::SetUp();
-        const std::string staged = LUMOVEX_BINARY_DIR "/assets/";
-        if (!std::filesystem::exists(staged + "rooms/workshop.xml") || !std::filesystem::exists(staged + "textures/controls/workshop/wall.png")) {
-            FAIL() << "the staged workshop has not been generated";
-        }
-        fs::remove_all(Box().Path("assets"));
-        fs::create_directory_symlink(staged, Box().Path("assets"));
-        GetAppEnvironment()->CreateUserFolders();
-        ReleaseSceneGlobals();
-        RegisterExecuters();
-        SeedSceneRandom(5);
-        ClearGameCommands();
-        GetUserInfo()->ResetAll();
-        GetEngineContext().roomController = &controller;
+        SceneVideoTest::SetUp();
+        LinkStagedAssets({"rooms/workshop.xml", "textures/controls/workshop/wall.png"}, "workshop");
+        StartRoomHost(&controller);
     }
     void TearDown() override {
-        GetEngineContext().roomController = nullptr;
-        ClearGameCommands();
-        GetUserInfo()->ResetAll();
-        ReleaseSceneGlobals();
-        if (SoundManagerExists()) DestroySoundManager();
-        DestroyAlSoundSystem();
-        DestroyEngineFactories();
-        VideoTest::TearDown();
+        EndRoomHost();
+        SceneVideoTest::TearDown();
     }
     static void Open(TRoom& room) {
         room.LoadFile("rooms/workshop.xml");

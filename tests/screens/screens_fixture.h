@@ -9,7 +9,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,14 +157,7 @@ protected:
     std::vector<uint32_t> DrawScreen(const std::string& name) {
         BeginTarget(1366, 768, 0xFF302418);
         Manager()->Draw();
-        std::vector<uint32_t> pixels = ReadTarget();
-        if (const char* folder = std::getenv("LUMOVEX_SHOTS")) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 1366, 768, 32, 1366 * 4,
-                                                                      SDL_PIXELFORMAT_ARGB8888);
-            IMG_SavePNG(surface, (std::string(folder) + "/" + name + ".png").c_str());
-            SDL_FreeSurface(surface);
-        }
-        return pixels;
+        return ReadShot(name);
     }
     static uint32_t PixelAt(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) {
         return pixels[static_cast<size_t>(y) * 1366 + static_cast<size_t>(x)];

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "data/string_utils.h"
 #include "data/terminology.h"
@@ -14,6 +13,7 @@
 #include "gfx/fonts/font_registry.h"
 #include "gfx/video_fixture.h"
 #include "ui/control_fixture.h"
+#include "ui/shipped_dialog_fixture.h"
 #include "ui/base_slider.h"
 #include "ui/fly_window.h"
 #include "ui/my_button.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using controltest::Send;
 
 // The screen around the dialog: the check box and the arrows keep it open.
@@ -49,37 +48,9 @@ public:
     int32_t result = -1;
 };
 
-class DemoDescriptionTest : public VideoTest {
+class DemoDescriptionTest : public ShippedDialogTest {
 protected:
-    void SetUp() override {
-        VideoTest::SetUp();
-        DestroyWindowManager();
-        const fs::path source = fs::path(LUMOVEX_SOURCE_DIR) / "assets";
-        for (const char* name : {"ui/demo.xml", "ui/interface.xml", "termins.xml", "fonts.xml"}) {
-            Box().WriteFile(std::string("assets/") + name, testsupport::ReadWholeFile((source / name).string()));
-        }
-        const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets";
-        mArt = fs::exists(staged / "textures" / "gui" / "dialog.png") && fs::exists(staged / "fonts" / "default.txt");
-        if (mArt) {
-            fs::create_directory_symlink(staged / "textures", Box().Path("assets/textures"));
-            fs::create_directory_symlink(staged / "fonts", Box().Path("assets/fonts"));
-        }
-        GlobalUIHolder().Clear();
-        ASSERT_TRUE(GlobalUIHolder().LoadFile("ui/interface.xml"));
-        ASSERT_TRUE(GetTerminology()->Load("termins.xml"));
-        TiXmlDocument* document = nullptr;
-        TiXmlElement* root = LoadXmlRoot("fonts.xml", document);
-        ASSERT_NE(root, nullptr);
-        GetFontRegistry()->Load(root);
-        delete document;
-    }
-    void TearDown() override {
-        DestroyWindowManager();
-        GlobalUIHolder().Clear();
-        DestroyTerminology();
-        DestroyFontRegistry();
-        VideoTest::TearDown();
-    }
+    DemoDescriptionTest() : ShippedDialogTest("ui/demo.xml") {}
     template <class Control>
     Control* Find(TMyWindow& window, const std::string& name) {
         auto* control = dynamic_cast<Control*>(window.FindChild(name));
@@ -95,7 +66,6 @@ protected:
         Send(kMsgLeftUp, 1, x, y);
     }
 
-    bool mArt = false;
     TClosedLog mClosed;
 };
 

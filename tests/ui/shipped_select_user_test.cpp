@@ -4,7 +4,6 @@
 // fonts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +14,11 @@
 #include "gfx/video_fixture.h"
 #include "ui/fly_window.h"
 #include "ui/my_button.h"
+#include "ui/shipped_dialog_fixture.h"
 #include "ui/simple_text_selected.h"
 #include "ui/ui_select_user_boxes.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The dialog as the player-selection screen builds it: its holder knows the rows, and
 // every row box becomes a row.
@@ -37,35 +35,9 @@ public:
     TSimpleTextSelected* Row(int i) { return dynamic_cast<TSimpleTextSelected*>(FindChild("name" + std::to_string(i))); }
 };
 
-class ShippedSelectUserTest : public VideoTest {
+class ShippedSelectUserTest : public ShippedDialogTest {
 protected:
-    void SetUp() override {
-        VideoTest::SetUp();
-        const fs::path source = fs::path(LUMOVEX_SOURCE_DIR) / "assets";
-        for (const char* name : {"ui/selectuser.xml", "ui/interface.xml", "termins.xml", "fonts.xml"}) {
-            Box().WriteFile(std::string("assets/") + name, testsupport::ReadWholeFile((source / name).string()));
-        }
-        const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets";
-        mArt = fs::exists(staged / "textures" / "gui" / "dialog.png") && fs::exists(staged / "fonts" / "default.txt");
-        if (mArt) {
-            fs::create_directory_symlink(staged / "textures", Box().Path("assets/textures"));
-            fs::create_directory_symlink(staged / "fonts", Box().Path("assets/fonts"));
-        }
-        GlobalUIHolder().Clear();
-        ASSERT_TRUE(GlobalUIHolder().LoadFile("ui/interface.xml"));
-        ASSERT_TRUE(GetTerminology()->Load("termins.xml"));
-        TiXmlDocument fonts;
-        fonts.Parse(Box().ReadFile("assets/fonts.xml").c_str());
-        GetFontRegistry()->Load(fonts.RootElement());
-    }
-    void TearDown() override {
-        GlobalUIHolder().Clear();
-        DestroyTerminology();
-        DestroyFontRegistry();
-        VideoTest::TearDown();
-    }
-
-    bool mArt = false;
+    ShippedSelectUserTest() : ShippedDialogTest("ui/selectuser.xml") {}
 };
 
 TEST_F(ShippedSelectUserTest, SixRowsAndTheButtonsStandInsideTheDialog) {

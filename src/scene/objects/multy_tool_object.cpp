@@ -42,18 +42,7 @@ bool TMultyToolObject::IsSolved() const {
     });
 }
 
-TFloatRect TMultyToolObject::GetRect() const {
-    if (mWidth != 0.0f || mHeight != 0.0f) return TObject::GetRect();
-    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-    for (const auto& child : mChildren) {
-        const TFloatRect r = child->GetRect();
-        left = std::min(left, r.x);
-        top = std::min(top, r.y);
-        right = std::max(right, r.x + r.w);
-        bottom = std::max(bottom, r.y + r.h);
-    }
-    return TFloatRect{left, top, right - left, bottom - top};
-}
+TFloatRect TMultyToolObject::GetRect() const { return RectOrChildren(*this, TObject::GetRect()); }
 
 TObject* TMultyToolObject::ToolTarget(const TSceneMouseEvent& event) {
     if (mGroup) return this;

@@ -1,5 +1,6 @@
 #include "scene/objects/object_class_support.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/sound_manager.h"
@@ -77,6 +78,22 @@ void ImageRect(const StaticImage& image, int32_t& x, int32_t& y, int32_t& w, int
         x -= w / 2;
         y -= h / 2;
     }
+}
+
+TFloatRect RectOrChildren(const TObject& object, const TFloatRect& own) {
+    if (own.w != 0.0f || own.h != 0.0f) return own;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    for (const auto& child : object.GetChildren()) {
+        const TFloatRect r = child->GetRect();
+        left = std::min(left, r.x);
+        top = std::min(top, r.y);
+        right = std::max(right, r.x + r.w);
+        bottom = std::max(bottom, r.y + r.h);
+    }
+    return TFloatRect{left, top, right - left, bottom - top};
 }
 
 void PlayManagedSound(const std::string& id) {

@@ -13,6 +13,7 @@ class AlphaStaticImage;
 class StaticImage;
 class TObject;
 class TiXmlElement;
+struct TFloatRect;
 
 // An image name of a room file inside the asset tree, with the folder in front; empty
 // for an empty or unsafe name (logged as `what`).
@@ -38,6 +39,10 @@ void LoadImageTexture(StaticImage& image, bool alphaCopy = true);
 bool ImageHitAt(const StaticImage& image, int32_t x, int32_t y);
 // The image's rectangle as whole numbers, from its top-left corner.
 void ImageRect(const StaticImage& image, int32_t& x, int32_t& y, int32_t& w, int32_t& h);
+
+// The object's own rectangle when it has a size, else the smallest one holding the origin
+// and every child's.
+TFloatRect RectOrChildren(const TObject& object, const TFloatRect& own);
 
 // Sounds by id through the sound manager. An empty id does nothing, and stopping asks no
 // manager into being.

@@ -6,6 +6,7 @@
 #include "data/saturate.h"
 #include "scene/game_space.h"
 #include "scene/objects/object_attributes.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/scene_mouse_event.h"
 #include "scene/tool.h"
 
@@ -14,24 +15,6 @@ constexpr float kPi = 3.14159265f;
 constexpr float kFullTiltSeconds = 0.3f;
 // Loads that differ by less than this from the complete value are that value.
 constexpr float kWeightTolerance = 0.0005f;
-
-// The object's own rectangle when it has a size, else the smallest one holding the
-// origin and every child's.
-TFloatRect RectOrChildren(const TObject& object, const TFloatRect& own) {
-    if (own.w != 0.0f || own.h != 0.0f) return own;
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 0.0f;
-    float bottom = 0.0f;
-    for (const auto& child : object.GetChildren()) {
-        const TFloatRect r = child->GetRect();
-        left = std::min(left, r.x);
-        top = std::min(top, r.y);
-        right = std::max(right, r.x + r.w);
-        bottom = std::max(bottom, r.y + r.h);
-    }
-    return TFloatRect{left, top, right - left, bottom - top};
-}
 
 void PlaceAt(TObject* object, float x, float y) {
     if (object != nullptr) object->SetPosition(x, y, true);
