@@ -21,24 +21,15 @@
 #include "scene/scene_random.h"
 #include "scene/tool.h"
 #include "scene_recorder.h"
+#include "scene_video_fixture.h"
 
-class PuzzleTest : public VideoTest {
+class PuzzleTest : public SceneVideoTest {
 protected:
-    void SetUp() override {
-        VideoTest::SetUp();
-        GetAppEnvironment()->CreateUserFolders();
-        ReleaseSceneGlobals();
-        RegisterExecuters();
-        SeedSceneRandom(7);
-    }
     void TearDown() override {
         space.reset();
         DestroyMessageBus();
         UnloadToolTextures(SceneTools(), false, std::string());
-        ReleaseSceneGlobals();
-        if (SoundManagerExists()) DestroySoundManager();
-        DestroyEngineFactories();
-        VideoTest::TearDown();
+        SceneVideoTest::TearDown();
     }
 
     // A w x h picture below assets/textures/puzzle/, opaque or see-through.
