@@ -206,6 +206,10 @@ void TTexture::Draw(const TDrawParams& params) {
         cy = params.centerY;
     }
     ApplyDrawState(dstX, dstY, params);
+    if (params.angle == 0.0f && flip == 0 &&
+        mScaledCopies.Draw(renderer, mTexture, sx, sy, sw, sh, dstX, dstY, scaleX, scaleY)) {
+        return;
+    }
     RenderCopyExFloat(renderer, mTexture, sx, sy, sw, sh, dstX, dstY, scaleX, scaleY,
                       static_cast<double>(params.angle), cx, cy, flip);
 }
@@ -227,6 +231,7 @@ void TTexture::Unlock() {
     if (mLockedPixels == nullptr) return;
     mLockedPixels = nullptr;
     SDL_UnlockTexture(mTexture);
+    mScaledCopies.Clear();
 }
 
 bool TTexture::QueryFlag(int32_t) const { return false; }
@@ -250,6 +255,7 @@ bool TTexture::RgbAt(int32_t x, int32_t y, uint8_t out[3]) const {
 void TTexture::EmptyHook(int32_t, int32_t, int32_t) {}
 
 void TTexture::TakeTexture(SDL_Texture* texture) {
+    mScaledCopies.Clear();
     mTexture = texture;
     int w = 0;
     int h = 0;
@@ -463,6 +469,7 @@ bool TTexture::CreateFromSurface(SDL_Surface* surface) {
 
 bool TTexture::UpdateRegion(const SDL_Rect* rect, const void* pixels, int32_t pitchBytes) {
     if (mTexture == nullptr || pixels == nullptr) return false;
+    mScaledCopies.Clear();
     return SDL_UpdateTexture(mTexture, rect, pixels, pitchBytes) == 0;
 }
 

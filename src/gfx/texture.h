@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/counted_handle.h"
+#include "gfx/scaled_copies.h"
 
 struct TDrawParams;
 class TTexture;
@@ -117,6 +118,8 @@ public:
     // Loaded from a picture without a single see-through pixel: drawn at full strength,
     // it needs no blending.
     bool IsOpaque() const { return mOpaque; }
+    // The copies kept at the sizes the software renderer draws the texture at.
+    const TScaledCopies& GetScaledCopies() const { return mScaledCopies; }
 
 private:
     void TakeTexture(SDL_Texture* texture);
@@ -131,6 +134,7 @@ private:
     uint32_t mWidth = 0;
     uint32_t mHeight = 0;
     bool mOpaque = false;
+    TScaledCopies mScaledCopies;
 };
 
 // A new uncached texture (see TTexture::CreateBlank); empty when SDL refuses.
