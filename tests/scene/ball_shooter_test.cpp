@@ -92,6 +92,15 @@ protected:
         return sounds;
     }
     float BallY() { return Find("ball")->GetBaseY(); }
+    // Steps while the ball flies (100 steps at the most): the highest it rose.
+    float FlightTop(const TBallShooterObject& shooter) {
+        float top = BallY();
+        for (int i = 0; i < 100 && shooter.GetState() == TBallShooterObject::kFlying; ++i) {
+            Run(0.01f);
+            top = std::min(top, BallY());
+        }
+        return top;
+    }
 
     TSoundRequests requests;
 
@@ -154,12 +163,7 @@ TEST_F(BallShooterTest, AHalfPullShootsAtSixteenAndAHalfPixelsAStepAndTheBallFal
     EXPECT_FLOAT_EQ(shooter->GetSpeed(), 14.38f);
     EXPECT_TRUE(Requested().empty());
 
-    float top = BallY();
-    for (int i = 0; i < 100 && shooter->GetState() == TBallShooterObject::kFlying; ++i) {
-        Run(0.01f);
-        top = std::min(top, BallY());
-    }
-    EXPECT_EQ(top, 203.0f);
+    EXPECT_EQ(FlightTop(*shooter), 203.0f);
     EXPECT_EQ(shooter->GetState(), TBallShooterObject::kReady);
     EXPECT_FALSE(ball->IsActive());
     EXPECT_EQ(BallY(), 292.0f);
@@ -182,11 +186,7 @@ TEST_F(BallShooterTest, TheBallBouncesOffTheBarsUndersideOnlyWhenItReachesFiftee
         Run(0.01f);
         Press(100, 350);
         Requested();
-        float top = BallY();
-        for (int i = 0; i < 100 && shooter->GetState() == TBallShooterObject::kFlying; ++i) {
-            Run(0.01f);
-            top = std::min(top, BallY());
-        }
+        const float top = FlightTop(*shooter);
         EXPECT_EQ(shooter->GetState(), TBallShooterObject::kReady) << c.barX;
         EXPECT_EQ(BallY(), 292.0f) << c.barX;
         if (c.bounces) {
@@ -314,12 +314,7 @@ TEST_F(BallShooterTest, AShooterMissingItsPartsStaysIdleAndWithoutABarOnlyRisesA
     Run(0.01f);
     Press(100, 350);
     ASSERT_EQ(shooter->GetState(), TBallShooterObject::kFlying);
-    float top = BallY();
-    for (int i = 0; i < 100 && shooter->GetState() == TBallShooterObject::kFlying; ++i) {
-        Run(0.01f);
-        top = std::min(top, BallY());
-    }
-    EXPECT_EQ(top, 203.0f);
+    EXPECT_EQ(FlightTop(*shooter), 203.0f);
     EXPECT_EQ(shooter->GetState(), TBallShooterObject::kReady);
     EXPECT_EQ(BallY(), 292.0f);
 }
