@@ -65,7 +65,8 @@ bool TScaledCopies::Draw(SDL_Renderer* renderer, SDL_Texture* texture, float src
     // Drawn at its own size, nothing is stretched.
     if (key.w == key.source.w && key.h == key.source.h) return false;
 
-    SDL_Texture* copy = Find(renderer, texture, key, format);
+    SDL_Texture* copy =
+        Find(renderer, texture, key, format, static_cast<uint64_t>(texW) * static_cast<uint64_t>(texH));
     if (copy == nullptr) return false;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -85,9 +86,11 @@ bool TScaledCopies::Draw(SDL_Renderer* renderer, SDL_Texture* texture, float src
 void TScaledCopies::Clear() {
     mCopies.clear();
     mAsked.clear();
+    mPixels = 0;
 }
 
-SDL_Texture* TScaledCopies::Find(SDL_Renderer* renderer, SDL_Texture* texture, const TKey& key, Uint32 format) {
+SDL_Texture* TScaledCopies::Find(SDL_Renderer* renderer, SDL_Texture* texture, const TKey& key, Uint32 format,
+                                 uint64_t texturePixels) {
     ++mUses;
     for (TCopy& copy : mCopies) {
         if (copy.key == key) {
@@ -129,11 +132,15 @@ SDL_Texture* TScaledCopies::Find(SDL_Renderer* renderer, SDL_Texture* texture, c
     SDL_RenderSetScale(renderer, renderScaleX, renderScaleY);
     if (!drawn) return nullptr;
 
-    if (mCopies.size() >= kMaxCopies) {
+    const uint64_t pixels = static_cast<uint64_t>(key.w) * static_cast<uint64_t>(key.h);
+    while (!mCopies.empty() && (mCopies.size() >= kMaxCopies ||
+                                (mCopies.size() >= kFewCopies && mPixels + pixels > 2 * texturePixels))) {
         const auto oldest = std::min_element(mCopies.begin(), mCopies.end(),
                                              [](const TCopy& x, const TCopy& y) { return x.lastUse < y.lastUse; });
+        mPixels -= static_cast<uint64_t>(oldest->key.w) * static_cast<uint64_t>(oldest->key.h);
         mCopies.erase(oldest);
     }
+    mPixels += pixels;
     mCopies.push_back(TCopy{key, std::move(made), mUses});
     return mCopies.back().texture.get();
 }

@@ -12,8 +12,10 @@
 // upright unmirrored draws (SDL's rotation stretches in a way of its own) and only
 // filtered textures whose pixels change through their TTexture alone (render targets are
 // drawn into behind its back). A size is kept once it was asked for twice, so that a
-// picture whose scale changes every frame makes no copies; a texture keeps a few sizes,
-// and the least lately drawn goes first.
+// picture whose scale changes every frame makes no copies. A texture keeps a few copies of
+// any size, and more while they hold no more pixels together than twice its own: a sheet
+// drawn piece by piece (a font's glyphs, an animation's frames) keeps a copy of each
+// piece. The least lately drawn goes first.
 
 #include <SDL.h>
 
@@ -36,7 +38,10 @@ public:
     void Clear();
     size_t GetCount() const { return mCopies.size(); }
 
-    static constexpr size_t kMaxCopies = 4;
+    // Copies a texture keeps whatever their size.
+    static constexpr size_t kFewCopies = 4;
+    // Copies a texture keeps at the most, however small.
+    static constexpr size_t kMaxCopies = 256;
 
 private:
     struct TKey {
@@ -58,10 +63,13 @@ private:
     };
 
     // The kept copy for the key; one is made when the key was asked for before.
-    SDL_Texture* Find(SDL_Renderer* renderer, SDL_Texture* texture, const TKey& key, Uint32 format);
+    SDL_Texture* Find(SDL_Renderer* renderer, SDL_Texture* texture, const TKey& key, Uint32 format,
+                      uint64_t texturePixels);
 
     std::vector<TCopy> mCopies;
     // Sizes asked for once and not kept yet, the latest last.
     std::vector<TKey> mAsked;
     uint64_t mUses = 0;
+    // The pixels of every kept copy together.
+    uint64_t mPixels = 0;
 };

@@ -1,8 +1,8 @@
 // Kept scaled copies: a texture drawn through a render scale from its kept copy has, on
 // the software renderer, exactly the pixels of the texture stretched by SDL on each draw,
 // whatever the blend, modulation, source rectangle or place on the target;
-// a copy is dropped when the texture's pixels change, and a scale that changes on every
-// draw makes none.
+// a copy is dropped when the texture's pixels change, a scale that changes on every draw
+// makes none, and a texture keeps a few copies of any size and more of small pieces.
 
 #include "gfx/scaled_copies.h"
 
@@ -143,7 +143,7 @@ TEST_F(ScaledCopiesTest, NewPixelsDropTheCopies) {
     EXPECT_EQ(Drawn(texture, c), updated);
 }
 
-TEST_F(ScaledCopiesTest, OnlyRepeatedSizesAreKeptAndAFewAtMost) {
+TEST_F(ScaledCopiesTest, OnlyRepeatedSizesAreKeptWithinTwiceTheTexturesPixels) {
     TTextureHandle texture = Texture(false);
     ASSERT_TRUE(static_cast<bool>(texture));
     // A scale that grows on every draw.
@@ -154,15 +154,35 @@ TEST_F(ScaledCopiesTest, OnlyRepeatedSizesAreKeptAndAFewAtMost) {
     }
     EXPECT_EQ(texture->GetScaledCopies().GetCount(), 0u);
 
-    // Sizes drawn by turns, each again: the least lately drawn goes.
+    // Six smaller sizes, each drawn again, hold fewer pixels together than twice the
+    // texture's own: all are kept.
+    for (int i = 0; i < 6; ++i) {
+        c.scale = 0.5f + 0.1f * static_cast<float>(i);
+        Drawn(texture, c);
+        Drawn(texture, c);
+    }
+    EXPECT_EQ(texture->GetScaledCopies().GetCount(), 6u);
+    // Enlarged sizes go over that: the least lately drawn go, down to a few.
+    for (float scale : {2.0f, 2.2f}) {
+        c.scale = scale;
+        Drawn(texture, c);
+        Drawn(texture, c);
+    }
+    EXPECT_EQ(texture->GetScaledCopies().GetCount(), TScaledCopies::kFewCopies);
+
+    // A sheet drawn piece by piece, as a font draws its glyphs, keeps a copy of each piece.
+    TTextureHandle sheet = Texture(false);
     for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 6; ++i) {
-            c.scale = 0.5f + 0.1f * static_cast<float>(i);
-            Drawn(texture, c);
-            Drawn(texture, c);
+        for (int piece = 0; piece < 9; ++piece) {
+            TDrawParams params;
+            params.Init(static_cast<float>(piece * 6), 4.0f, 1.0f, 1.0f, kDrawUseSource);
+            params.SetSourceRect(static_cast<float>(piece % 3 * 12), static_cast<float>(piece / 3 * 12), 12.0f, 12.0f);
+            SDL_RenderSetScale(Sdl(), 0.75f, 0.75f);
+            sheet->Draw(params);
+            SDL_RenderSetScale(Sdl(), 1.0f, 1.0f);
         }
     }
-    EXPECT_EQ(texture->GetScaledCopies().GetCount(), TScaledCopies::kMaxCopies);
+    EXPECT_EQ(sheet->GetScaledCopies().GetCount(), 9u);
 
     // Turned and mirrored draws, nearest sampling and a texture target keep SDL's own path.
     TCase turned{"turned"};

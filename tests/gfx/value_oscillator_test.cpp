@@ -181,6 +181,8 @@ TEST(ValueOscillator, DamagedLoopCountersKeepTheRunFinite) {
         bool finished = false;
         for (int i = 0; i < 40 && !finished; ++i) finished = osc.Update(0.3f);
         EXPECT_EQ(finished, c.finishes);
-        if (c.limit == -1) EXPECT_EQ(osc.GetLoopCounter(), 0x7FFFFFFF);
+        if (c.limit == -1) {
+            EXPECT_EQ(osc.GetLoopCounter(), 0x7FFFFFFF);
+        }
     }
 }

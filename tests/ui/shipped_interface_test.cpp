@@ -87,7 +87,9 @@ TEST_F(ShippedInterfaceTest, EveryStyleNamesARegisteredFontAndABuiltPicture) {
                              "text", "textcentre", "textsmall", "number", "menuitem", "edit"}) {
         const TUIStyle* style = GlobalUIHolder().FindStyle(name);
         ASSERT_NE(style, nullptr) << name;
-        if (!style->font.empty()) EXPECT_EQ(fonts.count(style->font), 1u) << name << ": " << style->font;
+        if (!style->font.empty()) {
+            EXPECT_EQ(fonts.count(style->font), 1u) << name << ": " << style->font;
+        }
         if (const auto* button = dynamic_cast<const TUIButtonStyle*>(style)) {
             EXPECT_EQ(button->states, 4) << name;
             picture(button->image, button->states);
