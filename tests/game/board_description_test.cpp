@@ -43,9 +43,7 @@ protected:
             fs::create_directory_symlink(built / "textures", Box().Path("assets/textures"));
             fs::create_directory_symlink(built / "fonts", Box().Path("assets/fonts"));
             Box().WriteFile("assets/fonts.xml", testsupport::ReadWholeFile((built / "fonts.xml").string()));
-            TiXmlDocument* document = nullptr;
-            if (TiXmlElement* root = LoadXmlRoot("fonts.xml", document)) GetFontRegistry()->Load(root);
-            delete document;
+            LoadFontList();
         }
     }
     void TearDown() override {

@@ -185,11 +185,7 @@ TEST_F(OffsetTableHintTest, TheShippedArtHoldsTheHintsTheSwatchesAndTheOffsetTab
                         testsupport::ReadWholeFile(std::string(LUMOVEX_SOURCE_DIR) + "/assets/" + name));
     }
     ASSERT_TRUE(GetTerminology()->Load("termins.xml"));
-    TiXmlDocument* document = nullptr;
-    TiXmlElement* root = LoadXmlRoot("fonts.xml", document);
-    ASSERT_NE(root, nullptr);
-    GetFontRegistry()->Load(root);
-    delete document;
+    ASSERT_TRUE(LoadFontList());
 
     StaticImage hint;
     hint.Load("textures/gui/windows/hint");

@@ -6,16 +6,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/display.h"
 #include "core/global_context.h"
 #include "core/renderer.h"
+#include "data/xml.h"
+#include "gfx/fonts/font_registry.h"
 #include "support/sandbox.h"
 
 class VideoTest : public testsupport::SandboxTest {
@@ -75,6 +79,14 @@ protected:
     }
     int TargetW() const { return mTargetW; }
     int TargetH() const { return mTargetH; }
+
+    // Registers the fonts the sandbox's "fonts.xml" lists; false when it has no root.
+    static bool LoadFontList() {
+        std::unique_ptr<TiXmlDocument> document;
+        TiXmlElement* root = LoadXmlRoot("fonts.xml", document);
+        if (root != nullptr) GetFontRegistry()->Load(root);
+        return root != nullptr;
+    }
 
     // An ARGB8888 surface filled by the function (caller frees).
     static SDL_Surface* MakeSurface(int w, int h, const std::function<uint32_t(int, int)>& argb) {

@@ -6,7 +6,6 @@
 // manager, as the frame loop does: updates of 16 ms, clicks as messages.
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,7 +16,6 @@
 #include "core/log.h"
 #include "data/string_utils.h"
 #include "data/terminology.h"
-#include "data/xml.h"
 #include "game/settings.h"
 #include "game/user_info.h"
 #include "gfx/fader.h"
@@ -82,9 +80,7 @@ protected:
         ASSERT_TRUE(GlobalUIHolder().LoadFile("ui/interface.xml"));
         GlobalUIHolder().LoadFile("buy.xml");
         ASSERT_TRUE(GetTerminology()->Load("termins.xml"));
-        TiXmlDocument* document = nullptr;
-        if (TiXmlElement* root = LoadXmlRoot("fonts.xml", document)) GetFontRegistry()->Load(root);
-        delete document;
+        LoadFontList();
         GetAppEnvironment()->CreateUserFolders();
         GetUserInfo()->SetListener(nullptr);
         GetUserInfo()->Reset();

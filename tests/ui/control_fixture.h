@@ -8,14 +8,12 @@
 // 8 x 24 white block, the blank advances 5 and draws nothing; nothing else has a glyph.
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/terminology.h"
-#include "data/xml.h"
 #include "gfx/cursors.h"
 #include "gfx/fonts/font_registry.h"
 #include "gfx/video_fixture.h"
@@ -87,11 +85,7 @@ protected:
         SavePng("assets/fonts/glyphs.png", 16, 24, [](int, int) { return 0xFFFFFFFFu; });
         Box().WriteFile("assets/fonts/test.txt", TestFontDescriptor());
         Box().WriteFile("assets/fonts.xml", "<fonts><font id=\"test\" name=\"fonts/test.txt\"/></fonts>");
-        TiXmlDocument* document = nullptr;
-        TiXmlElement* root = LoadXmlRoot("fonts.xml", document);
-        ASSERT_NE(root, nullptr);
-        GetFontRegistry()->Load(root);
-        delete document;
+        ASSERT_TRUE(LoadFontList());
         ASSERT_NE(FindFont("test"), nullptr);
         ASSERT_TRUE(FindFont("test")->IsLoaded());
         Box().WriteFile("assets/termins.xml",

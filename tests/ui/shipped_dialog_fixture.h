@@ -4,14 +4,12 @@
 // tree, and the build's pictures and fonts linked in when they have been made (`mArt`).
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <filesystem>
 #include <string>
 #include <utility>
 
 #include "data/terminology.h"
-#include "data/xml.h"
 #include "gfx/fonts/font_registry.h"
 #include "gfx/video_fixture.h"
 #include "ui/ui_info_holder.h"
@@ -39,11 +37,7 @@ protected:
         GlobalUIHolder().Clear();
         ASSERT_TRUE(GlobalUIHolder().LoadFile("ui/interface.xml"));
         ASSERT_TRUE(GetTerminology()->Load("termins.xml"));
-        TiXmlDocument* document = nullptr;
-        TiXmlElement* root = LoadXmlRoot("fonts.xml", document);
-        ASSERT_NE(root, nullptr);
-        GetFontRegistry()->Load(root);
-        delete document;
+        ASSERT_TRUE(LoadFontList());
     }
     void TearDown() override {
         DestroyWindowManager();

@@ -20,11 +20,7 @@ protected:
     }
     void LoadRegistry(const std::string& xml) {
         Box().WriteFile("assets/fonts.xml", xml);
-        TiXmlDocument* document = nullptr;
-        TiXmlElement* root = LoadXmlRoot("fonts.xml", document);
-        ASSERT_NE(root, nullptr);
-        GetFontRegistry()->Load(root);
-        delete document;
+        ASSERT_TRUE(LoadFontList());
     }
 };
 
