@@ -62,8 +62,7 @@ protected:
         SandboxTest::SetUp();
         const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets";
         ASSERT_TRUE(fs::exists(staged / "branding" / "splash1.png")) << "the build stages the assets first";
-        fs::remove_all(Box().Path("assets"));
-        fs::create_directory_symlink(staged, Box().Path("assets"));
+        ASSERT_TRUE(Box().Link(staged.string(), "assets"));
         mShots = fs::path(LUMOVEX_BINARY_DIR) / "screenshots";
         fs::create_directories(mShots);
         gNow = 0;

@@ -39,9 +39,8 @@ protected:
         const fs::path built = fs::path(LUMOVEX_BINARY_DIR) / "assets";
         mArt = fs::exists(built / "textures" / "gui" / "gamescreen" / "boardback.png");
         if (mArt) {
-            fs::remove_all(Box().Path("assets/textures"));
-            fs::create_directory_symlink(built / "textures", Box().Path("assets/textures"));
-            fs::create_directory_symlink(built / "fonts", Box().Path("assets/fonts"));
+            ASSERT_TRUE(Box().Link((built / "textures").string(), "assets/textures"));
+            ASSERT_TRUE(Box().Link((built / "fonts").string(), "assets/fonts"));
             Box().WriteFile("assets/fonts.xml", testsupport::ReadWholeFile((built / "fonts.xml").string()));
             LoadFontList();
         }

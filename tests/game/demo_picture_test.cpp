@@ -92,8 +92,7 @@ protected:
     // "assets/pictures/...", relative to the program); false when none are staged.
     bool LinkStaged() {
         if (StagedIds().empty()) return false;
-        fs::create_directory_symlink(StagedPictures(), Box().Path("assets/pictures"));
-        return true;
+        return Box().Link(StagedPictures().string(), "assets/pictures");
     }
     // Loads a picture for play in a view of the given size.
     TColorByNumber& LoadStaged(const std::string& id, int32_t viewW, int32_t viewH) {

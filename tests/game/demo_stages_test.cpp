@@ -110,9 +110,7 @@ TEST_F(DemoStagePicturesTest, EveryNamedPictureIsShippedAndLoadsForPlay) {
     ASSERT_FALSE(GetStageList(false).empty());
     const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets" / "pictures";
     // The descriptions name their images "assets/pictures/...", relative to the program.
-    std::error_code ec;
-    fs::create_directory_symlink(staged, Box().Path("assets/pictures"), ec);
-    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(Box().Link(staged.string(), "assets/pictures")) << staged;
 
     for (bool usualList : {false, true}) {
         for (const auto& stage : GetStageList(usualList)) {

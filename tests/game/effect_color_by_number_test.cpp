@@ -407,7 +407,7 @@ TEST_F(EffectPictureDrawTest, AFadingRegionRecomposesOnlyItsOwnRectangle) {
 TEST_F(EffectPictureTest, TheMainMenuPicturesLoadAndShowOnTheScreen) {
     const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets" / "pictures";
     if (!fs::exists(staged)) FAIL() << "no demo pictures staged in " << staged << " yet";
-    fs::create_directory_symlink(staged, Box().Path("assets/pictures"));
+    ASSERT_TRUE(Box().Link(staged.string(), "assets/pictures"));
     for (const char* file : {"mainleft.xml", "mainright.xml"}) {
         SCOPED_TRACE(file);
         Box().WriteFile(std::string("assets/") + file,

@@ -178,8 +178,8 @@ TEST_F(OffsetTableHintTest, TheShippedArtHoldsTheHintsTheSwatchesAndTheOffsetTab
     if (!fs::exists(staged / "fonts" / "big.txt") || !fs::exists(staged / "textures" / "gui" / "windows" / "hint.png")) {
         FAIL() << "the fonts and pictures are not staged yet";
     }
-    fs::create_directory_symlink(staged / "textures", Box().Path("assets/textures"));
-    fs::create_directory_symlink(staged / "fonts", Box().Path("assets/fonts"));
+    ASSERT_TRUE(Box().Link((staged / "textures").string(), "assets/textures"));
+    ASSERT_TRUE(Box().Link((staged / "fonts").string(), "assets/fonts"));
     for (const char* name : {"termins.xml", "fonts.xml"}) {
         Box().WriteFile(std::string("assets/") + name,
                         testsupport::ReadWholeFile(std::string(LUMOVEX_SOURCE_DIR) + "/assets/" + name));

@@ -172,7 +172,7 @@ TEST_F(TileSetTest, MissingFilesLeaveTheListOrTheTileSetEmpty) {
 TEST_F(TileSetTest, ShippedTileSetsLoadTheirImages) {
     const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets";
     for (const char* folder : {"tilesets", "textures"}) {
-        fs::create_directory_symlink(staged / folder, Box().Path(std::string("assets/") + folder));
+        ASSERT_TRUE(Box().Link((staged / folder).string(), std::string("assets/") + folder)) << folder;
     }
     LoadTileSets("tilesets/tilesets.xml");
     ASSERT_GE(GetTileSets().size(), 2u);

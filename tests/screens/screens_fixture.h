@@ -72,8 +72,9 @@ protected:
         const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets";
         mArt = fs::exists(staged / "textures" / "gui" / "msgbox.png") && fs::exists(staged / "fonts" / "default.txt");
         if (mArt) {
+            // A folder the build has not made is left out.
             for (const char* folder : {"textures", "fonts", "pictures"}) {
-                if (fs::exists(staged / folder)) fs::create_directory_symlink(staged / folder, Box().Path(std::string("assets/") + folder));
+                Box().Link((staged / folder).string(), std::string("assets/") + folder);
             }
         }
         GlobalUIHolder().Clear();

@@ -95,7 +95,7 @@ TEST_F(ShippedScreensTest, TheOptionsOfferNoSliderForTheVolumeTheProfileDoesNotK
 TEST_F(ShippedScreensTest, TheShippedSplashImagesAreShownInOrderAndThenTheMainMenu) {
     const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets" / "branding";
     ASSERT_TRUE(fs::exists(staged / "splash1.png"));
-    fs::create_directory_symlink(staged, Box().Path("assets/branding"));
+    ASSERT_TRUE(Box().Link(staged.string(), "assets/branding"));
     auto* logos = MakeWindow<TLogosWindow>().release();
     ASSERT_EQ(logos->GetEntries().size(), 2u);
     EXPECT_EQ(logos->GetEntries()[0].file, "branding/splash1.png");

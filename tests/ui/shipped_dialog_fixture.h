@@ -31,8 +31,8 @@ protected:
         const fs::path staged = fs::path(LUMOVEX_BINARY_DIR) / "assets";
         mArt = fs::exists(staged / "textures" / "gui" / "dialog.png") && fs::exists(staged / "fonts" / "default.txt");
         if (mArt) {
-            fs::create_directory_symlink(staged / "textures", Box().Path("assets/textures"));
-            fs::create_directory_symlink(staged / "fonts", Box().Path("assets/fonts"));
+            ASSERT_TRUE(Box().Link((staged / "textures").string(), "assets/textures"));
+            ASSERT_TRUE(Box().Link((staged / "fonts").string(), "assets/fonts"));
         }
         GlobalUIHolder().Clear();
         ASSERT_TRUE(GlobalUIHolder().LoadFile("ui/interface.xml"));

@@ -36,8 +36,8 @@ protected:
         const fs::path built = fs::path(LUMOVEX_BINARY_DIR) / "assets";
         mArt = fs::exists(built / "textures" / "help" / "palette.png") && fs::exists(built / "fonts" / "default.txt");
         if (mArt) {
-            fs::create_directory_symlink(built / "textures", Box().Path("assets/textures"));
-            fs::create_directory_symlink(built / "fonts", Box().Path("assets/fonts"));
+            ASSERT_TRUE(Box().Link((built / "textures").string(), "assets/textures"));
+            ASSERT_TRUE(Box().Link((built / "fonts").string(), "assets/fonts"));
         }
         ASSERT_TRUE(GetTerminology()->Load("termins.xml"));
         mDocument.Parse(Box().ReadFile("assets/help.xml").c_str());
