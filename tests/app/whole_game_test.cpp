@@ -22,6 +22,7 @@
 #include "app/frame_pacer.h"
 #include "app/game_app.h"
 #include "app/startup.h"
+#include "audio/sound_log_fixture.h"
 #include "core/display.h"
 #include "core/file_layer.h"
 #include "core/renderer.h"
@@ -44,17 +45,7 @@ uint64_t FakeClock() { return gNow; }
 void FakeSleep(uint64_t nanoseconds) { gNow += nanoseconds; }
 uint32_t FakeTicks() { return static_cast<uint32_t>(gNow / 1000000u); }
 
-// The sounds the game asked for.
-class TSoundLog : public TSoundRequestListener {
-public:
-    void OnPlaySound(const std::string& id) override { sounds.push_back(id); }
-    int Count(const std::string& id) const {
-        int n = 0;
-        for (const std::string& s : sounds) n += s == id ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> sounds;
-};
+using audiotest::TSoundLog;
 
 class WholeGameTest : public testsupport::SandboxTest {
 protected:

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_log_fixture.h"
 #include "audio/sound_manager.h"
 #include "core/environment.h"
 #include "core/log.h"
@@ -147,21 +148,7 @@ struct TStandInScreens : TBoardScreens {
     TFlyWindow* lastDialog = nullptr;
 };
 
-struct TSoundLog : TSoundRequestListener {
-    void OnPlaySound(const std::string& id) override { sounds.push_back(id); }
-    void OnPlayMusicList(const std::string& name, bool random) override {
-        music.push_back(name);
-        musicRandom.push_back(random);
-    }
-    int Count(const std::string& id) const {
-        int n = 0;
-        for (const std::string& s : sounds) n += s == id ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> sounds;
-    std::vector<std::string> music;
-    std::vector<bool> musicRandom;
-};
+using audiotest::TSoundLog;
 
 class BoardTest : public VideoTest {
 protected:

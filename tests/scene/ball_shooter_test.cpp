@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "audio/sound_log_fixture.h"
 #include "audio/sound_manager.h"
 #include "data/buffer.h"
 #include "scene/objects/ball_shooter_object.h"
@@ -31,11 +32,6 @@ const char* const kShooter = R"(
 const char* const kRoll = R"(<Effectors><effector name="roll" type="parent_signal" loop="1">
     <key id="x" time="0" value="200"/><key id="x" time="0.2" value="45"/><key id="x" time="0.3" value="45"/>
   </effector></Effectors>)";
-
-struct TSoundRequests : TSoundRequestListener {
-    void OnPlaySound(const std::string& id) override { sounds.push_back(id); }
-    std::vector<std::string> sounds;
-};
 
 class BallShooterTest : public PuzzleTest {
 protected:
@@ -102,7 +98,7 @@ protected:
         return top;
     }
 
-    TSoundRequests requests;
+    audiotest::TSoundLog requests;
 
 private:
     std::unique_ptr<TiXmlDocument> mEffectors;

@@ -21,6 +21,7 @@
 #include "gfx/fader.h"
 #include "gfx/fonts/font_registry.h"
 #include "gfx/video_fixture.h"
+#include "audio/sound_log_fixture.h"
 #include "audio/sound_manager.h"
 #include "game/board_mahjong.h"
 #include "game/mosaic_star.h"
@@ -48,15 +49,7 @@ public:
     std::vector<TResult> results;
 };
 
-// The ids the sound manager was asked to play.
-class TSoundLog : public TSoundRequestListener {
-public:
-    void OnPlaySound(const std::string& id) override { sounds.push_back(id); }
-    void OnPlayMusicList(const std::string& name, bool) override { music.push_back(name); }
-    int Count(const std::string& id) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), id)); }
-    std::vector<std::string> sounds;
-    std::vector<std::string> music;
-};
+using audiotest::TSoundLog;
 
 class ScreensTest : public VideoTest {
 protected:
