@@ -22,7 +22,9 @@ float ZoomY(float y) {
     return renderer != nullptr && renderer->IsDirect3D() ? y : -y;
 }
 
-bool IsZoomedSpace(const TGameSpace& space) { return space.GetSpaceType() == kSpaceTypeRoom || space.GetSpaceType() == 16; }
+bool IsZoomedSpace(const TGameSpace& space) {
+    return space.GetSpaceType() == kSpaceTypeRoom || space.GetSpaceType() == kSpaceTypeItemsRoom;
+}
 }  // namespace
 
 TPocket::TPocket() {

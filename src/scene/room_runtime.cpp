@@ -28,8 +28,6 @@
 #include "scene/scene_random.h"
 
 namespace {
-constexpr int32_t kSpaceTypeItemsRoom = 16;
-constexpr int32_t kSpaceTypeMiniGame = 4;
 constexpr float kShadowAlpha = 0.7f;
 constexpr float kShadowFadeSeconds = 0.2f;
 constexpr float kBackHintSeconds = 6.0f;
