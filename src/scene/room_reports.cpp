@@ -166,7 +166,6 @@ void TRoom::OnItemToolFound(const TObjectToolEntry& entry) {
 }
 
 void TRoom::OnItemsListDone(ItemsList& list) {
-    GetLog();
     using TOperation = void (TRoom::*)(const TObjectGroup&);
     struct TStep {
         TItemsListVerb verb;
