@@ -186,8 +186,7 @@ bool TPocket::OnClick(TSceneMouseEvent& event) {
 }
 
 bool TPocket::OnMouseMove(TSceneMouseEvent& event) {
-    const bool inside = event.x >= x && event.x < x + w && event.y >= y && event.y < y + h;
-    if (!inside || mInputBlocked) return false;
+    if (!Contains(event.x, event.y) || mInputBlocked) return false;
     if (mOpenPocket != nullptr) {
         mOpenPocket->OnMouseMove(event);
     } else {
