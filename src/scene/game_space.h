@@ -79,7 +79,9 @@ struct TItemToFind {
 };
 
 constexpr int32_t kSpaceTypeRoom = 1;
+constexpr int32_t kSpaceTypeMiniGame = 4;
 constexpr int32_t kSpaceTypePocket = 8;
+constexpr int32_t kSpaceTypeItemsRoom = 16;
 
 // The object lists of a visit, in the order a visit hands them on.
 enum TSpaceVerb : int32_t {

@@ -98,8 +98,7 @@ TGhostCatcherTool::~TGhostCatcherTool() = default;
 
 void TGhostCatcherTool::LoadFromXml(const TiXmlElement* e) {
     TTool::LoadFromXml(e);
-    std::string folder = XmlAttrString(e, "folder", "");
-    if (!folder.empty()) folder = "textures/tools/" + folder;
+    const std::string folder = ToolImageFolder(e);
     auto path = [&](const char* name) {
         const std::string image = XmlAttrString(e, name, "");
         return image.empty() ? std::string() : SafeAssetName(folder + image, "ghost catcher image");

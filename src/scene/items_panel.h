@@ -42,6 +42,8 @@ public:
     // Brings the tool into the scrolled row: its slot index, or -1 for a tool the panel
     // does not have.
     int32_t ScrollTo(const TTool* tool);
+    // The row hints search: the fixed one with rowChoice set, else the scrolled one.
+    const std::vector<TItemsPanelSlot>& HintRow() const { return rowChoice ? fixedRow : scrolledRow; }
 
     // Held, the host's.
     std::vector<TTool*>* tools = nullptr;

@@ -22,7 +22,9 @@ float ZoomY(float y) {
     return renderer != nullptr && renderer->IsDirect3D() ? y : -y;
 }
 
-bool IsZoomedSpace(const TGameSpace& space) { return space.GetSpaceType() == kSpaceTypeRoom || space.GetSpaceType() == 16; }
+bool IsZoomedSpace(const TGameSpace& space) {
+    return space.GetSpaceType() == kSpaceTypeRoom || space.GetSpaceType() == kSpaceTypeItemsRoom;
+}
 }  // namespace
 
 TPocket::TPocket() {
@@ -184,8 +186,7 @@ bool TPocket::OnClick(TSceneMouseEvent& event) {
 }
 
 bool TPocket::OnMouseMove(TSceneMouseEvent& event) {
-    const bool inside = event.x >= x && event.x < x + w && event.y >= y && event.y < y + h;
-    if (!inside || mInputBlocked) return false;
+    if (!Contains(event.x, event.y) || mInputBlocked) return false;
     if (mOpenPocket != nullptr) {
         mOpenPocket->OnMouseMove(event);
     } else {

@@ -22,12 +22,12 @@ namespace {
 constexpr TObjectVerb kResolvedVerbs[] = {kVerbUnlock, kVerbLock,  kVerbActivate, kVerbShow,
                                           kVerbHide,   kVerbShow2, kVerbHide2,    kVerbEffector};
 
-// A document the caller owns; a file that does not load gives a null root.
+// A document the caller owns; a file that does not load gives a null root, and no name
+// is not tried at all.
 const TiXmlElement* LoadOwnedRoot(const std::string& name, std::unique_ptr<TiXmlDocument>& document) {
-    TiXmlDocument* slot = nullptr;
-    const TiXmlElement* root = name.empty() ? nullptr : LoadXmlRoot(name, slot);
-    document.reset(slot);
-    return root;
+    if (!name.empty()) return LoadXmlRoot(name, document);
+    document.reset();
+    return nullptr;
 }
 }  // namespace
 

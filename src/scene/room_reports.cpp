@@ -14,8 +14,6 @@
 #include "scene/room_controller.h"
 
 namespace {
-constexpr int32_t kSpaceTypeMiniGame = 4;
-
 void Post(const std::string& name, int32_t delay, const std::string& param, const TObject* sender, bool force) {
     TGameCommand command(name, delay, param);
     command.SetSender(sender);
@@ -168,7 +166,6 @@ void TRoom::OnItemToolFound(const TObjectToolEntry& entry) {
 }
 
 void TRoom::OnItemsListDone(ItemsList& list) {
-    GetLog();
     using TOperation = void (TRoom::*)(const TObjectGroup&);
     struct TStep {
         TItemsListVerb verb;

@@ -28,8 +28,6 @@
 #include "scene/scene_random.h"
 
 namespace {
-constexpr int32_t kSpaceTypeItemsRoom = 16;
-constexpr int32_t kSpaceTypeMiniGame = 4;
 constexpr float kShadowAlpha = 0.7f;
 constexpr float kShadowFadeSeconds = 0.2f;
 constexpr float kBackHintSeconds = 6.0f;
@@ -460,7 +458,7 @@ bool TRoom::UseHint() {
         int32_t slotIndex = 0;
         TItemsPanel* panel = GetItemsPanel();
         if (FindItemsPanelSlot(takers, takerIndex, slotIndex) && panel != nullptr) {
-            const auto& row = panel->rowChoice ? panel->fixedRow : panel->scrolledRow;
+            const auto& row = panel->HintRow();
             if (slotIndex >= 0 && static_cast<size_t>(slotIndex) < row.size()) {
                 const TItemsPanelSlot& slot = row[static_cast<size_t>(slotIndex)];
                 SetTransientEffect(2, std::make_unique<EffectHint>(slot.x + slot.w / 2, slot.y + slot.h / 2, nullptr));
@@ -562,7 +560,7 @@ bool TRoom::FindItemsPanelSlot(const std::vector<TObject*>& takers, int32_t& tak
                 slotIndex = panel->ScrollTo(tool);
                 return true;
             }
-            const auto& row = panel->rowChoice ? panel->fixedRow : panel->scrolledRow;
+            const auto& row = panel->HintRow();
             for (size_t s = 0; s < row.size(); ++s) {
                 if (row[s].tool != tool) continue;
                 takerIndex = static_cast<int32_t>(j);

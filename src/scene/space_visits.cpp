@@ -2,6 +2,7 @@
 // Close do with them, and the music settings a room plays from.
 
 #include "audio/shared_ops.h"
+#include "data/string_utils.h"
 #include "data/xml.h"
 #include "game/user_info.h"
 #include "scene/game_command.h"
@@ -90,10 +91,7 @@ void TGameSpace::LoadShowHideActions(const TiXmlElement* e) {
         if (ListText(e, a.name, text)) ParseStateList(text, mSpaceStates[a.moment]);
     }
     for (const TNamesAttr& a : kNames) {
-        TNameList& names = (a.show ? mShowNames : mSpaceNames)[a.kind];
-        if (!ListText(e, a.name, text)) continue;
-        names.clear();
-        XmlAttrSplit(e, a.name, ',', names);
+        if (ListText(e, a.name, text)) SplitString(text, ',', (a.show ? mShowNames : mSpaceNames)[a.kind]);
     }
     mFreeze = XmlAttrBool(e, "freeze", false);
     mFreezeHide = XmlAttrBool(e, "freezehide", false);

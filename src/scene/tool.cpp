@@ -248,8 +248,7 @@ void TTool::LoadFromXml(const TiXmlElement* e) {
     }
 
     // Every joined name is checked whole: its parts may begin with "/".
-    std::string folder = XmlAttrString(e, "folder", "");
-    if (!folder.empty()) folder = "textures/tools/" + folder;
+    const std::string folder = ToolImageFolder(e);
     const std::string window = XmlAttrString(e, "img", "");
     mWindowImagePath = Image(!window.empty() ? folder + window : folder.empty() ? std::string() : folder + "/wnd");
 
@@ -367,6 +366,11 @@ void TTool::LoadState(TBaseBuffer& buffer) {
     counterA = static_cast<int32_t>(buffer.ReadU32());
     counterB = static_cast<int32_t>(buffer.ReadU32());
     for (TSubtool& subtool : mSubtools) subtool.collected = buffer.ReadByte() != 0;
+}
+
+std::string ToolImageFolder(const TiXmlElement* element) {
+    const std::string folder = XmlAttrString(element, "folder", "");
+    return folder.empty() ? folder : "textures/tools/" + folder;
 }
 
 std::unique_ptr<TTool> CreateTool(const std::string& type) {

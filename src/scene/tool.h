@@ -212,6 +212,9 @@ public:
 
 using TToolList = std::vector<std::unique_ptr<TTool>>;
 
+// The folder a tool element's images are named in: "textures/tools/" and its `folder`,
+// or empty when it has none.
+std::string ToolImageFolder(const TiXmlElement* element);
 // A tool of the type: "ghostcatcher" makes the ghost catcher, any other type a plain tool.
 std::unique_ptr<TTool> CreateTool(const std::string& type);
 TTool* FindToolById(const TToolList& list, const std::string& id);
