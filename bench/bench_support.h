@@ -1,10 +1,11 @@
 #pragma once
-// What the benchmarks share: a clock in milliseconds, the frame budget, a save folder of
-// their own, the hidden base-size window on the software renderer, and the writers of the
+// What the benchmarks share: a clock in milliseconds, the frame budget, the process's CPU
+// time, a save folder of their own, the hidden base-size window on the software renderer, and the writers of the
 // generated pictures and descriptions they measure.
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +26,14 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
 inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The CPU time the process has spent so far, every thread, user and system, in seconds.
+inline double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // A new folder under the temporary one, named after the prefix, made the save folder, so
 // that no player's files are touched.

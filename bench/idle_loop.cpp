@@ -8,7 +8,6 @@
 // Run it from the build folder, beside the staged assets: lumovex_idle [seconds].
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,17 +20,6 @@
 #include "app/startup.h"
 #include "bench_support.h"
 
-namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const double measured = argc > 1 ? std::atof(argv[1]) : 10.0;
     // A save folder of its own, so that no player's files are touched.
@@ -41,10 +29,10 @@ int main(int argc, char** argv) {
     double wall = 0.0;
     std::thread watch([&] {
         std::this_thread::sleep_for(std::chrono::seconds(3));  // start-up
-        const double cpu0 = CpuSeconds();
+        const double cpu0 = benchsupport::CpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(measured));
-        cpu = CpuSeconds() - cpu0;
+        cpu = benchsupport::CpuSeconds() - cpu0;
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         kill(getpid(), SIGINT);
     });

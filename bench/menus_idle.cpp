@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,13 +24,6 @@
 #include "bench_support.h"
 
 namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 std::string ReadLog(const std::string& path) {
     std::ifstream in(path);
@@ -88,10 +80,10 @@ void PushKey(SDL_Keycode key) {
 
 // The CPU share of a core over that many seconds of wall time.
 double Measure(double seconds) {
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = benchsupport::CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const double cpu = CpuSeconds() - cpu0;
+    const double cpu = benchsupport::CpuSeconds() - cpu0;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     return wall > 0.0 ? cpu / wall : 0.0;
 }

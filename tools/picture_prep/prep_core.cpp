@@ -24,6 +24,12 @@ struct TColorCount {
 
 int Channel(uint32_t rgb, int c) { return static_cast<int>((rgb >> (8 * c)) & 0xFF); }
 
+// The three channels of 0xBBGGRR as the distances and means reckon them.
+std::array<double, 3> Channels(uint32_t rgb) {
+    return {static_cast<double>(Channel(rgb, 0)), static_cast<double>(Channel(rgb, 1)),
+            static_cast<double>(Channel(rgb, 2))};
+}
+
 // Green weighs most and blue least, roughly as the eye tells colours apart.
 constexpr double kChannelWeight[3] = {3.0, 4.0, 2.0};
 
@@ -252,10 +258,7 @@ TPaletteImage ReducePalette(const TPrepImage& image, int colors) {
         for (int iteration = 0; iteration < 24; ++iteration) {
             bool changed = false;
             for (size_t i = 0; i < distinct.size(); ++i) {
-                const double rgb[3] = {static_cast<double>(Channel(distinct[i].rgb, 0)),
-                                       static_cast<double>(Channel(distinct[i].rgb, 1)),
-                                       static_cast<double>(Channel(distinct[i].rgb, 2))};
-                const int k = Nearest(rgb, centres);
+                const int k = Nearest(Channels(distinct[i].rgb).data(), centres);
                 if (k != assign[i]) {
                     assign[i] = k;
                     changed = true;
@@ -315,17 +318,12 @@ TPaletteImage ReducePalette(const TPrepImage& image, int colors) {
     // Every distinct colour goes to its nearest palette colour.
     std::vector<std::array<double, 3>> finalCentres;
     for (uint32_t rgb : palette) {
-        finalCentres.push_back({static_cast<double>(Channel(rgb, 0)),
-                                static_cast<double>(Channel(rgb, 1)),
-                                static_cast<double>(Channel(rgb, 2))});
+        finalCentres.push_back(Channels(rgb));
     }
     // distinct is sorted by colour: a pixel finds its entry by binary search.
     std::vector<int32_t> mapping(distinct.size());
     for (size_t i = 0; i < distinct.size(); ++i) {
-        const double rgb[3] = {static_cast<double>(Channel(distinct[i].rgb, 0)),
-                               static_cast<double>(Channel(distinct[i].rgb, 1)),
-                               static_cast<double>(Channel(distinct[i].rgb, 2))};
-        mapping[i] = Nearest(rgb, finalCentres);
+        mapping[i] = Nearest(Channels(distinct[i].rgb).data(), finalCentres);
     }
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         const uint32_t v = image.pixels[i];
@@ -715,13 +713,7 @@ int FewestPixelsFor(float pixels, float zoom) {
     return side;
 }
 
-double ColorDistance(uint32_t a, uint32_t b) {
-    const double ca[3] = {static_cast<double>(Channel(a, 0)), static_cast<double>(Channel(a, 1)),
-                          static_cast<double>(Channel(a, 2))};
-    const double cb[3] = {static_cast<double>(Channel(b, 0)), static_cast<double>(Channel(b, 1)),
-                          static_cast<double>(Channel(b, 2))};
-    return Distance(ca, cb);
-}
+double ColorDistance(uint32_t a, uint32_t b) { return Distance(Channels(a).data(), Channels(b).data()); }
 
 std::string RegionText(const TPrepRegion& r) {
     char text[96];
