@@ -1,7 +1,7 @@
 #include "scene/objects/balance_object.h"
 
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 
 #include "data/buffer.h"
 #include "data/saturate.h"
@@ -47,10 +47,9 @@ TObject* TBalanceObject::DirectChild(const std::string& id) const {
 }
 
 void TBalanceObject::Refresh() {
-    for (int32_t k = 1; k <= 3; ++k) {
-        char id[16];
-        std::snprintf(id, sizeof(id), "magnet%d", k);
-        mMagnets[k - 1] = dynamic_cast<TSliderObject*>(DirectChild(id));
+    static const char* const kMagnetIds[] = {"magnet1", "magnet2", "magnet3"};
+    for (size_t k = 0; k < std::size(mMagnets); ++k) {
+        mMagnets[k] = dynamic_cast<TSliderObject*>(DirectChild(kMagnetIds[k]));
     }
     mArrow = dynamic_cast<TLimitedArrowObject*>(DirectChild("magnet4"));
     mLeftPan = dynamic_cast<TSliderObject*>(DirectChild("balance_left"));
@@ -78,9 +77,9 @@ void TBalanceObject::Recompute(bool animate) {
         const double a = mArrow->GetAngle() * kRadiansToDegrees;
         sum += TruncToInt32((1.0 - a / static_cast<double>(range)) * Value(kArrowWeight));
     }
-    for (int32_t k = 1; k <= 3; ++k) {
-        const TSliderObject* magnet = mMagnets[k - 1];
-        if (magnet != nullptr) sum += TruncToInt32(Value(k - 1) * static_cast<double>(magnet->GetValue()));
+    for (int32_t k = 0; k < 3; ++k) {
+        const TSliderObject* magnet = mMagnets[k];
+        if (magnet != nullptr) sum += TruncToInt32(Value(k) * static_cast<double>(magnet->GetValue()));
     }
     SetBalance(ClampToInt32(sum), animate);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/shared_ops.h"
 #include "data/buffer.h"
 #include "scene/objects/flexible_object.h"
 #include "scene/objects/object_attributes.h"
@@ -95,7 +96,7 @@ bool TBallShooterObject::OnMouseDown(TSceneMouseEvent& event) {
     mSlowdown = kSlowdown;
     mBall->Activate();
     mState = kFlying;
-    PlayManagedSound(mShotSound);
+    PlaySoundIfNamed(mShotSound);
     return false;
 }
 
@@ -120,7 +121,7 @@ void TBallShooterObject::Fly() {
         const int32_t barH = mBar->GetHeight();
         if (std::abs(y - barY - barH) <= kContact && mSpeed > 0.0f) {
             // The underside of the bar on the way up.
-            PlayManagedSound(mKickSound);
+            PlaySoundIfNamed(mKickSound);
             mSpeed = -std::fabs(mSpeed);
             PlaceAt(*mBall, x, CoordinateOf(static_cast<float>(barY) + static_cast<float>(barH) * 0.5f));
             return;

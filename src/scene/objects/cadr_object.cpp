@@ -3,18 +3,14 @@
 #include <algorithm>
 
 #include "audio/shared_ops.h"
-#include "audio/sound_manager.h"
 #include "data/buffer.h"
 #include "gfx/texture.h"
 #include "scene/objects/object_attributes.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/scene_paths.h"
 
 namespace {
 const char kClockTicking[] = "clockticking";
-
-void StopSoundIfNamed(const std::string& id) {
-    if (!id.empty() && SoundManagerExists()) GetSoundManager()->StopSound(id);
-}
 }  // namespace
 
 void PlaceStrip(TCadrImage& strip, float x, float y) {
@@ -109,7 +105,7 @@ void TCadrObject::Deactivate(int32_t n, int32_t x, int32_t y) {
     TObject::Deactivate(n, x, y);
     mActive = false;
     mStrip->Stop();
-    StopSoundIfNamed(mAnimSound);
+    StopManagedSound(mAnimSound);
 }
 
 void TCadrObject::OnEnterRoom() {
@@ -148,7 +144,7 @@ bool TDoubleHOCadrObject::Update(float seconds) {
     if (mRemaining == 0.0f) return false;
     TCadrObject::Update(seconds);
     mRemaining = std::max(mRemaining - seconds, 0.0f);
-    if (!GetSoundManager()->IsSoundPlaying(kClockTicking)) PlaySoundByName(kClockTicking);
+    KeepManagedSoundPlaying(kClockTicking);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "scene/objects/moving_clock_arrow_object.h"
 
+#include "audio/shared_ops.h"
 #include "core/log.h"
 #include "data/buffer.h"
 #include "scene/objects/object_attributes.h"
@@ -55,7 +56,7 @@ void TMovingClockArrowObject::ReturnToStart() {
 }
 
 void TMovingClockArrowObject::Tick() {
-    PlayManagedSound(mTickSound);
+    PlaySoundIfNamed(mTickSound);
     const int64_t next = static_cast<int64_t>(mCurrent) + 1;
     mTickTween.Start(static_cast<float>(mCurrent) * mStepAngle, static_cast<float>(next) * mStepAngle, mTickTime,
                      true);

@@ -96,10 +96,6 @@ TFloatRect RectOrChildren(const TObject& object, const TFloatRect& own) {
     return TFloatRect{left, top, right - left, bottom - top};
 }
 
-void PlayManagedSound(const std::string& id) {
-    if (!id.empty()) GetSoundManager()->PlaySound(id);
-}
-
 void StopManagedSound(const std::string& id) {
     if (!id.empty() && SoundManagerExists()) GetSoundManager()->StopSound(id);
 }

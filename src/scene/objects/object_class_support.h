@@ -44,9 +44,8 @@ void ImageRect(const StaticImage& image, int32_t& x, int32_t& y, int32_t& w, int
 // and every child's.
 TFloatRect RectOrChildren(const TObject& object, const TFloatRect& own);
 
-// Sounds by id through the sound manager. An empty id does nothing, and stopping asks no
-// manager into being.
-void PlayManagedSound(const std::string& id);
+// Sounds by id through the sound manager (playing one: PlaySoundIfNamed). An empty id does
+// nothing, and stopping asks no manager into being.
 void StopManagedSound(const std::string& id);
 // Starts the sound unless it is playing already (a sound that follows a drag).
 void KeepManagedSoundPlaying(const std::string& id);

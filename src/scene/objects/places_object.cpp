@@ -41,7 +41,7 @@ void TPlacesBase::LoadFromXml(const TiXmlElement* element, const std::string& te
 
 void TPlacesBase::LoadTextures() {
     TObject::LoadTextures();
-    mSetPicture.Load(mSetPicture.GetTextureName());
+    LoadImageTexture(mSetPicture);
 }
 
 void TPlacesBase::UnloadTextures() {

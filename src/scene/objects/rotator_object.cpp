@@ -23,7 +23,7 @@ void TRotatorObject::LoadFromXml(const TiXmlElement* element, const std::string&
 
 void TRotatorObject::LoadTextures() {
     TObject::LoadTextures();
-    mPicture.Load(mPicture.GetTextureName());
+    LoadImageTexture(mPicture);
 }
 
 void TRotatorObject::UnloadTextures() {

@@ -38,7 +38,7 @@ void TSlideImageRotator::SetImageIndex(int32_t n) {
 
 void TSlideImageRotator::LoadTextures() {
     TObject::LoadTextures();
-    mStrip.Load(mStrip.GetTextureName());
+    LoadImageTexture(mStrip);
     ApplyWindow();
 }
 

@@ -1,10 +1,11 @@
 #include "scene/objects/sound_object.h"
 
+#include "audio/shared_ops.h"
 #include "scene/objects/object_class_support.h"
 
 void TSoundObject::Refresh() {
     TObject::Refresh();
-    if (!mLocked) PlayManagedSound(mName);
+    if (!mLocked) PlaySoundIfNamed(mName);
 }
 
 void TSoundObject::OnHide() {
@@ -14,7 +15,7 @@ void TSoundObject::OnHide() {
 
 void TSoundObject::Unlock() {
     TObject::Unlock();
-    PlayManagedSound(mName);
+    PlaySoundIfNamed(mName);
 }
 
 void TSoundObject::Lock() {

@@ -67,7 +67,7 @@ void TSpinnerObject::Select(int32_t index) {
 
 void TSpinnerObject::LoadTextures() {
     TObject::LoadTextures();
-    for (auto& image : mImages) image->Load(image->GetTextureName());
+    for (auto& image : mImages) LoadImageTexture(*image);
 }
 
 void TSpinnerObject::UnloadTextures() {
@@ -200,7 +200,7 @@ void TSpinnerEchoObject::LoadFromXml(const TiXmlElement* element, const std::str
 
 void TSpinnerEchoObject::LoadTextures() {
     TObject::LoadTextures();
-    for (auto& image : mImages) image->Load(image->GetTextureName());
+    for (auto& image : mImages) LoadImageTexture(*image);
 }
 
 void TSpinnerEchoObject::UnloadTextures() {

@@ -126,7 +126,7 @@ void TTagObject::ShowCell(int32_t cell, bool visible) {
 void TTagObject::LoadTextures() {
     TObject::LoadTextures();
     for (TTagCell& cell : mCells) {
-        if (cell.image) cell.image->Load(cell.image->GetTextureName());
+        if (cell.image) LoadImageTexture(*cell.image);
     }
 }
 
