@@ -14,11 +14,6 @@ constexpr double kWholeShare = 0.6;
 // Textures read back and kept (the view's net and number sheet, with room for a change).
 constexpr size_t kReadBackKept = 4;
 
-SDL_Renderer* CurrentSdlRenderer() {
-    TRenderer* renderer = GetRenderer();
-    return renderer != nullptr ? renderer->GetRenderer() : nullptr;
-}
-
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -366,7 +361,7 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
 
 void TComposedView::Draw() {
     if (!mTexture || mWhole) return;
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return;
     const SDL_Rect source = mBackdrop ? SDL_Rect{0, 0, mPlace.w, mPlace.h} : mContent;
     if (Empty(source)) return;
@@ -385,7 +380,7 @@ const TTexturePixels* TComposedView::PixelsOf(const TTextureHandle& texture) {
     for (const auto& copy : mReadBack) {
         if (copy->texture.Get() == texture.Get()) return copy.get();
     }
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return nullptr;
     SDL_Texture* source = texture->GetSdlTexture();
     int w = 0;
