@@ -1,5 +1,6 @@
 #include "gfx/texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -66,10 +67,15 @@ bool IsWalkable(const SDL_Surface* surface) {
 
 bool HasDot(const std::string& text) { return text.find('.') != std::string::npos; }
 
-// Every pixel fully opaque (a surface without an alpha channel always is).
-bool IsOpaqueSurface(SDL_Surface* surface) {
+// Every pixel fully opaque (a surface without an alpha channel always is). An alpha copy
+// made of the surface already holds every pixel's alpha, and spares a second walk.
+bool IsOpaqueSurface(SDL_Surface* surface, const std::vector<uint8_t>& alphaCopy) {
     if (!IsWalkable(surface)) return false;
     if (surface->format->Amask == 0 && surface->format->palette == nullptr) return true;
+    if (surface->w > 0 && surface->h > 0 &&
+        alphaCopy.size() == static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h)) {
+        return std::all_of(alphaCopy.begin(), alphaCopy.end(), [](uint8_t a) { return a == 0xFF; });
+    }
     if (SDL_LockSurface(surface) != 0) return false;
     bool opaque = true;
     for (int y = 0; y < surface->h && opaque; ++y) {
@@ -321,7 +327,7 @@ bool TTexture::Load(const std::string& name) {
 
     if (TextureAlphaCopy) BuildAlphaCopy(surface);
     if (gGlobalContext.textureOption) BuildRgbCopy(surface);
-    const bool opaque = IsOpaqueSurface(surface);
+    const bool opaque = IsOpaqueSurface(surface, mAlphaCopy);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) {
