@@ -67,6 +67,11 @@ TRenderer* RecreateRenderer(SDL_Window* window) {
 
 TRenderer* GetRenderer() { return gGlobalContext.renderer; }
 
+SDL_Renderer* GetSdlRenderer() {
+    TRenderer* renderer = GetRenderer();
+    return renderer != nullptr ? renderer->GetRenderer() : nullptr;
+}
+
 void DestroyRenderer() { delete gGlobalContext.renderer; }
 
 void DrawRectOutline(int32_t x, int32_t y, int32_t w, int32_t h, const float color[4]) {

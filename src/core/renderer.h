@@ -36,6 +36,8 @@ private:
 // Replaces the global renderer record with a new one on the given window; answers it.
 TRenderer* RecreateRenderer(SDL_Window* window);
 TRenderer* GetRenderer();
+// The record's SDL renderer; null without a record.
+SDL_Renderer* GetSdlRenderer();
 // Destroys the renderer record and clears its slot.
 void DestroyRenderer();
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "core/renderer.h"
 
@@ -13,11 +12,6 @@ constexpr uint32_t kNoModulation = 0xFFFFFFFFu;
 constexpr double kWholeShare = 0.6;
 // Textures read back and kept (the view's net and number sheet, with room for a change).
 constexpr size_t kReadBackKept = 4;
-
-SDL_Renderer* CurrentSdlRenderer() {
-    TRenderer* renderer = GetRenderer();
-    return renderer != nullptr ? renderer->GetRenderer() : nullptr;
-}
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
@@ -202,29 +196,32 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
     std::vector<SDL_Rect> dirty;
     std::vector<TPlacedLayer> placed(layers.size());
     if (!whole) {
-        std::unordered_map<int32_t, size_t> before;
-        before.reserve(mLayers.size());
-        for (size_t i = 0; i < mLayers.size(); ++i) before.emplace(mLayers[i].layer.id, i);
+        // A stack holds a handful of layers: the first of the last update's with the id.
+        const auto previousIndex = [this](int32_t id) {
+            size_t i = 0;
+            while (i < mLayers.size() && mLayers[i].layer.id != id) ++i;
+            return i;
+        };
         std::vector<bool> kept(mLayers.size(), false);
         size_t lastKept = 0;
         bool first = true;
         for (size_t i = 0; i < layers.size() && !whole; ++i) {
-            auto found = before.find(layers[i].id);
-            if (found == before.end()) {
+            const size_t found = previousIndex(layers[i].id);
+            if (found == mLayers.size()) {
                 placed[i].layer = layers[i];
                 Place(placed[i]);
                 dirty.push_back(placed[i].covered);
                 continue;
             }
-            TPlacedLayer& old = mLayers[found->second];
+            TPlacedLayer& old = mLayers[found];
             // A layer moved, resampled, or swapped with another: everything under it changes.
-            if (!SamePlacement(old.layer, layers[i]) || (!first && found->second < lastKept)) {
+            if (!SamePlacement(old.layer, layers[i]) || (!first && found < lastKept)) {
                 whole = true;
                 break;
             }
             first = false;
-            lastKept = found->second;
-            kept[found->second] = true;
+            lastKept = found;
+            kept[found] = true;
             if (old.layer.modulate != layers[i].modulate) dirty.push_back(old.covered);
             placed[i] = std::move(old);
             placed[i].layer.modulate = layers[i].modulate;
@@ -366,7 +363,7 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
 
 void TComposedView::Draw() {
     if (!mTexture || mWhole) return;
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return;
     const SDL_Rect source = mBackdrop ? SDL_Rect{0, 0, mPlace.w, mPlace.h} : mContent;
     if (Empty(source)) return;
@@ -385,7 +382,7 @@ const TTexturePixels* TComposedView::PixelsOf(const TTextureHandle& texture) {
     for (const auto& copy : mReadBack) {
         if (copy->texture.Get() == texture.Get()) return copy.get();
     }
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return nullptr;
     SDL_Texture* source = texture->GetSdlTexture();
     int w = 0;

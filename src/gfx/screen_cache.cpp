@@ -75,7 +75,7 @@ void TScreenCache::Draw(StaticImage& image, float alpha) {
     SDL_Texture* cache = mCache->GetSdlTexture();
     const bool opaque = mCovered && alpha >= 1.0f;
     SDL_SetTextureBlendMode(cache, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(cache, static_cast<Uint8>(alpha <= 0.0f ? 0 : alpha >= 1.0f ? 255 : alpha * 255.0f));
+    SDL_SetTextureAlphaMod(cache, ModulationByte(alpha));
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     const SDL_Rect whole{0, 0, key.outputW, key.outputH};
     SDL_RenderCopy(renderer, cache, nullptr, &whole);

@@ -156,8 +156,7 @@ TClippingImage::~TClippingImage() = default;
 
 void TClippingImage::DrawClipped() {
     const bool clipped = mClip.x != 0 || mClip.y != 0 || mClip.w != 0 || mClip.h != 0;
-    TRenderer* record = GetRenderer();
-    SDL_Renderer* renderer = record != nullptr ? record->GetRenderer() : nullptr;
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (!clipped || renderer == nullptr) {
         Draw(1.0f);
         return;

@@ -1,5 +1,6 @@
 #include "gfx/texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -18,11 +19,6 @@ namespace {
 
 // Static initialisation runs on the main thread, before any other thread exists.
 const std::thread::id gTextureThread = std::this_thread::get_id();
-
-SDL_Renderer* CurrentSdlRenderer() {
-    TRenderer* renderer = GetRenderer();
-    return renderer != nullptr ? renderer->GetRenderer() : nullptr;
-}
 
 // The raw pixel value at (x, y): a palette index for indexed formats (packed ones
 // included), otherwise the value that SDL_GetRGBA decodes. The caller locks the surface.
@@ -71,10 +67,15 @@ bool IsWalkable(const SDL_Surface* surface) {
 
 bool HasDot(const std::string& text) { return text.find('.') != std::string::npos; }
 
-// Every pixel fully opaque (a surface without an alpha channel always is).
-bool IsOpaqueSurface(SDL_Surface* surface) {
+// Every pixel fully opaque (a surface without an alpha channel always is). An alpha copy
+// made of the surface already holds every pixel's alpha, and spares a second walk.
+bool IsOpaqueSurface(SDL_Surface* surface, const std::vector<uint8_t>& alphaCopy) {
     if (!IsWalkable(surface)) return false;
     if (surface->format->Amask == 0 && surface->format->palette == nullptr) return true;
+    if (surface->w > 0 && surface->h > 0 &&
+        alphaCopy.size() == static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h)) {
+        return std::all_of(alphaCopy.begin(), alphaCopy.end(), [](uint8_t a) { return a == 0xFF; });
+    }
     if (SDL_LockSurface(surface) != 0) return false;
     bool opaque = true;
     for (int y = 0; y < surface->h && opaque; ++y) {
@@ -179,7 +180,7 @@ void TTexture::ApplyDrawState(float, float, const TDrawParams& params) {
 
 void TTexture::Draw(const TDrawParams& params) {
     if (mTexture == nullptr || !(params.alpha > 0.0f)) return;
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return;
     const TMatrix3& m = params.matrix;
     const float dstX = m.m[2][0];
@@ -300,7 +301,7 @@ void TTexture::BuildRgbCopy(SDL_Surface* surface) {
 bool TTexture::Load(const std::string& name) {
     if (mTexture != nullptr) return false;
     if (RefuseOffThread("load", name)) return false;
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return false;
     // The name came from a data file: the file layer refuses (and logs) one that would
     // leave the asset tree before any candidate is tried.
@@ -326,7 +327,7 @@ bool TTexture::Load(const std::string& name) {
 
     if (TextureAlphaCopy) BuildAlphaCopy(surface);
     if (gGlobalContext.textureOption) BuildRgbCopy(surface);
-    const bool opaque = IsOpaqueSurface(surface);
+    const bool opaque = IsOpaqueSurface(surface, mAlphaCopy);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) {
@@ -344,7 +345,7 @@ bool TTexture::Load(const std::string& name) {
 bool TTexture::LoadWithMask(const std::string& colourName, const std::string& maskName, bool requireBoth) {
     if (mTexture != nullptr) return false;
     if (RefuseOffThread("load", colourName)) return false;
-    if (CurrentSdlRenderer() == nullptr) return false;
+    if (GetSdlRenderer() == nullptr) return false;
     const std::string colourPath = "assets/" + colourName + (HasDot(colourName) ? "" : ".jpg");
     const std::string maskPath = "assets/" + maskName + (HasDot(maskName) ? "" : ".png");
     if (colourPath == maskPath) return false;
@@ -384,7 +385,7 @@ bool TTexture::LoadWithMask(const std::string& colourName, const std::string& ma
 }
 
 SDL_Texture* TTexture::MergeColourAndMask(SDL_Surface* colour, SDL_Surface* mask) {
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr || !IsWalkable(mask) || mask->w <= 0 || mask->h <= 0) return nullptr;
     if (colour != nullptr && (colour->w != mask->w || colour->h != mask->h)) return nullptr;
     if (colour != nullptr && !IsWalkable(colour)) return nullptr;
@@ -445,7 +446,7 @@ SDL_Texture* TTexture::MergeColourAndMask(SDL_Surface* colour, SDL_Surface* mask
 bool TTexture::CreateBlank(int32_t width, int32_t height, int32_t access, uint32_t format) {
     if (mTexture != nullptr) return false;
     if (RefuseOffThread("creation", "blank")) return false;
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return false;
     int sdlAccess = SDL_TEXTUREACCESS_STATIC;
     if (access == 1) sdlAccess = SDL_TEXTUREACCESS_STREAMING;
@@ -459,7 +460,7 @@ bool TTexture::CreateBlank(int32_t width, int32_t height, int32_t access, uint32
 bool TTexture::CreateFromSurface(SDL_Surface* surface) {
     if (mTexture != nullptr || surface == nullptr) return false;
     if (RefuseOffThread("creation", "surface")) return false;
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return false;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (texture == nullptr) return false;

@@ -269,8 +269,7 @@ void ImageFont::BuildRescaledSheet(ActiveFontLayer& active, int32_t sheetW, int3
     // the screen instead of drawing as opaque boxes) and survives a reset of the renderer's
     // targets.
     const FontLayer& layer = *active.layer;
-    TRenderer* record = GetRenderer();
-    SDL_Renderer* renderer = record != nullptr ? record->GetRenderer() : nullptr;
+    SDL_Renderer* renderer = GetSdlRenderer();
     SDL_Texture* source = layer.image ? layer.image->GetSdlTexture() : nullptr;
     if (renderer == nullptr || source == nullptr || sheetW <= 0 || sheetH <= 0 || !IsTextureThread()) return;
 
