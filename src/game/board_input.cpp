@@ -71,18 +71,9 @@ void TBoardMahjong::OnMouseUp(const TWindowMouseEvent& event) {
     CheckComplete(&mPicture);
 }
 
-bool TBoardMahjong::InColorTable(const TWindowMouseEvent& event) const {
-    const float x = static_cast<float>(event.x);
-    const float y = static_cast<float>(event.y);
-    const float left = mColorTable.GetX();
-    const float top = mColorTable.GetY();
-    return x >= left && x < left + static_cast<float>(mColorTable.GetWidth()) && y >= top &&
-           y < top + static_cast<float>(mColorTable.GetHeight());
-}
-
 void TBoardMahjong::OnDrag(const TWindowMouseEvent& event) {
     if (mState != kBoardPlaying) return;
-    if (InColorTable(event)) {
+    if (mColorTable.InsidePalette(event.x, event.y)) {
         mColorTable.SetDragging(true);
         const float scroll = static_cast<float>(mPressY - event.y) + mColorTable.GetOffsetY();
         mColorTable.SetScroll(static_cast<int32_t>(scroll));
@@ -94,7 +85,7 @@ void TBoardMahjong::OnDrag(const TWindowMouseEvent& event) {
 
 void TBoardMahjong::OnWheel(const TWindowMouseEvent& event) {
     const bool up = event.buttons == 1;
-    if (InColorTable(event)) {
+    if (mColorTable.InsidePalette(event.x, event.y)) {
         mColorTable.PageStep(up ? -1 : 1);
         UpdateArrowButtons();
         return;

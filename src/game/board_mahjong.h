@@ -224,7 +224,6 @@ private:
     void OnTimeOver();
 
     // Input.
-    bool InColorTable(const TWindowMouseEvent& event) const;
     void GiveHint();
     // The centres of the candidates' number rectangles that lie inside the view.
     std::vector<TPoint> HintTargets(const std::vector<TPictureRegion*>& candidates) const;

@@ -86,6 +86,9 @@ public:
         mBackgroundY = y;
     }
 
+    // Whether the point lies in the palette's rectangle: the board sends drags and wheel
+    // turns there to the table.
+    bool InsidePalette(int32_t x, int32_t y) const;
     // What a page step scrolls by: the palette's height, at least one pixel.
     int32_t GetPageHeight() const;
     int32_t GetPageCount() const { return mPageCount; }
@@ -98,7 +101,6 @@ public:
     const std::vector<TColorsTableItem>& GetItems() const { return mItems; }
 
 private:
-    bool InsidePalette(int32_t x, int32_t y) const;
     // The scroll tween from the offset to the current page's (finished at once when they
     // are the same).
     void ScrollToPage(float from);

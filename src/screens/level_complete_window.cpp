@@ -7,6 +7,7 @@
 #include "game/level_info.h"
 #include "game/mosaic_star.h"
 #include "game/user_info.h"
+#include "screens/screen_controls.h"
 #include "ui/my_button.h"
 #include "ui/my_image.h"
 #include "ui/simple_text_image.h"
@@ -60,9 +61,9 @@ TLevelCompleteWindow::~TLevelCompleteWindow() {
 void TLevelCompleteWindow::LoadFromXml(const std::string& path, bool loadFile) {
     TFlyWindow::LoadFromXml(path, loadFile);
     mId = kLevelCompleteId;
-    mNextLevel = dynamic_cast<TMyButton*>(FindChild("nextlevel"));
-    mMainMenu = dynamic_cast<TMyButton*>(FindChild("mainmenu"));
-    mRepeat = dynamic_cast<TMyButton*>(FindChild("repeat"));
+    mNextLevel = FindControl<TMyButton>(*this, "nextlevel");
+    mMainMenu = FindControl<TMyButton>(*this, "mainmenu");
+    mRepeat = FindControl<TMyButton>(*this, "repeat");
     mRevealInterval = 0.5f;
     mRevealState = kRevealWaiting;
     mNextStar = 0;
@@ -78,9 +79,9 @@ void TLevelCompleteWindow::ShowSizeClass() {
         for (const char* name : {names.picture, names.back, names.frame}) SetChildVisible(name, mResult.previewType == type);
     }
     const TSizeClass& chosen = SizeClassOf(mResult.previewType);
-    if (auto* back = dynamic_cast<TMyImage*>(FindChild(chosen.back))) back->SetImage(chosen.backTexture);
-    if (auto* frame = dynamic_cast<TMyImage*>(FindChild(chosen.frame))) frame->SetImage(chosen.frameTexture);
-    mPicture = dynamic_cast<TMyImage*>(FindChild(chosen.picture));
+    if (auto* back = FindControl<TMyImage>(*this, chosen.back)) back->SetImage(chosen.backTexture);
+    if (auto* frame = FindControl<TMyImage>(*this, chosen.frame)) frame->SetImage(chosen.frameTexture);
+    mPicture = FindControl<TMyImage>(*this, chosen.picture);
 }
 
 void TLevelCompleteWindow::RenderPicture() {

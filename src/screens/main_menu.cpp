@@ -81,8 +81,8 @@ bool TMainMenu::Update(float seconds) {
     if (mShadow != nullptr && mShadow->Update(seconds)) mShadow.reset();
     mRoom.Update(seconds);
     if (mNameLabel != nullptr) {
-        TMySettings* settings = GetSettings();
-        const std::string name = settings != nullptr ? settings->GetUserNameAt(settings->GetCurrentUser()) : "";
+        const TMySettings* settings = GetSettings();
+        const std::string name = settings != nullptr ? settings->GetUserName() : std::string();
         // Names are kept as UTF-8.
         if (name != mShownName) {
             mShownName = name;

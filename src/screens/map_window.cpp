@@ -8,6 +8,7 @@
 #include "game/settings.h"
 #include "game/stages.h"
 #include "game/user_info.h"
+#include "screens/screen_controls.h"
 #include "screens/screen_flow.h"
 #include "screens/tutorial_window.h"
 #include "ui/my_button.h"
@@ -34,10 +35,6 @@ std::string PlayerFolder() {
     return settings != nullptr ? settings->GetUserIdText() : std::string();
 }
 
-TMyButton* FindButton(const TMyWindow& window, const char* name) {
-    return dynamic_cast<TMyButton*>(window.FindChild(name));
-}
-
 }  // namespace
 
 TMapWindow::TMapWindow() : TClassicWindow("ui/map.xml") { mId = kMapWindowId; }
@@ -48,11 +45,11 @@ void TMapWindow::LoadFromXml(const std::string& path, bool loadFile) {
     TClassicWindow::LoadFromXml(path, loadFile);
     mId = kMapWindowId;
     SetBackgroundCached(true);
-    mNextPage = FindButton(*this, "nextpage");
-    mPrevPage = FindButton(*this, "prevpage");
-    mMenu = FindButton(*this, "menu");
-    mMixed = FindButton(*this, "mixed");
-    mUsual = FindButton(*this, "usual");
+    mNextPage = FindControl<TMyButton>(*this, "nextpage");
+    mPrevPage = FindControl<TMyButton>(*this, "prevpage");
+    mMenu = FindControl<TMyButton>(*this, "menu");
+    mMixed = FindControl<TMyButton>(*this, "mixed");
+    mUsual = FindControl<TMyButton>(*this, "usual");
     for (TMyButton* tab : {mMixed, mUsual}) {
         if (tab == nullptr) continue;
         tab->SetButtonListener(this);

@@ -1,12 +1,13 @@
 #include "screens/message_box_window.h"
 
+#include "screens/screen_controls.h"
 #include "screens/screen_flow.h"
 #include "ui/simple_text_image.h"
 #include "ui/window_manager.h"
 
 namespace {
 void SetChildTextKey(TMyWindow& window, const char* name, const std::string& key) {
-    if (auto* text = dynamic_cast<TSimpleTextImage*>(window.FindChild(name))) text->SetTextKey(key);
+    if (auto* text = FindControl<TSimpleTextImage>(window, name)) text->SetTextKey(key);
 }
 }  // namespace
 

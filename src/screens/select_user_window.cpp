@@ -4,6 +4,7 @@
 
 #include "data/terminology.h"
 #include "game/settings.h"
+#include "screens/screen_controls.h"
 #include "screens/screen_flow.h"
 #include "screens/user_name_window.h"
 #include "ui/my_button.h"
@@ -45,11 +46,11 @@ void TSelectUserWindow::LoadFromXml(const std::string& path, bool loadFile) {
     TFlyWindow::LoadFromXml(path, loadFile);
     mId = kSelectUserWindowId;
     mChanged = false;
-    mDelete = dynamic_cast<TMyButton*>(FindChild("delete"));
-    mOk = dynamic_cast<TMyButton*>(FindChild("ok"));
-    mCreate = dynamic_cast<TMyButton*>(FindChild("create"));
+    mDelete = FindControl<TMyButton>(*this, "delete");
+    mOk = FindControl<TMyButton>(*this, "ok");
+    mCreate = FindControl<TMyButton>(*this, "create");
     for (int32_t i = 0; i < kMaxPlayers; ++i) {
-        mRows[i] = dynamic_cast<TSimpleTextSelected*>(FindChild("name" + std::to_string(i + 1)));
+        mRows[i] = FindControl<TSimpleTextSelected>(*this, "name" + std::to_string(i + 1));
     }
     for (size_t i = 0; i < GetChildCount(); ++i) {
         if (auto* button = dynamic_cast<TMyButton*>(GetChild(i))) button->SetButtonListener(this);

@@ -9,6 +9,7 @@
 #include "game/profile_keys.h"
 #include "game/user_info.h"
 #include "gfx/draw_params.h"
+#include "screens/screen_controls.h"
 #include "ui/my_button.h"
 #include "ui/simple_text_image.h"
 #include "ui/ui_text_boxes.h"
@@ -76,9 +77,9 @@ TMyTutorialWindow::~TMyTutorialWindow() = default;
 void TMyTutorialWindow::LoadFromXml(const std::string& path, bool loadFile) {
     TFlyWindow::LoadFromXml(path, loadFile);
     mId = kTutorialWindowId;
-    mText1 = dynamic_cast<TSimpleTextImage*>(FindChild("tutorialtext1"));
-    mText2 = dynamic_cast<TSimpleTextImage*>(FindChild("tutorialtext2"));
-    mSkipButton = dynamic_cast<TMyButton*>(FindChild("skiptutorial"));
+    mText1 = FindControl<TSimpleTextImage>(*this, "tutorialtext1");
+    mText2 = FindControl<TSimpleTextImage>(*this, "tutorialtext2");
+    mSkipButton = FindControl<TMyButton>(*this, "skiptutorial");
     if (mFlyBox != nullptr) {
         mHomeStartX = mFlyBox->startX;
         mHomeStartY = mFlyBox->startY;

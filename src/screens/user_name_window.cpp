@@ -4,6 +4,7 @@
 
 #include "data/string_utils.h"
 #include "data/terminology.h"
+#include "screens/screen_controls.h"
 #include "screens/screen_flow.h"
 #include "ui/my_edit_window.h"
 #include "ui/window_manager.h"
@@ -25,7 +26,7 @@ TUserNameWindow::~TUserNameWindow() { SDL_StopTextInput(); }
 
 void TUserNameWindow::LoadFromXml(const std::string& path, bool loadFile) {
     TFlyWindow::LoadFromXml(path, loadFile);
-    mEdit = dynamic_cast<TMyEditWindow*>(FindChild("edit"));
+    mEdit = FindControl<TMyEditWindow>(*this, "edit");
     if (mEdit == nullptr) return;
     mEdit->SetMaxLength(kUserNameMaxLength);
     mEdit->SetTextWide(GetTerminology()->GetTextW("defaultname"), true);
