@@ -82,7 +82,8 @@ void TOptionsWindow::LoadFromXml(const std::string& path, bool loadFile) {
 
     TMySettings* settings = GetSettings();
     if (mFullscreen != nullptr) mFullscreen->SetChecked(SettingsFullscreen());
-    if (mWidescreen != nullptr) mWidescreen->SetChecked(settings != nullptr && settings->IsNarrowScreen());
+    // The box speaks of wide screens, the stored flag of narrow ones.
+    if (mWidescreen != nullptr) mWidescreen->SetChecked(settings != nullptr && !settings->IsNarrowScreen());
     if (mCustomCursor != nullptr) mCustomCursor->SetChecked(GameCursorsExist() && GetGameCursors()->IsCustomMode());
 
     TUserInfo* profile = GetUserInfo();

@@ -50,6 +50,17 @@ TEST_F(OptionsWindowTest, TheControlsShowTheDisplayTheCursorsAndTheProfilesVolum
     EXPECT_FALSE(Check(*options, "fullscreen")->IsChecked());
 }
 
+TEST_F(OptionsWindowTest, TheWidescreenBoxIsTickedWhileTheNarrowScreenFlagIsClear) {
+    Box().WriteFile("assets/ui/optionswide.xml",
+                    "<options><object name=\"window\" type=\"window\" x=\"683\" y=\"384\" w=\"600\" h=\"400\"/>"
+                    "<object name=\"widescreen\" type=\"button\" style=\"checkline\" id=\"3\" x=\"80\" y=\"150\" "
+                    "text=\"OptionsFullscreen\" textrect=\"50.0.200.40\"/></options>");
+    ASSERT_FALSE(GetSettings()->IsNarrowScreen());
+    TOptionsWindow* options = Open("ui/optionswide.xml");
+    ASSERT_NE(Check(*options, "widescreen"), nullptr);
+    EXPECT_TRUE(Check(*options, "widescreen")->IsChecked());
+}
+
 TEST_F(OptionsWindowTest, EachSliderSetsItsVolumeInTheProfileAndWhatIsHeard) {
     Box().WriteFile("assets/ui/options4.xml",
                     "<options><object name=\"window\" type=\"window\" x=\"683\" y=\"384\" w=\"600\" h=\"400\"/>"
