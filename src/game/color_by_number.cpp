@@ -35,11 +35,6 @@ constexpr int32_t kFirstNumberLayer = 3;
 // The stroke is drawn black.
 constexpr uint32_t kStrokeColour = 0xFF000000u;
 
-SDL_Renderer* CurrentSdlRenderer() {
-    TRenderer* renderer = GetRenderer();
-    return renderer != nullptr ? renderer->GetRenderer() : nullptr;
-}
-
 int32_t Trunc(float value) { return static_cast<int32_t>(std::trunc(value)); }
 
 // The picture's texture is a streaming ABGR8888 copy of the display surface. A fill, a
@@ -832,7 +827,7 @@ std::vector<TComposedLayer> TColorByNumber::ViewLayers(const SDL_Rect& place, fl
 void TColorByNumber::Draw() {
     ComputeDrawOrigin();
     if (mWidth <= 0 || mHeight <= 0) return;
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return;
     const int32_t offsetX = Trunc(static_cast<float>(mPanX + mPanDeltaX) * mZoom);
     const int32_t offsetY = Trunc(static_cast<float>(mPanY + mPanDeltaY) * mZoom);
@@ -921,7 +916,7 @@ SDL_Rect TColorByNumber::GetNumberScreenRect(const TPictureRegion* region) const
 void TColorByNumber::RenderToTexture(StaticImage* target, int32_t width, int32_t height) {
     // A picture without size has no scale to fit it by.
     if (target == nullptr || mWidth <= 0 || mHeight <= 0 || !IsTextureThread()) return;
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     if (renderer == nullptr) return;
     // With an alpha channel, so that the margins the fit leaves stay see-through.
     TTextureHandle texture = CreateBlankTexture(width, height, 2, SDL_PIXELFORMAT_ARGB8888);

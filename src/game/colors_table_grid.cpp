@@ -5,13 +5,6 @@
 #include "core/log.h"
 #include "core/renderer.h"
 
-namespace {
-SDL_Renderer* CurrentSdlRenderer() {
-    TRenderer* renderer = GetRenderer();
-    return renderer != nullptr ? renderer->GetRenderer() : nullptr;
-}
-}  // namespace
-
 TColorsTableGrid::TColorsTableGrid() {
     mBackground.Load("textures/gui/gamescreen/colortableback2");
     mScroll.SetValue(0.0f);
@@ -159,7 +152,7 @@ bool TColorsTableGrid::Update(float seconds) {
 void TColorsTableGrid::Draw(float parentAlpha) {
     mBackground.SetPosition(mX + static_cast<float>(mBackgroundX), mY + static_cast<float>(mBackgroundY), false);
     mBackground.Draw(parentAlpha);
-    SDL_Renderer* renderer = CurrentSdlRenderer();
+    SDL_Renderer* renderer = GetSdlRenderer();
     const SDL_Rect clip{static_cast<int>(mX), static_cast<int>(mY), GetWidth(), GetHeight()};
     if (renderer != nullptr) SDL_RenderSetClipRect(renderer, &clip);
     for (TColorsTableItem& item : mItems) item.Draw(parentAlpha);
