@@ -71,6 +71,14 @@ void TBoardMahjong::OnMouseUp(const TWindowMouseEvent& event) {
     CheckComplete(&mPicture);
 }
 
+void TBoardMahjong::OnDoubleClick(const TWindowMouseEvent& event) {
+    // A release carries the screen position, a double click the one inside the host.
+    TWindowMouseEvent release = event;
+    release.x = event.screenX;
+    release.y = event.screenY;
+    OnMouseUp(release);
+}
+
 void TBoardMahjong::OnDrag(const TWindowMouseEvent& event) {
     if (mState != kBoardPlaying) return;
     if (mColorTable.InsidePalette(event.x, event.y)) {

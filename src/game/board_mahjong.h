@@ -10,7 +10,9 @@
 // there); otherwise the picture fills the region under the point, or plays "wrongcolor",
 // and writes its progress file when that changed; then the table marks the completed
 // colours and moves on to the next unfinished one, and once every colour is complete the
-// level ends. The first press and release after a resume are swallowed.
+// level ends. A double click is the release of the second of two quick
+// clicks and goes the same road. The first press and release after a resume are
+// swallowed.
 //
 // States: 2 idle (nothing played), 1 loading, 3 playing (input reaches the picture and the
 // table, the picture draws), 8 finished (the next update runs the finishing sequence and
@@ -117,9 +119,10 @@ public:
     void OnMouseDown(const TWindowMouseEvent& event) override;
     void OnDrag(const TWindowMouseEvent& event) override;
     void OnWheel(const TWindowMouseEvent& event) override;
-    // Nothing: the double click acts only with a fill-charge indicator, which this board
-    // has not.
-    void OnDoubleClick(const TWindowMouseEvent&) override {}
+    // The second release of two quick clicks, which comes as a double click in its place:
+    // taken as the release it stands for, so that a quick second click paints or picks a
+    // colour as any click does.
+    void OnDoubleClick(const TWindowMouseEvent& event) override;
     // The board takes no keys.
     void OnKey(const TWindowKeyEvent&) override {}
     // Paused: the pause count 1. Resumed: 0, and the next press and release are ignored.
