@@ -64,8 +64,14 @@ void TBoardMahjong::OnMouseUp(const TWindowMouseEvent& event) {
         return;
     }
     if (mState != kBoardPlaying) return;
-    // The table takes a release that selects a swatch or ends a drag of the palette.
-    if (mColorTable.OnMouseUp(event)) return;
+    if (mPicture.IsDragActive()) {
+        // The release that ends a pan of the picture is the picture's wherever the pointer
+        // is; a palette the pan scrolled on its way goes back to a page.
+        if (mColorTable.IsDragging()) mColorTable.OnMouseUp(event);
+    } else if (mColorTable.OnMouseUp(event)) {
+        // The table takes a release that selects a swatch or ends a drag of the palette.
+        return;
+    }
     mPicture.OnMouseUp(event);
     mColorTable.SyncCompleted(mPicture.GetCompletedColors());
     CheckComplete(&mPicture);

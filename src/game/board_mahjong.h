@@ -7,10 +7,11 @@
 //
 // The road of a click: the host forwards the press and the release unchanged. The colour
 // table gets the release first (a click on an unfinished swatch selects it and ends
-// there); otherwise the picture fills the region under the point, or plays "wrongcolor",
-// and writes its progress file when that changed; then the table marks the completed
-// colours and moves on to the next unfinished one, and once every colour is complete the
-// level ends. A double click is the release of the second of two quick
+// there), unless the release ends a pan of the picture, which is the picture's wherever
+// the pointer is; otherwise the picture fills the region under the point, or plays
+// "wrongcolor", and writes its progress file when that changed; then the table marks the
+// completed colours and moves on to the next unfinished one, and once every colour is
+// complete the level ends. A double click is the release of the second of two quick
 // clicks and goes the same road. The first press and release after a resume are
 // swallowed.
 //
