@@ -112,10 +112,15 @@ void TBoardMahjong::OnWheel(const TWindowMouseEvent& event) {
 
 void TBoardMahjong::SetPaused(bool paused) {
     if (paused) {
-        pauseCount = 1;
+        ++mHostPauses;
+        ++pauseCount;
         return;
     }
-    pauseCount = 0;
+    // A resume undoes one pause of the host's, never a dialog's: the board plays again
+    // only once every pause and every dialog has ended.
+    if (mHostPauses == 0) return;
+    --mHostPauses;
+    if (pauseCount > 0) --pauseCount;
     // The press and the release of the click that resumed the game.
     mSwallowClicks = 2;
 }

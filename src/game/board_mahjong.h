@@ -21,8 +21,9 @@
 //
 // The dialogs of the board (game menu, level complete, board message 313) have the board
 // as their fly listener: showing one raises the pause count and dims the board, hiding one
-// lowers it, closing one reports its result, on which the board acts. While the pause
-// count is above 0 the board updates only its dimming and draws no effects.
+// lowers it, closing one reports its result, on which the board acts. The host's pauses
+// count in it too, each undone by a resume of its own. While the pause count is above 0
+// the board updates only its dimming and draws no effects.
 //
 // Every level is untimed: the time limit is the picture's cell count times the seconds per
 // cell times 0, so the countdown never runs and no time star is earned.
@@ -126,7 +127,10 @@ public:
     void OnDoubleClick(const TWindowMouseEvent& event) override;
     // The board takes no keys.
     void OnKey(const TWindowKeyEvent&) override {}
-    // Paused: the pause count 1. Resumed: 0, and the next press and release are ignored.
+    // The host's pause (the program's window lost the focus) and its resume. Each pause
+    // adds 1 to the pause count beside the open dialogs; each resume takes back one pause
+    // of the host's, if one is held (else nothing), and the next press and release are
+    // ignored. The board plays while the count is 0.
     void SetPaused(bool paused) override;
     void SetFinished() override;
 
@@ -282,6 +286,8 @@ private:
     TTimeCounter mTimer;
     std::vector<TMyImage*> mErrorMarkers;
     int32_t mSwallowClicks = 0;
+    // The host's pauses not yet resumed, counted in the pause count too.
+    int32_t mHostPauses = 0;
     int32_t mHintCount = 0;
     TLevelStats mStats;
     TTween mTipTween;

@@ -441,6 +441,36 @@ TEST_F(BoardPlayTest, APanWithTheRightButtonThatEndsOverThePaletteIsCommitted) {
     EXPECT_EQ(picture.GetPanX(), 2);
 }
 
+TEST_F(BoardPlayTest, AResumeUndoesOnlyItsOwnPause) {
+    TBoardMahjong* board = Play(0, 0);
+    TMyWindowManager* manager = GetWindowManager();
+    ClickButton(board->GetMenuButton());
+    ASSERT_EQ(board->pauseCount, 1);
+    // The program's window loses the focus and gets it back while the game menu is open.
+    manager->SetPaused(true);
+    EXPECT_EQ(board->pauseCount, 2);
+    manager->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 1);
+    const float elapsed = board->GetElapsed();
+    Run(0.5f);
+    EXPECT_EQ(board->GetElapsed(), elapsed);
+    // A resume without a pause of its own undoes nothing.
+    board->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 1);
+    CloseDialog(0);
+    EXPECT_EQ(board->pauseCount, 0);
+
+    // Two losses of the focus, two gains: the board plays again only after the second.
+    board->SetPaused(true);
+    board->SetPaused(true);
+    board->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 1);
+    board->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 0);
+    Run(0.5f);
+    EXPECT_GT(board->GetElapsed(), elapsed);
+}
+
 TEST_F(BoardPlayTest, LeavingDeletesTheControlsAndEnteringBuildsThemAgain) {
     TBoardMahjong* board = Play(0, 0);
     const size_t children = mHost->GetChildCount();
