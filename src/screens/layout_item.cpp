@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "audio/shared_ops.h"
 #include "core/log.h"
 #include "game/stages.h"
 #include "ui/ui_info_holder.h"
@@ -247,7 +248,7 @@ void TLayoutItemSet::OnMove(int32_t px, int32_t py) {
         const bool inside = tile->Holds(px, py);
         if (inside) {
             SelectWindowCursor("hand");
-            if (!tile->hovered) PlayWindowSound("btnmouseenter");
+            if (!tile->hovered) PlaySoundIfNamed("btnmouseenter");
         } else {
             tile->pressed = false;
         }
