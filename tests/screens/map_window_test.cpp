@@ -239,7 +239,7 @@ TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
         picture.LoadPreview(path, folder);
     });
     TMapWindow* map = OpenScreen<TMapWindow>();
-    const TLayoutItem& tile = *map->GetTiles().ShownGroup()[0];
+    TLayoutItem& tile = *map->GetTiles().ShownGroup()[0];
     Run(30);
     EXPECT_FALSE(tile.IsReady());
     EXPECT_GT(tile.GetTween().value, 0.2f);
@@ -247,6 +247,10 @@ TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
     // It starts over every second.
     EXPECT_LT(tile.GetTween().value, 0.2f);
     DrawScreen("map_loading");
+    // The clock tilts by the tween's value times pi in degrees: about 3 at the most.
+    EXPECT_GT(tile.GetTween().value, 0.0f);
+    EXPECT_FLOAT_EQ(tile.GetTileImage().GetAngle(), tile.GetTween().value * 3.1415927f * 0.017453292f);
+    EXPECT_LT(tile.GetTileImage().GetAngle(), 0.055f);
     gate.unlock();
     LoadPreviews();
     EXPECT_TRUE(tile.IsUploaded());
