@@ -209,6 +209,7 @@ bool TMapWindow::Update(float seconds) {
 
 void TMapWindow::ReloadTextures() {
     LogPrintf(GetLog(), "reload textures");
+    TClassicWindow::ReloadTextures();
     mTiles.RestartPreviews(PlayerFolder());
 }
 

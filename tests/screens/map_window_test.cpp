@@ -231,6 +231,20 @@ TEST_F(MapWindowTest, APreviewShowsThePlayersProgressAndTheMarkOfADonePicture) {
     EXPECT_GT(PixelAt(pixels, 463 + 50, 140 + 24) & 0xFF, 0xC0u);
 }
 
+TEST_F(MapWindowTest, ANewRendererReloadsTheControlsAsWellAsThePreviews) {
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    LoadPreviews();
+    const auto& tiles = map->GetTiles().ShownGroup();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_TRUE(tiles[0]->IsUploaded());
+    auto* control = new TProbeWindow("control", nullptr, map);
+    map->ReloadTextures();
+    EXPECT_EQ(control->reloads, 1);
+    EXPECT_FALSE(tiles[0]->IsUploaded());
+    LoadPreviews();
+    EXPECT_TRUE(tiles[0]->IsUploaded());
+}
+
 TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
     std::mutex gate;
     gate.lock();
