@@ -244,7 +244,7 @@ void TBoardMahjong::OnClosed(TFlyWindow*, int32_t id, int32_t result) {
     switch (id) {
         case kPauseWindowId:
             HideShadow();
-            pauseCount = 0;
+            pauseCount = mHostPauses;
             break;
         case kGameMenuWindowId: OnGameMenuClosed(result); break;
         case kRestartMessageWindowId:

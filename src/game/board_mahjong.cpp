@@ -201,7 +201,8 @@ void TBoardMahjong::Leave() {
 void TBoardMahjong::StartLevel(int32_t stageIndex, int32_t levelIndex) {
     SelectDefaultCursor();
     mState = kBoardLoading;
-    pauseCount = 0;
+    // The dialogs' share of the pause count goes; the host's pauses wait for its resumes.
+    pauseCount = mHostPauses;
 
     TUserInfo* profile = GetUserInfo();
     TModeProgress& progress = profile->GetCurrentModeProgress();

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "audio/shared_ops.h"
 #include "core/log.h"
 #include "game/stages.h"
 #include "ui/ui_info_holder.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kLoadingTexture = "textures/map/clock";
 constexpr const char* kCompleteTexture = "textures/tilesets/complete";
 constexpr float kPi = 3.141592653589793f;
+constexpr float kRadiansPerDegree = 0.017453292f;
 // The rendered preview sits inside the card's border.
 constexpr float kTilePictureScale = 0.84f;
 
@@ -152,8 +154,9 @@ void TLayoutItem::Draw(int32_t originX, int32_t originY) {
         mBackground->SetPosition(left, top, false);
         mBackground->Draw(1.0f);
     }
-    // Degrees, as the renderer takes the angle: the clock rocks by up to about 3 degrees.
-    mTileImage.SetAngle(mTween.value * kPi);
+    // The tween's value times pi is the tilt in degrees: the clock rocks by up to about 3
+    // degrees; drawables take radians.
+    mTileImage.SetAngle(mTween.value * kPi * kRadiansPerDegree);
     mTileImage.SetScale(kTilePictureScale);
     mTileImage.SetPosition(left + static_cast<float>(mPreviewX), top + static_cast<float>(mPreviewY), true);
     mTileImage.Draw(1.0f);
@@ -247,7 +250,7 @@ void TLayoutItemSet::OnMove(int32_t px, int32_t py) {
         const bool inside = tile->Holds(px, py);
         if (inside) {
             SelectWindowCursor("hand");
-            if (!tile->hovered) PlayWindowSound("btnmouseenter");
+            if (!tile->hovered) PlaySoundIfNamed("btnmouseenter");
         } else {
             tile->pressed = false;
         }

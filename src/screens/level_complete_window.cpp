@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/shared_ops.h"
 #include "game/board_mahjong.h"
 #include "game/effect_change3_one.h"
 #include "game/level_info.h"
@@ -149,7 +150,7 @@ void TLevelCompleteWindow::RevealStar() {
         effect->repeatCount = EffectChange3One::kEndless;
         mRings.Add(0.0f, effect);
     }
-    PlayWindowSound("gotstar");
+    PlaySoundIfNamed("gotstar");
     ++mNextStar;
     mRevealTimer = mRevealInterval;
     if (mNextStar >= mResult.starsEarned) mRevealState = kRevealDone;

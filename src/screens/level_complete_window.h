@@ -66,6 +66,9 @@ public:
     const std::vector<std::unique_ptr<StaticImage>>& GetStarImages() const { return mStarImages; }
     const TTimedDrawList& GetRings() const { return mRings; }
     TMyButton* GetNextLevelButton() const { return mNextLevel; }
+    // Whether the level earned rewards new in this run; the board tells it.
+    void SetNewRewards(bool earned) { mNewRewards = earned; }
+    bool HasNewRewards() const { return mNewRewards; }
 
 private:
     // The controls of the preview type shown, the others hidden.
@@ -84,6 +87,7 @@ private:
     TMyButton* mMainMenu = nullptr;
     TMyButton* mRepeat = nullptr;
     TMyImage* mPicture = nullptr;
+    bool mNewRewards = false;
     StaticImage mRenderTarget;
     int32_t mRevealState = kRevealWaiting;
     float mRevealTimer = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/shared_ops.h"
 #include "audio/sound_manager.h"
 #include "core/log.h"
 #include "game/profile_keys.h"
@@ -174,7 +175,7 @@ void TMapWindow::OnMouseUp(const TWindowMouseEvent& event) {
 void TMapWindow::SelectTile(const TLayoutItem& tile) {
     // While the screen fades, a second click would ask for a second board window.
     if (GetWindowManager()->GetCurrentFader() != nullptr) return;
-    PlayWindowSound("mapselectboard");
+    PlaySoundIfNamed("mapselectboard");
     TModeProgress* progress = GetModeProgress();
     progress->stageIndex = mCurrentPage;
     progress->levelIndex = tile.GetLevelIndex();
@@ -208,6 +209,7 @@ bool TMapWindow::Update(float seconds) {
 
 void TMapWindow::ReloadTextures() {
     LogPrintf(GetLog(), "reload textures");
+    TClassicWindow::ReloadTextures();
     mTiles.RestartPreviews(PlayerFolder());
 }
 

@@ -29,6 +29,8 @@ public:
     void LoadFromXml(const std::string& path, bool loadFile) override;
     // Children and fade, the previews, then the tips' timers; never finishes.
     bool Update(float seconds) override;
+    // After a render-target reset: the controls and the cached background, as every
+    // classic window, then the shown tiles' previews loaded anew.
     void ReloadTextures() override;
     // The background, then the tiles.
     void DrawSelf() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/shared_ops.h"
 #include "core/display.h"
 #include "core/log.h"
 #include "game/board_screens.h"
@@ -345,7 +346,7 @@ void ShowTutorialHint(const std::string& key, bool recordAsSeen, int32_t targetI
     if (window->IsVisible() && window->GetAlpha() != 0.0f) return;
     if (GetUserInfo()->HasPair(kProfileHelpShown, key)) return;
     LogPrintf(GetLog(), "show tutorial %s", key.c_str());
-    PlayWindowSound(sound);
+    PlaySoundIfNamed(sound);
     window->SetupFromBox(dynamic_cast<const TUITutorial*>(GlobalUIHolder().FindBox(key)));
     TMyWindowManager* manager = GetWindowManager();
     manager->AddTopWindow(window, 0.0f);

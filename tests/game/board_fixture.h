@@ -73,6 +73,8 @@ public:
     void OnMouseDrag(const TWindowMouseEvent& e) override { GetBoard()->OnDrag(e); }
     void OnMouseWheel(const TWindowMouseEvent& e) override { GetBoard()->OnWheel(e); }
     void OnDoubleClick(const TWindowMouseEvent& e) override { GetBoard()->OnDoubleClick(e); }
+    // The board decides what a pause means; the host keeps updating.
+    void SetPaused(bool paused) override { GetBoard()->SetPaused(paused); }
 
     int nextLevelCalls = 0;
 };

@@ -413,6 +413,64 @@ TEST_F(BoardPlayTest, AReleaseThatEndsADragOfThePaletteFillsNothing) {
     EXPECT_EQ(board->GetPicture().GetSelectedColor(), 0);
 }
 
+TEST_F(BoardPlayTest, APanWithTheRightButtonThatEndsOverThePaletteIsCommitted) {
+    TBoardMahjong* board = Play(0, 0);
+    TColorByNumber& picture = board->GetPicture();
+    TMyWindowManager* manager = GetWindowManager();
+    manager->OnMouseDown(At(150, 110, kMouseButtonRight));
+    manager->OnMouseMove(At(170, 110, 0));
+    ASSERT_TRUE(picture.IsDragActive());
+    EXPECT_EQ(picture.GetPanDeltaX(), 2);  // 20 pixels at zoom 10
+    // On over the palette, which the drag scrolls as it passes, and released there.
+    manager->OnMouseMove(OnSwatch(1));
+    EXPECT_TRUE(board->GetColorTable().IsDragging());
+    TWindowMouseEvent release = OnSwatch(1);
+    release.buttons = kMouseButtonRight;
+    manager->OnMouseUp(release);
+    EXPECT_FALSE(picture.IsDragActive());
+    EXPECT_EQ(picture.GetPanX(), 2);
+    EXPECT_EQ(picture.GetPanDeltaX(), 0);
+    // The palette is back on its page and kept its colour; nothing was filled.
+    EXPECT_FALSE(board->GetColorTable().IsDragging());
+    Run(0.3f);
+    EXPECT_EQ(board->GetColorTable().GetItems()[1].GetOffsetY(), 0.0f);
+    EXPECT_EQ(picture.GetSelectedColor(), 0);
+    EXPECT_FALSE(RegionFilled(0));
+    // The next press starts from where the pan ended.
+    manager->OnMouseDown(At(150, 110, kMouseButtonRight));
+    EXPECT_EQ(picture.GetPanX(), 2);
+}
+
+TEST_F(BoardPlayTest, AResumeUndoesOnlyItsOwnPause) {
+    TBoardMahjong* board = Play(0, 0);
+    TMyWindowManager* manager = GetWindowManager();
+    ClickButton(board->GetMenuButton());
+    ASSERT_EQ(board->pauseCount, 1);
+    // The program's window loses the focus and gets it back while the game menu is open.
+    manager->SetPaused(true);
+    EXPECT_EQ(board->pauseCount, 2);
+    manager->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 1);
+    const float elapsed = board->GetElapsed();
+    Run(0.5f);
+    EXPECT_EQ(board->GetElapsed(), elapsed);
+    // A resume without a pause of its own undoes nothing.
+    board->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 1);
+    CloseDialog(0);
+    EXPECT_EQ(board->pauseCount, 0);
+
+    // Two losses of the focus, two gains: the board plays again only after the second.
+    board->SetPaused(true);
+    board->SetPaused(true);
+    board->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 1);
+    board->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 0);
+    Run(0.5f);
+    EXPECT_GT(board->GetElapsed(), elapsed);
+}
+
 TEST_F(BoardPlayTest, LeavingDeletesTheControlsAndEnteringBuildsThemAgain) {
     TBoardMahjong* board = Play(0, 0);
     const size_t children = mHost->GetChildCount();

@@ -189,7 +189,7 @@ TEST_F(LevelCompleteWindowTest, ClosingDuringTheRevealDropsTheRingsAndReportsThe
     EXPECT_TRUE(Manager()->GetTopList().empty());
 }
 
-TEST_F(LevelCompleteWindowTest, TheButtonsCloseWithTheirIdsAndTheBoardMayDisableTheNextLevel) {
+TEST_F(LevelCompleteWindowTest, TheButtonsCloseWithTheirIdsAndTheBoardSetsTheNextLevelAndTheNewRewards) {
     const std::unique_ptr<TLevelInfoMosaic> level = Level({"complete"});
     const TLevelResult result = Result(1);
     for (const auto& [button, id] : {std::pair{"mainmenu", 2}, std::pair{"nextlevel", 3}}) {
@@ -205,12 +205,18 @@ TEST_F(LevelCompleteWindowTest, TheButtonsCloseWithTheirIdsAndTheBoardMayDisable
     request.result = &result;
     request.level = level.get();
     request.stats = &mStats;
-    request.nextLevelEnabled = false;
-    std::unique_ptr<TMyWindow> made(TGameBoardScreens().MakeLevelComplete(request));
-    auto* window = dynamic_cast<TLevelCompleteWindow*>(made.get());
-    ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->GetNextLevelButton(), nullptr);
-    EXPECT_TRUE(window->GetNextLevelButton()->IsDisabled());
+    // Each of the board's two flags reaches the window.
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last);
+        request.nextLevelEnabled = !last;
+        request.newRewards = last;
+        std::unique_ptr<TMyWindow> made(TGameBoardScreens().MakeLevelComplete(request));
+        auto* window = dynamic_cast<TLevelCompleteWindow*>(made.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->GetNextLevelButton(), nullptr);
+        EXPECT_EQ(window->GetNextLevelButton()->IsDisabled(), last);
+        EXPECT_EQ(window->HasNewRewards(), last);
+    }
 }
 
 TEST_F(LevelCompleteWindowTest, WithoutAPictureControlTheRestStillWorks) {

@@ -231,6 +231,20 @@ TEST_F(MapWindowTest, APreviewShowsThePlayersProgressAndTheMarkOfADonePicture) {
     EXPECT_GT(PixelAt(pixels, 463 + 50, 140 + 24) & 0xFF, 0xC0u);
 }
 
+TEST_F(MapWindowTest, ANewRendererReloadsTheControlsAsWellAsThePreviews) {
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    LoadPreviews();
+    const auto& tiles = map->GetTiles().ShownGroup();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_TRUE(tiles[0]->IsUploaded());
+    auto* control = new TProbeWindow("control", nullptr, map);
+    map->ReloadTextures();
+    EXPECT_EQ(control->reloads, 1);
+    EXPECT_FALSE(tiles[0]->IsUploaded());
+    LoadPreviews();
+    EXPECT_TRUE(tiles[0]->IsUploaded());
+}
+
 TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
     std::mutex gate;
     gate.lock();
@@ -239,7 +253,7 @@ TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
         picture.LoadPreview(path, folder);
     });
     TMapWindow* map = OpenScreen<TMapWindow>();
-    const TLayoutItem& tile = *map->GetTiles().ShownGroup()[0];
+    TLayoutItem& tile = *map->GetTiles().ShownGroup()[0];
     Run(30);
     EXPECT_FALSE(tile.IsReady());
     EXPECT_GT(tile.GetTween().value, 0.2f);
@@ -247,6 +261,10 @@ TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
     // It starts over every second.
     EXPECT_LT(tile.GetTween().value, 0.2f);
     DrawScreen("map_loading");
+    // The clock tilts by the tween's value times pi in degrees: about 3 at the most.
+    EXPECT_GT(tile.GetTween().value, 0.0f);
+    EXPECT_FLOAT_EQ(tile.GetTileImage().GetAngle(), tile.GetTween().value * 3.1415927f * 0.017453292f);
+    EXPECT_LT(tile.GetTileImage().GetAngle(), 0.055f);
     gate.unlock();
     LoadPreviews();
     EXPECT_TRUE(tile.IsUploaded());

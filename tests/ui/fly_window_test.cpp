@@ -150,6 +150,34 @@ TEST_F(FlyWindowTest, ACloseWhileFlyingInFliesOutFromWhereItIs) {
     EXPECT_EQ(mLog, (TCallLog{"loaded", "fly out", "closed 0 7"}));
 }
 
+TEST_F(FlyWindowTest, AClickWhileTheDialogFliesInReachesNeitherItNorTheScreenBelow) {
+    Dialog("x1=\"683\" y1=\"-300\" x2=\"683\" y2=\"-300\" time=\"1\" stay=\"-1\"");
+    TMyWindowManager* manager = GetWindowManager();
+    TCallLog below;
+    manager->ShowWindow(new TProbeWindow("S", &below, 0, 0, 1366, 768), false, 0);
+    TFlyWindow* window = mWindow.release();
+    manager->AddTopWindow(window, 0.0f);
+    for (int i = 0; i < 16; ++i) manager->Update(0.016f);
+    ASSERT_EQ(window->GetState(), kFlyIn);
+    mLog.clear();
+    // On its button, half way down.
+    TAppMessage down;
+    down.type = kMsgLeftDown;
+    down.param = 1;
+    down.x = window->GetX() + 85;
+    down.y = window->GetY() + 45;
+    manager->DispatchEvent(down);
+    TAppMessage up = down;
+    up.type = kMsgLeftUp;
+    manager->DispatchEvent(up);
+    EXPECT_EQ(window->GetState(), kFlyIn);
+    EXPECT_EQ(mLog, TCallLog{});
+    std::erase(below, "S update");
+    EXPECT_EQ(below, TCallLog{"S show"});
+    for (int i = 0; i < 40 && window->GetState() == kFlyIn; ++i) manager->Update(0.016f);
+    EXPECT_EQ(mLog, TCallLog{"arrived"});
+}
+
 TEST_F(FlyWindowTest, WithoutAFlightTheWindowStandsWhereItsBoxPutsIt) {
     for (const char* type : {"window", "flywindow\" time=\"0\" stay=\"-1"}) {
         SCOPED_TRACE(type);
