@@ -63,7 +63,7 @@ void TBoardMahjong::OnMouseUp(const TWindowMouseEvent& event) {
         mSwallowClicks = 0;
         return;
     }
-    if (mState != kBoardPlaying) return;
+    if (mState != kBoardPlaying || mTimeOver != 0) return;
     // The table takes a release that selects a swatch or ends a drag of the palette.
     if (mColorTable.OnMouseUp(event)) return;
     mPicture.OnMouseUp(event);

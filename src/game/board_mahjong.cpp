@@ -26,9 +26,6 @@ namespace {
 
 const char* const kShadowImageName = "textures/gui/sh1";
 const char* const kErrorMarkerBox = "imageerror";
-// The time limit is the picture's cell count times the seconds per cell times this factor:
-// every level is untimed.
-constexpr float kTimeLimitFactor = 0.0f;
 
 TBoardMahjong* gBoard = nullptr;
 
@@ -253,8 +250,11 @@ void TBoardMahjong::StartLevel(int32_t stageIndex, int32_t levelIndex) {
     mHintEffects.Clear();
     mEffects.Clear();
     mStats = TLevelStats();
-    mStats.timeLimit = static_cast<float>(mPicture.GetRegions().size()) *
-                       profile->GetPaintSettings().secsPerOneCell * kTimeLimitFactor;
+    // Only a level played with the timer switch on has a time to beat.
+    const TBasePaintByNumberSettings& paint = profile->GetPaintSettings();
+    if (paint.useTimer != 0 && paint.secsPerOneCell > 0.0f) {
+        mStats.timeLimit = static_cast<float>(mPicture.GetRegions().size()) * paint.secsPerOneCell;
+    }
     for (TMyImage* marker : mErrorMarkers) {
         marker->SetVisible(false);
         marker->SetChecked(false);
@@ -263,6 +263,7 @@ void TBoardMahjong::StartLevel(int32_t stageIndex, int32_t levelIndex) {
     mLevelCompleteHandled = 0;
     mElapsed = 0.0f;
     mCompleteDetected = 0;
+    mTimeOver = 0;
     mLevelCompleteWindow = nullptr;
     mNoShuffleUsed = 1;
     mNoHintUsed = 1;
@@ -300,7 +301,7 @@ void TBoardMahjong::RestartLevel() {
         mTimer.SetStopped(true);
     }
     ShowErrorMarkers();
-    for (TMyImage* marker : mErrorMarkers) marker->SetChecked(false);
+    LightErrorMarkers();
     UpdateArrowButtons();
     ScheduleLevelTips();
     if (mStageIndex == 0 && mLevelIndex >= 2) ShowFlyHintText();
@@ -315,6 +316,13 @@ void TBoardMahjong::ShowErrorMarkers() {
     const int32_t count = ErrorMarkerCount();
     for (size_t i = 0; i < mErrorMarkers.size(); ++i) mErrorMarkers[i]->SetVisible(static_cast<int32_t>(i) < count);
 }
+
+void TBoardMahjong::LightErrorMarkers() {
+    const int32_t errors = mPicture.GetErrorCount();
+    for (size_t i = 0; i < mErrorMarkers.size(); ++i) mErrorMarkers[i]->SetChecked(static_cast<int32_t>(i) < errors);
+}
+
+void TBoardMahjong::OnWrongColor(TPictureRegion*) { LightErrorMarkers(); }
 
 void TBoardMahjong::OnSettingsChanged() { ShowErrorMarkers(); }
 
@@ -357,7 +365,9 @@ void TBoardMahjong::UpdateTimerLabel(float seconds) {
 }
 
 void TBoardMahjong::OnTimeOver() {
+    mTimeOver = 1;
     mTimer.SetValue(0.0f);
+    mTimer.SetStopped(true);
     SelectDefaultCursor();
     GetModeProgress()->flag1 = 0;
     mEffects.Add(0.0f, new EffectGo("textures/loc/timeisover", GetBaseWidth() / 2, GetBaseHeight() / 2, 0.5f, this, 2,

@@ -21,8 +21,12 @@
 // lowers it, closing one reports its result, on which the board acts. While the pause
 // count is above 0 the board updates only its dimming and draws no effects.
 //
-// Every level is untimed: the time limit is the picture's cell count times the seconds per
-// cell times 0, so the countdown never runs and no time star is earned.
+// With the profile's timer switch on a level is timed: the limit is the picture's cell count
+// times the profile's seconds per cell, counted down while nothing pauses the board (a
+// dialog of the board or a lost focus holds it). At 0 the picture takes no more paint, the
+// "time is over" caption plays and then a board message restarts the level. Every wrong
+// colour is one of the picture's errors: it lights the next error drop, and the stars count
+// the errors.
 
 #include <cstdint>
 #include <memory>
@@ -160,6 +164,8 @@ public:
     void OnSliderReleased(int32_t id, float value, TBaseSlider* slider) override;
     void OnOffsetChanged(TPaintByNumberOffsetTable* table, const float* fractions) override;
     void OnRegionFilled(TPictureRegion* region) override;
+    // Lights the drops of the errors made.
+    void OnWrongColor(TPictureRegion* region) override;
 
     // Restarts the tip tween: the tip of that number after `delay` seconds, in place of a
     // pending one.
@@ -186,6 +192,7 @@ public:
     bool IsNoHintUsed() const { return mNoHintUsed != 0; }
     bool IsLevelCompleteHandled() const { return mLevelCompleteHandled != 0; }
     bool IsCompleteDetected() const { return mCompleteDetected != 0; }
+    bool IsTimeOver() const { return mTimeOver != 0; }
     float GetElapsed() const { return mElapsed; }
     TMyWindow* GetLevelCompleteWindow() const { return mLevelCompleteWindow; }
     TShadow* GetShadow() const { return mShadow.get(); }
@@ -216,6 +223,8 @@ private:
     // the profile's error limit.
     int32_t ErrorMarkerCount() const;
     void ShowErrorMarkers();
+    // The first markers, one per error of the picture, lit; the others not.
+    void LightErrorMarkers();
     void SetZoomSliderFromPicture();
     void ShowFlyHintText();
     void ScheduleLevelTips();
@@ -271,6 +280,8 @@ private:
     TLevelResult mResult;
     float mElapsed = 0.0f;
     uint8_t mCompleteDetected = 0;
+    // The level's time ran out: the picture takes no more paint until the level starts again.
+    uint8_t mTimeOver = 0;
     std::unique_ptr<TShadow> mShadow;
     int32_t mStageAdvance = 1;
     uint8_t mNoShuffleUsed = 0;
