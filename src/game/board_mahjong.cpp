@@ -250,11 +250,7 @@ void TBoardMahjong::StartLevel(int32_t stageIndex, int32_t levelIndex) {
     mHintEffects.Clear();
     mEffects.Clear();
     mStats = TLevelStats();
-    // Only a level played with the timer switch on has a time to beat.
-    const TBasePaintByNumberSettings& paint = profile->GetPaintSettings();
-    if (paint.useTimer != 0 && paint.secsPerOneCell > 0.0f) {
-        mStats.timeLimit = static_cast<float>(mPicture.GetRegions().size()) * paint.secsPerOneCell;
-    }
+    mStats.timeLimit = TimeLimit();
     for (TMyImage* marker : mErrorMarkers) {
         marker->SetVisible(false);
         marker->SetChecked(false);
@@ -292,14 +288,7 @@ void TBoardMahjong::RestartLevel() {
         OnLevelComplete(&mPicture);
     }
     if (TMySettings* settings = GetSettings()) settings->SaveProfileNow();
-    if (mStats.timeLimit > 0.0f) {
-        mTimer.SetValue(mStats.timeLimit);
-        mTimer.SetCountingDown(true);
-        mTimer.SetStopped(false);
-    } else {
-        mTimer.SetValue(0.0f);
-        mTimer.SetStopped(true);
-    }
+    StartTimer();
     ShowErrorMarkers();
     LightErrorMarkers();
     UpdateArrowButtons();
@@ -324,7 +313,28 @@ void TBoardMahjong::LightErrorMarkers() {
 
 void TBoardMahjong::OnWrongColor(TPictureRegion*) { LightErrorMarkers(); }
 
-void TBoardMahjong::OnSettingsChanged() { ShowErrorMarkers(); }
+float TBoardMahjong::TimeLimit() const {
+    // Only a level played with the timer switch on has a time to beat.
+    const TBasePaintByNumberSettings& paint = GetUserInfo()->GetPaintSettings();
+    if (paint.useTimer == 0 || !(paint.secsPerOneCell > 0.0f)) return 0.0f;
+    return static_cast<float>(mPicture.GetRegions().size()) * paint.secsPerOneCell;
+}
+
+void TBoardMahjong::StartTimer() {
+    mTimer.SetCountingDown(true);
+    mTimer.SetValue(mStats.timeLimit);
+    mTimer.SetStopped(!(mStats.timeLimit > 0.0f));
+}
+
+void TBoardMahjong::OnSettingsChanged() {
+    ShowErrorMarkers();
+    // A clock switched on or off, or given other seconds, during a level starts the level's
+    // time anew; the dialog that changed it still holds the board.
+    const float limit = TimeLimit();
+    if (limit == mStats.timeLimit || mState != kBoardPlaying || mLevelCompleteHandled != 0 || mTimeOver != 0) return;
+    mStats.timeLimit = limit;
+    StartTimer();
+}
 
 void TBoardMahjong::SetZoomSliderFromPicture() {
     if (mScaleSlider == nullptr) return;

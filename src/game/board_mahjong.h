@@ -154,6 +154,7 @@ public:
     void OnHide(TFlyWindow* window, int32_t id) override;
     void OnEffectFinished(DrawObject& effect) override;
     void OnEffectStarted(DrawObject& effect) override;
+    // The error drops shown again, and a changed time limit applied to the level.
     void OnSettingsChanged() override;
     void OnMouseDown(TMyWindow*, const TWindowMouseEvent&) override { mSwallowClicks = 0; }
     void OnTutorialDone(const std::string& key) override;
@@ -223,6 +224,11 @@ private:
     // the profile's error limit.
     int32_t ErrorMarkerCount() const;
     void ShowErrorMarkers();
+    // The level's time with the profile's difficulty: its cells times the seconds per cell
+    // while the timer switch is on, else 0 (untimed).
+    float TimeLimit() const;
+    // The countdown from the level's time; an untimed level's clock stands at 0.
+    void StartTimer();
     // The first markers, one per error of the picture, lit; the others not.
     void LightErrorMarkers();
     void SetZoomSliderFromPicture();

@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "game/board_mahjong.h"
 #include "game/settings.h"
 #include "game/user_info.h"
+#include "screens/tutorial_window.h"
 #include "support/sandbox.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window.h"
@@ -219,6 +221,62 @@ protected:
         return region.filled;
     }
 
+    // The splash images, each cut short by a click, then the main menu at rest.
+    void ToMainMenu(bool splashShot = false) {
+        ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
+        Frames(40);
+        if (splashShot) Shot("splash");
+        ClickAt(683, 384);
+        Frames(60);
+        ClickAt(683, 384);
+        ASSERT_TRUE(ScreenIs(5));
+        Frames(60);
+    }
+    // Play without a player: the name entry, where the default name goes with the first
+    // letter typed, then the map.
+    void NewPlayerToMap(const std::string& name, const std::string& shot = std::string()) {
+        Click(TopScreen(), "main_play");
+        TMyWindow* entry = DialogAtRest(101);
+        ASSERT_NE(entry, nullptr);
+        Type(name);
+        if (!shot.empty()) Shot(shot);
+        Click(entry, "ok");
+        ASSERT_TRUE(ScreenIs(6));
+        Frames(120);
+    }
+    // The first card of the map's page, clicked until the board plays (the map's first tip
+    // takes a click of its own).
+    void MapToBoard() {
+        for (int attempt = 0; attempt < 4 && TopScreen()->GetId() != 4; ++attempt) {
+            ClickAt(223 + 100, 140 + 100);
+            FramesUntil([] { return TopScreen()->GetId() == 4 && GetWindowManager()->GetCurrentFader() == nullptr; }, 200);
+        }
+        ASSERT_TRUE(ScreenIs(4));
+        ASSERT_TRUE(FramesUntil([] { return GetBoard()->GetState() == kBoardPlaying; }));
+    }
+    // The tutorial tip of that key, shown and at rest.
+    bool TipAtRest(const std::string& key) {
+        return FramesUntil([&key] { return TipShows() && GetTutorialWindow()->GetTipKey() == key &&
+                                           GetTutorialWindow()->GetAlpha() >= 1.0f; });
+    }
+
+    // Clicks away the tips that come over the screen within a second and a half of each
+    // other (a tip done may lead to the next one).
+    void ClearTips() {
+        for (int round = 0; round < 8; ++round) {
+            if (!FramesUntil([] { return TipShows(); }, 90)) return;
+            TMyWindow* tip = GetTutorialWindow();
+            ClickAt(tip->GetX() + tip->GetWidth() / 2, tip->GetY() + tip->GetHeight() / 2);
+            FramesUntil([] { return !TipShows(); }, 120);
+        }
+    }
+    static bool TipShows() {
+        if (!TutorialWindowExists()) return false;
+        TMyTutorialWindow* tip = GetTutorialWindow();
+        const std::vector<TMyWindow*>& list = GetWindowManager()->GetTopList();
+        return std::find(list.begin(), list.end(), tip) != list.end() && tip->GetAlpha() > 0.0f && !tip->IsDone();
+    }
+
     // The frame just presented, read back from the renderer.
     void Shot(const std::string& name) {
         SDL_Renderer* renderer = GetRenderer()->GetRenderer();
@@ -242,44 +300,24 @@ protected:
 
 TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSecondStart) {
     Start();
-    // The splash images, each cut short by a click, then the main menu.
-    ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
-    Frames(40);
-    Shot("splash");
-    ClickAt(683, 384);
-    Frames(60);
-    ClickAt(683, 384);
-    ASSERT_TRUE(ScreenIs(5));
-    Frames(60);
+    ToMainMenu(true);
     Shot("mainmenu");
 
-    // Play without a player: the name entry; the default name goes with the first letter.
-    Click(TopScreen(), "main_play");
-    TMyWindow* entry = DialogAtRest(101);
-    ASSERT_NE(entry, nullptr);
-    Type("Rose");
-    Shot("nameentry");
-    Click(entry, "ok");
-    ASSERT_TRUE(ScreenIs(6));
+    NewPlayerToMap("Rose", "nameentry");
     ASSERT_EQ(GetSettings()->GetUserCount(), 1);
     EXPECT_EQ(GetSettings()->GetUserNameAt(0), "Rose");
-    Frames(120);
     Shot("map");
 
     // The first picture of the first stage, on the board.
-    for (int attempt = 0; attempt < 4 && TopScreen()->GetId() != 4; ++attempt) {
-        ClickAt(223 + 100, 140 + 100);
-        FramesUntil([] { return TopScreen()->GetId() == 4 && GetWindowManager()->GetCurrentFader() == nullptr; }, 200);
-    }
-    ASSERT_TRUE(ScreenIs(4));
+    MapToBoard();
     TBoardMahjong* board = GetBoard();
-    ASSERT_TRUE(FramesUntil([board] { return board->GetState() == kBoardPlaying; }));
     EXPECT_EQ(board->GetStageIndex(), 0);
     EXPECT_EQ(board->GetLevelIndex(), 0);
     const TColorByNumber& picture = board->GetPicture();
     ASSERT_GT(picture.GetRegions().size(), 10u);
     Frames(60);
     Shot("board");
+    ClearTips();
 
     // One wrong colour on the way: the region stays empty and the board says so.
     const TPictureRegion* wrong = Unfilled(picture.GetSelectedColor(), true);
@@ -315,6 +353,7 @@ TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSec
     ASSERT_TRUE(FramesUntil([board] { return board->GetLevelIndex() == 1 && board->GetState() == kBoardPlaying; }));
     Frames(60);
     Shot("nextlevel");
+    ClearTips();
 
     // The game menu, and back to the main menu after its question.
     Click(TopScreen(), "menubtn");
@@ -357,16 +396,41 @@ TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSec
     EXPECT_GT(progress.levels[0].bestScore, 0);
     EXPECT_TRUE(FileExists("user:1/balloon.dat")) << "the first picture's progress file";
     // Play now leads straight to the map, the painted picture on its first card.
-    ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
-    ClickAt(683, 384);
-    Frames(60);
-    ClickAt(683, 384);
-    ASSERT_TRUE(ScreenIs(5));
+    ToMainMenu();
     Click(TopScreen(), "main_play");
     ASSERT_TRUE(ScreenIs(6));
     EXPECT_EQ(TopDialog() == nullptr || TopDialog()->GetId() != 101, true);
     Frames(120);
     Shot("map_again");
+    Stop();
+}
+
+TEST_F(WholeGameTest, AClickThatDismissesATipOverThePicturePaintsNothing) {
+    Start();
+    ToMainMenu();
+    NewPlayerToMap("Iris");
+    MapToBoard();
+    const TColorByNumber& picture = GetBoard()->GetPicture();
+    // The first stage's first tip comes over the board a second after the level starts.
+    ASSERT_TRUE(TipAtRest("TipMoveToPaint"));
+    Shot("tip_over_board");
+    const TPictureRegion* region = Unfilled(picture.GetSelectedColor(), false);
+    ASSERT_NE(region, nullptr);
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(RegionPoint(*region, x, y));
+    const int fills = mSounds.Count("fillcell");
+    ClickAt(x, y);
+    Frames(4);
+    // The click closed the tip and went no further.
+    EXPECT_TRUE(GetTutorialWindow()->IsDone());
+    EXPECT_FALSE(region->filled);
+    EXPECT_EQ(mSounds.Count("fillcell"), fills);
+    // Once the tips are done, a click paints.
+    ClearTips();
+    ClickAt(x, y);
+    Frames(4);
+    EXPECT_TRUE(region->filled);
     Stop();
 }
 

@@ -380,6 +380,28 @@ TEST_F(BoardPlayTest, OnlyTheTimerSwitchTimesALevelByItsCellsAndTheSecondsPerCel
     EXPECT_EQ(mSounds.Count("timeup"), 0);
 }
 
+TEST_F(BoardPlayTest, ADifficultyChangedDuringALevelStartsOrStopsItsClock) {
+    TBoardMahjong* board = Play(0, 0);
+    EXPECT_TRUE(board->GetTimer().IsStopped());
+    TBasePaintByNumberSettings& paint = GetUserInfo()->GetPaintSettings();
+    paint.useTimer = 1;
+    paint.secsPerOneCell = 3.0f;
+    board->OnSettingsChanged();
+    EXPECT_FLOAT_EQ(board->GetStats().timeLimit, 12.0f);
+    EXPECT_FALSE(board->GetTimer().IsStopped());
+    Run(1.0f);
+    EXPECT_NEAR(board->GetTimer().GetValue(), 11.0f, 0.05f);
+    // The same settings again change nothing.
+    board->OnSettingsChanged();
+    EXPECT_NEAR(board->GetTimer().GetValue(), 11.0f, 0.05f);
+    paint.useTimer = 0;
+    board->OnSettingsChanged();
+    EXPECT_EQ(board->GetStats().timeLimit, 0.0f);
+    EXPECT_TRUE(board->GetTimer().IsStopped());
+    Run(0.1f);
+    EXPECT_FALSE(board->GetTimerLabel()->IsVisible());
+}
+
 TEST_F(BoardPlayTest, ATimedLevelCountsDownHeldByPausesAndEndsInTheTimeOverMessage) {
     GetUserInfo()->GetPaintSettings().useTimer = 1;
     GetUserInfo()->GetPaintSettings().secsPerOneCell = 2.5f;

@@ -113,8 +113,19 @@ TEST_F(SelectDifficultyModeTest, CustomStoresTheSlidersOfTheCheckedSettingsAndZe
     EXPECT_EQ(preset, TSelectDifficultyModeWindow::kCustom);
     EXPECT_EQ(stored.fillColorRecharge, 0);
     EXPECT_EQ(stored.maxErrorsCount, 15);
+    // The timer's slider names the seconds per cell the clock counts.
     EXPECT_EQ(stored.useTimer, 2);
-    EXPECT_FLOAT_EQ(stored.secsPerOneCell, 3.5f);
+    EXPECT_FLOAT_EQ(stored.secsPerOneCell, 2.0f);
+
+    // Switched off, the timer stores 0 and the seconds stay.
+    window = Open();
+    Click(*window, "customcb");
+    EXPECT_EQ(Label(*window, "usetimerlblvle"), u"2");
+    Click(*window, "usetimerbtn");
+    Finish(*window, "ok");
+    const TBasePaintByNumberSettings off = Stored(&preset);
+    EXPECT_EQ(off.useTimer, 0);
+    EXPECT_FLOAT_EQ(off.secsPerOneCell, 2.0f);
 }
 
 TEST_F(SelectDifficultyModeTest, APresetStoresItsWholeRecordAndCancelOrAModeLeftUnconfirmedChangesNothing) {
@@ -138,7 +149,8 @@ TEST_F(SelectDifficultyModeTest, APresetStoresItsWholeRecordAndCancelOrAModeLeft
     Finish(*window, "ok");
     stored = Stored(&preset);
     EXPECT_EQ(preset, TSelectDifficultyModeWindow::kExpert);
-    EXPECT_EQ(stored.useTimer, 1);
+    // Its clock's seconds per cell, as the custom timer shows them.
+    EXPECT_EQ(stored.useTimer, 2);
     EXPECT_EQ(stored.fillColorRecharge, 90);
     EXPECT_EQ(stored.maxErrorsCount, 5);
     EXPECT_FLOAT_EQ(stored.secsPerOneCell, 2.0f);
