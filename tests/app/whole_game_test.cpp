@@ -33,6 +33,8 @@
 #include "game/user_info.h"
 #include "screens/tutorial_window.h"
 #include "support/sandbox.h"
+#include "ui/my_image.h"
+#include "ui/simple_text_image.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -402,6 +404,83 @@ TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSec
     EXPECT_EQ(TopDialog() == nullptr || TopDialog()->GetId() != 101, true);
     Frames(120);
     Shot("map_again");
+    Stop();
+}
+
+TEST_F(WholeGameTest, ExpertRunsTheClockLightsADropForEveryWrongColourAndTheStarsCountThem) {
+    Start();
+    ToMainMenu();
+    NewPlayerToMap("Ivy");
+    MapToBoard();
+    ClearTips();
+    TBoardMahjong* board = GetBoard();
+    const TColorByNumber& picture = board->GetPicture();
+    EXPECT_FALSE(board->GetTimerLabel()->IsVisible());
+
+    // Expert, from the game menu's difficulty dialog.
+    Click(TopScreen(), "menubtn");
+    TMyWindow* menu = DialogAtRest(10);
+    ASSERT_NE(menu, nullptr);
+    Click(menu, "gamemenu_changedifficulty");
+    TMyWindow* difficulty = DialogAtRest(11);
+    ASSERT_NE(difficulty, nullptr);
+    Click(difficulty, "expertcb");
+    Frames(10);
+    Shot("difficulty_expert");
+    Click(difficulty, "ok");
+    ASSERT_TRUE(FramesUntil([menu] { return TopDialog() == menu && menu->IsVisible(); }));
+    // The clock is set while the menu holds it.
+    const float limit = static_cast<float>(picture.GetRegions().size()) * 2.0f;
+    EXPECT_EQ(board->GetStats().timeLimit, limit);
+    EXPECT_EQ(board->GetTimer().GetValue(), limit);
+    Click(menu, "gamemenu_continue");
+    ASSERT_TRUE(FramesUntil([] { return TopDialog() == nullptr; }));
+    Frames(60);
+    EXPECT_TRUE(board->GetTimerLabel()->IsVisible());
+    EXPECT_LT(board->GetTimer().GetValue(), limit - 0.9f);
+    Shot("board_expert_clock");
+
+    // Six wrong colours: the five drops light, one by one.
+    ASSERT_EQ(board->GetErrorMarkers().size(), 15u);
+    const auto lit = [board] {
+        int n = 0;
+        for (TMyImage* marker : board->GetErrorMarkers()) n += marker->IsVisible() && marker->IsChecked() ? 1 : 0;
+        return n;
+    };
+    const auto shown = [board] {
+        int n = 0;
+        for (TMyImage* marker : board->GetErrorMarkers()) n += marker->IsVisible() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shown(), 5);
+    EXPECT_EQ(lit(), 0);
+    for (int i = 1; i <= 6; ++i) {
+        const TPictureRegion* wrong = Unfilled(picture.GetSelectedColor(), true);
+        ASSERT_NE(wrong, nullptr);
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(RegionPoint(*wrong, x, y));
+        ClickAt(x, y);
+        Frames(2);
+        EXPECT_EQ(picture.GetErrorCount(), i);
+        EXPECT_EQ(lit(), std::min(i, 5));
+    }
+    EXPECT_EQ(mSounds.Count("wrongcolor"), 6);
+    Shot("board_expert_drops");
+
+    // Finished in time with six mistakes: "complete,0error,80time" earns two stars.
+    while (!picture.IsComplete()) {
+        const TPictureRegion* region = Unfilled(picture.GetSelectedColor(), false);
+        ASSERT_NE(region, nullptr);
+        ASSERT_TRUE(Paint(*region));
+    }
+    ASSERT_NE(DialogAtRest(314), nullptr);
+    EXPECT_FALSE(board->IsTimeOver());
+    EXPECT_EQ(board->GetStats().errors, 6);
+    EXPECT_LT(board->GetStats().elapsed, limit * 0.8f);
+    EXPECT_EQ(board->GetResult().starsEarned, 2);
+    Frames(180);
+    Shot("levelcomplete_expert");
     Stop();
 }
 
