@@ -163,6 +163,12 @@ void TMapWindow::OnMouseMove(const TWindowMouseEvent& event) {
     mTiles.OnMove(event.x, event.y);
 }
 
+void TMapWindow::OnMouseLeave() {
+    TClassicWindow::OnMouseLeave();
+    // The cards hear no move while the pointer is elsewhere: they let go of it as at a release.
+    mTiles.OnRelease();
+}
+
 void TMapWindow::OnMouseUp(const TWindowMouseEvent& event) {
     TClassicWindow::OnMouseUp(event);
     if ((event.buttons & kMouseButtonLeft) == 0) return;

@@ -35,6 +35,8 @@ public:
     void OnMouseDown(const TWindowMouseEvent& event) override;
     void OnMouseMove(const TWindowMouseEvent& event) override;
     void OnMouseUp(const TWindowMouseEvent& event) override;
+    // The pointer went onto a control or out of the window: no card stays outlined.
+    void OnMouseLeave() override;
     void OnMouseDrag(const TWindowMouseEvent&) override {}
     // In place of the fade-in: the page of the profile's stage, the tips' timers, music.
     void OnShow() override;

@@ -149,6 +149,27 @@ TEST_F(MapWindowTest, APressOnOneTileAndAReleaseOnAnotherPlaysTheSecond) {
     EXPECT_EQ(GetModeProgress()->levelIndex, 6);
 }
 
+TEST_F(MapWindowTest, ATileLosesItsOutlineWhenThePointerJumpsStraightOntoAControl) {
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    LoadPreviews();
+    const auto& tiles = map->GetTiles().ShownGroup();
+    for (const char* control : {"menu", "nextpage", "usual"}) {
+        controltest::Send(kMsgMotion, 0, 300, 200);
+        ASSERT_TRUE(tiles[0]->hovered);
+        TMyWindow* button = map->FindChild(control);
+        ASSERT_NE(button, nullptr);
+        int32_t x = 0;
+        int32_t y = 0;
+        button->GetAbsolutePosition(x, y);
+        controltest::Send(kMsgMotion, 0, x + button->GetWidth() / 2, y + button->GetHeight() / 2);
+        EXPECT_FALSE(tiles[0]->hovered) << control;
+    }
+    DrawScreen("map_pointer_on_button");
+    // Back on the card, it is outlined again.
+    controltest::Send(kMsgMotion, 0, 300, 200);
+    EXPECT_TRUE(tiles[0]->hovered);
+}
+
 TEST_F(MapWindowTest, TheModeTabsShowTheOtherListAtItsOwnStage) {
     GetUserInfo()->GetModeRecord(1).stageIndex = 0;
     GetModeProgress()->stageIndex = 1;
