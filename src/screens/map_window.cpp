@@ -219,6 +219,14 @@ void TMapWindow::ReloadTextures() {
 
 void TMapWindow::DrawSelf() {
     TClassicWindow::DrawSelf();
+    // The mode tabs lie under their labels, so the window draws them itself, in the looks
+    // GetStateOverride gives them: the shown set's tab normal, the other's disabled.
+    for (TMyButton* tab : {mMixed, mUsual}) {
+        if (tab == nullptr) continue;
+        tab->SetDrawOrigin(mX, mY);
+        tab->Draw();
+        tab->SetDrawOrigin(0, 0);
+    }
     mTiles.Draw(mX, mY);
 }
 
