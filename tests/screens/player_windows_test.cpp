@@ -259,6 +259,12 @@ TEST_F(PlayerWindowsTest, TheDialogsDrawTheirPanelsTextsAndRows) {
     const std::vector<uint32_t> name = DrawScreen("username");
     // The paper of the panel shows in the middle of the screen.
     EXPECT_NE(PixelAt(name, 683, 300), PixelAt(list, 683, 300));
+    // The default name shows selected: on the teal highlight, before any letter is typed.
+    int32_t editX = 0;
+    int32_t editY = 0;
+    entry->GetEdit()->GetAbsolutePosition(editX, editY);
+    EXPECT_EQ(PixelAt(name, editX + 6, editY + 7), 0xFF3FB5A8u);
+    EXPECT_EQ(PixelAt(name, editX + 6, editY + entry->GetEdit()->GetHeight() - 7), 0xFF3FB5A8u);
     Click(*entry, "cancel");
     Run(90);
     Click(*selection, "delete");
