@@ -242,12 +242,15 @@ TEST_F(PlayerWindowsTest, ARowClickMovesTheSelectionAndOkReportsIt) {
 }
 
 TEST_F(PlayerWindowsTest, TheDialogsDrawTheirPanelsTextsAndRows) {
-    AddPlayers({"Anna", "Boris"});
+    AddPlayers({"Anna", "Boris", "WWWWWWWWWW"});
     TSelectUserWindow* selection = OpenSelection();
     ASSERT_NE(selection, nullptr);
     const std::vector<uint32_t> list = DrawScreen("selectuser");
-    // The selected row is filled with its teal.
-    TSimpleTextSelected* row = selection->GetRow(1);
+    // The widest name stays inside its row.
+    TSimpleTextSelected* wide = selection->GetRow(2);
+    EXPECT_LE(wide->GetDrawnWidth(), wide->GetWidth());
+    // The selected row (the newest player's) is filled with its teal.
+    TSimpleTextSelected* row = selection->GetRow(2);
     int32_t x = 0;
     int32_t y = 0;
     row->GetAbsolutePosition(x, y);

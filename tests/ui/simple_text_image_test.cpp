@@ -60,6 +60,43 @@ TEST_F(TextLabelTest, TheTextLandsOnItsPixelsInsideItsParent) {
     EXPECT_EQ(pixels[static_cast<size_t>(20 * TargetW() + 33)], 0xFF000000u);
 }
 
+TEST_F(TextLabelTest, ALineTooWideForALabelThatShrinksIsDrawnSmallerInsideIt) {
+    // Ten letters of 10 in a label 50 wide at x 5: the text shrinks to half and stays inside.
+    TMyWindow parent;
+    parent.SetRect(0, 0, 120, 60);
+    auto* label = new TSimpleTextImage();
+    parent.AddChild(std::unique_ptr<TMyWindow>(label));
+    label->SetFont("test");
+    label->SetRect(5, 3, 50, 30);
+    label->SetTextFlags(kTextCentred);
+    label->SetColor(TColor4f{1.0f, 0.0f, 0.0f, 1.0f});
+    label->SetText("WWWWWWWWWW");
+    EXPECT_EQ(label->GetDrawnWidth(), 100);
+    label->SetShrinkToFit(true);
+    EXPECT_LE(label->GetDrawnWidth(), 50);
+    EXPECT_GE(label->GetDrawnWidth(), 40);
+    EXPECT_NE(label->GetDrawFont(), label->GetFont());
+    BeginTarget(120, 60, 0xFF000000);
+    parent.Draw();
+    const auto pixels = ReadTarget();
+    int32_t left = 120;
+    int32_t right = -1;
+    for (int32_t y = 0; y < 60; ++y) {
+        for (int32_t x = 0; x < 120; ++x) {
+            if (pixels[static_cast<size_t>(y * 120 + x)] == 0xFF000000u) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_GE(left, 5);
+    EXPECT_LT(right, 55);
+    EXPECT_GT(right - left, 30);
+    // A text that fits keeps the label's own font.
+    label->SetText("WWW");
+    EXPECT_EQ(label->GetDrawFont(), label->GetFont());
+    EXPECT_EQ(label->GetDrawnWidth(), 30);
+}
+
 TEST_F(TextLabelTest, WrappedTextBreaksAtBlanksInsideLongWordsAndAtLineFeeds) {
     struct TCase {
         int32_t width;
