@@ -210,6 +210,13 @@ protected:
         }
         return nullptr;
     }
+    // One click on the region.
+    void ClickOn(const TPictureRegion& region) {
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(RegionPoint(region, x, y));
+        ClickAt(x, y);
+    }
     // Clicks on the region until it is filled (a tip over the board may take a click, and
     // the board lets the first click after a pause go).
     bool Paint(const TPictureRegion& region) {
@@ -324,10 +331,7 @@ TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSec
     // One wrong colour on the way: the region stays empty and the board says so.
     const TPictureRegion* wrong = Unfilled(picture.GetSelectedColor(), true);
     ASSERT_NE(wrong, nullptr);
-    int32_t wx = 0;
-    int32_t wy = 0;
-    ASSERT_TRUE(RegionPoint(*wrong, wx, wy));
-    ClickAt(wx, wy);
+    ClickOn(*wrong);
     Frames(4);
     EXPECT_FALSE(wrong->filled);
     EXPECT_GE(mSounds.Count("wrongcolor"), 1);
@@ -457,10 +461,7 @@ TEST_F(WholeGameTest, ExpertRunsTheClockLightsADropForEveryWrongColourAndTheStar
     for (int i = 1; i <= 6; ++i) {
         const TPictureRegion* wrong = Unfilled(picture.GetSelectedColor(), true);
         ASSERT_NE(wrong, nullptr);
-        int32_t x = 0;
-        int32_t y = 0;
-        ASSERT_TRUE(RegionPoint(*wrong, x, y));
-        ClickAt(x, y);
+        ClickOn(*wrong);
         Frames(2);
         EXPECT_EQ(picture.GetErrorCount(), i);
         EXPECT_EQ(lit(), std::min(i, 5));
@@ -495,11 +496,8 @@ TEST_F(WholeGameTest, AClickThatDismissesATipOverThePicturePaintsNothing) {
     Shot("tip_over_board");
     const TPictureRegion* region = Unfilled(picture.GetSelectedColor(), false);
     ASSERT_NE(region, nullptr);
-    int32_t x = 0;
-    int32_t y = 0;
-    ASSERT_TRUE(RegionPoint(*region, x, y));
     const int fills = mSounds.Count("fillcell");
-    ClickAt(x, y);
+    ClickOn(*region);
     Frames(4);
     // The click closed the tip and went no further.
     EXPECT_TRUE(GetTutorialWindow()->IsDone());
@@ -507,7 +505,7 @@ TEST_F(WholeGameTest, AClickThatDismissesATipOverThePicturePaintsNothing) {
     EXPECT_EQ(mSounds.Count("fillcell"), fills);
     // Once the tips are done, a click paints.
     ClearTips();
-    ClickAt(x, y);
+    ClickOn(*region);
     Frames(4);
     EXPECT_TRUE(region->filled);
     Stop();
