@@ -63,7 +63,7 @@ void TBoardMahjong::OnMouseUp(const TWindowMouseEvent& event) {
         mSwallowClicks = 0;
         return;
     }
-    if (mState != kBoardPlaying) return;
+    if (mState != kBoardPlaying || mTimeOver != 0) return;
     if (mPicture.IsDragActive()) {
         // The release that ends a pan of the picture is the picture's wherever the pointer
         // is; a palette the pan scrolled on its way goes back to a page.

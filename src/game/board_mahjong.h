@@ -25,8 +25,12 @@
 // count in it too, each undone by a resume of its own. While the pause count is above 0
 // the board updates only its dimming and draws no effects.
 //
-// Every level is untimed: the time limit is the picture's cell count times the seconds per
-// cell times 0, so the countdown never runs and no time star is earned.
+// With the profile's timer switch on a level is timed: the limit is the picture's cell count
+// times the profile's seconds per cell, counted down while nothing pauses the board (a
+// dialog of the board or a lost focus holds it). At 0 the picture takes no more paint, the
+// "time is over" caption plays and then a board message restarts the level. Every wrong
+// colour is one of the picture's errors: it lights the next error drop, and the stars count
+// the errors.
 
 #include <cstdint>
 #include <memory>
@@ -158,6 +162,7 @@ public:
     void OnHide(TFlyWindow* window, int32_t id) override;
     void OnEffectFinished(DrawObject& effect) override;
     void OnEffectStarted(DrawObject& effect) override;
+    // The error drops shown again, and a changed time limit applied to the level.
     void OnSettingsChanged() override;
     void OnMouseDown(TMyWindow*, const TWindowMouseEvent&) override { mSwallowClicks = 0; }
     void OnTutorialDone(const std::string& key) override;
@@ -168,6 +173,8 @@ public:
     void OnSliderReleased(int32_t id, float value, TBaseSlider* slider) override;
     void OnOffsetChanged(TPaintByNumberOffsetTable* table, const float* fractions) override;
     void OnRegionFilled(TPictureRegion* region) override;
+    // Lights the drops of the errors made.
+    void OnWrongColor(TPictureRegion* region) override;
 
     // Restarts the tip tween: the tip of that number after `delay` seconds, in place of a
     // pending one.
@@ -194,6 +201,7 @@ public:
     bool IsNoHintUsed() const { return mNoHintUsed != 0; }
     bool IsLevelCompleteHandled() const { return mLevelCompleteHandled != 0; }
     bool IsCompleteDetected() const { return mCompleteDetected != 0; }
+    bool IsTimeOver() const { return mTimeOver != 0; }
     float GetElapsed() const { return mElapsed; }
     TMyWindow* GetLevelCompleteWindow() const { return mLevelCompleteWindow; }
     TShadow* GetShadow() const { return mShadow.get(); }
@@ -224,6 +232,13 @@ private:
     // the profile's error limit.
     int32_t ErrorMarkerCount() const;
     void ShowErrorMarkers();
+    // The level's time with the profile's difficulty: its cells times the seconds per cell
+    // while the timer switch is on, else 0 (untimed).
+    float TimeLimit() const;
+    // The countdown from the level's time; an untimed level's clock stands at 0.
+    void StartTimer();
+    // The first markers, one per error of the picture, lit; the others not.
+    void LightErrorMarkers();
     void SetZoomSliderFromPicture();
     void ShowFlyHintText();
     void ScheduleLevelTips();
@@ -279,6 +294,8 @@ private:
     TLevelResult mResult;
     float mElapsed = 0.0f;
     uint8_t mCompleteDetected = 0;
+    // The level's time ran out: the picture takes no more paint until the level starts again.
+    uint8_t mTimeOver = 0;
     std::unique_ptr<TShadow> mShadow;
     int32_t mStageAdvance = 1;
     uint8_t mNoShuffleUsed = 0;

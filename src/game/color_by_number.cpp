@@ -294,6 +294,7 @@ void TColorByNumber::Unload() {
     mFirstRegionOfKey.clear();
     mNextRegionOfKey.clear();
     mMarkerRegion = nullptr;
+    mErrorCount = 0;
     mPictureImage.ReleaseTexture();
     mStrokeImage.ReleaseTexture();
     if (mDisplaySurface != nullptr) SDL_FreeSurface(mDisplaySurface);
@@ -681,6 +682,8 @@ bool TColorByNumber::OnMouseUp(const TWindowMouseEvent& event) {
                 if (mListener != nullptr) mListener->OnRegionFilled(region);
             } else {
                 PlaySoundByName("wrongcolor");
+                if (mErrorCount < INT32_MAX) ++mErrorCount;
+                if (mListener != nullptr) mListener->OnWrongColor(region);
             }
         }
         UpdateCompletedColors();

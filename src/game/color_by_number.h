@@ -88,6 +88,8 @@ public:
     virtual ~TColorByNumberListener() = default;
     // After a click filled the region.
     virtual void OnRegionFilled(TPictureRegion*) {}
+    // After a click with another colour on the region; the picture has counted it.
+    virtual void OnWrongColor(TPictureRegion*) {}
 };
 
 // Points the image at the number cell of a colour index in a number sheet (64 by 64 cells,
@@ -116,7 +118,8 @@ public:
     virtual bool OnMouseMove(const TWindowMouseEvent& event);
     virtual bool OnMouseDrag(const TWindowMouseEvent& event);
     // A release that ends no drag fills the region under it when its colour is the
-    // selected one (else "wrongcolor"), then saves the progress if that changed it.
+    // selected one (else "wrongcolor", counted as one error), then saves the progress if
+    // that changed it.
     virtual bool OnMouseUp(const TWindowMouseEvent& event);
     virtual bool OnDoubleClick(const TWindowMouseEvent& event);
 
@@ -234,6 +237,9 @@ public:
     const std::vector<std::unique_ptr<TPictureRegion>>& GetRegions() const { return mRegions; }
     int32_t GetSelectedColor() const { return mSelectedColor; }
     void SetSelectedColor(int32_t index) { mSelectedColor = index; }
+    // The wrong colours clicked since the picture was loaded (the progress file does not
+    // keep them).
+    int32_t GetErrorCount() const { return mErrorCount; }
     const std::vector<uint32_t>& GetColors() const { return mColors; }
     const std::vector<TColor4f>& GetColorFloats() const { return mColorFloats; }
     int32_t GetColorCount() const { return static_cast<int32_t>(mColors.size()); }
@@ -309,6 +315,7 @@ private:
     std::vector<TColor4f> mColorFloats;
     std::vector<bool> mCompleted;
     int32_t mSelectedColor = 0;
+    int32_t mErrorCount = 0;
     std::string mProgressFile;
     // The record the progress file holds, as read or last written (none: no file was read
     // since the load). A release that leaves the record as the file holds it writes nothing.

@@ -164,6 +164,12 @@ void TMapWindow::OnMouseMove(const TWindowMouseEvent& event) {
     mTiles.OnMove(event.x, event.y);
 }
 
+void TMapWindow::OnMouseLeave() {
+    TClassicWindow::OnMouseLeave();
+    // The cards hear no move while the pointer is elsewhere: they let go of it as at a release.
+    mTiles.OnRelease();
+}
+
 void TMapWindow::OnMouseUp(const TWindowMouseEvent& event) {
     TClassicWindow::OnMouseUp(event);
     if ((event.buttons & kMouseButtonLeft) == 0) return;
@@ -215,6 +221,14 @@ void TMapWindow::ReloadTextures() {
 
 void TMapWindow::DrawSelf() {
     TClassicWindow::DrawSelf();
+    // The mode tabs lie under their labels, so the window draws them itself, in the looks
+    // GetStateOverride gives them: the shown set's tab normal, the other's disabled.
+    for (TMyButton* tab : {mMixed, mUsual}) {
+        if (tab == nullptr) continue;
+        tab->SetDrawOrigin(mX, mY);
+        tab->Draw();
+        tab->SetDrawOrigin(0, 0);
+    }
     mTiles.Draw(mX, mY);
 }
 

@@ -223,16 +223,6 @@ void TMyTutorialWindow::OnMouseDown(const TWindowMouseEvent& event) {
     if (Holds(mSkipButton, event.x, event.y)) {
         mSkipButton->OnMouseDown(RelativeTo(event, mSkipButton->GetX(), mSkipButton->GetY()));
     }
-    TMyWindow* target = GetTarget();
-    if (target == nullptr) return;
-    int32_t localX = 0;
-    int32_t localY = 0;
-    if (TMyWindow* control = target->FindWindowAt(event.screenX, event.screenY, &localX, &localY)) {
-        TWindowMouseEvent local = event;
-        local.x = localX;
-        local.y = localY;
-        control->OnMouseDown(local);
-    }
 }
 
 void TMyTutorialWindow::OnMouseMove(const TWindowMouseEvent& event) {
@@ -245,9 +235,12 @@ void TMyTutorialWindow::OnMouseMove(const TWindowMouseEvent& event) {
     }
     TMyWindow* target = GetTarget();
     if (target == nullptr) return;
+    // The tip takes the presses: what lies below sees the pointer pass, never a drag.
+    TWindowMouseEvent hover = event;
+    hover.buttons = 0;
     const bool outside = !TMyWindow::ContainsPoint(event.screenX, event.screenY);
     if (outside) {
-        TWindowMouseEvent local = event;
+        TWindowMouseEvent local = hover;
         local.x = event.screenX - target->GetX();
         local.y = event.screenY - target->GetY();
         target->OnMouseMove(local);
@@ -259,7 +252,7 @@ void TMyTutorialWindow::OnMouseMove(const TWindowMouseEvent& event) {
     TMyWindow* control = target->FindWindowAt(event.screenX, event.screenY, &localX, &localY);
     // The target itself has had the move already.
     if (control != nullptr && !(control == target && outside)) {
-        TWindowMouseEvent local = event;
+        TWindowMouseEvent local = hover;
         local.x = localX;
         local.y = localY;
         control->OnMouseMove(local);
@@ -275,7 +268,6 @@ void TMyTutorialWindow::OnMouseUp(const TWindowMouseEvent& event) {
     const int32_t windowY = event.y - mY;
     TFlyWindow::OnMouseUp(event);
     if (Holds(mSkipButton, windowX, windowY)) mSkipButton->OnMouseUp(event);
-    if (TMyWindow* target = GetTarget()) target->OnMouseUp(event);
     if (mRecordAsSeen && !mTipKey.empty()) GetUserInfo()->AddPair(kProfileHelpShown, mTipKey);
     if (mFinalize) {
         Close(0);
@@ -284,17 +276,6 @@ void TMyTutorialWindow::OnMouseUp(const TWindowMouseEvent& event) {
     } else {
         mDone = true;
     }
-    TMyWindow* target = GetTarget();
-    if (target == nullptr) return;
-    int32_t localX = 0;
-    int32_t localY = 0;
-    TMyWindow* control = target->FindWindowAt(event.screenX, event.screenY, &localX, &localY);
-    // The target itself has had the release already.
-    if (control == nullptr || control == target) return;
-    TWindowMouseEvent local = event;
-    local.x = localX;
-    local.y = localY;
-    control->OnMouseUp(local);
 }
 
 void TMyTutorialWindow::OnMouseDown(TMyWindow* window, const TWindowMouseEvent& event) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board_mahjong.h"
+#include "game/effect_change3_one.h"
 #include "game/level_info.h"
 #include "screens/game_board_screens.h"
 #include "screens/screens_fixture.h"
@@ -139,6 +140,24 @@ TEST_F(LevelCompleteWindowTest, TheEarnedStarsAreRevealedOneByOneEachWithItsRing
     control->GetAbsolutePosition(x, y);
     EXPECT_NE(PixelAt(pixels, x + control->GetWidth() / 2, y + control->GetHeight() / 2),
               PixelAt(pixels, x + 4, y + control->GetHeight() - 4));
+}
+
+TEST_F(LevelCompleteWindowTest, TheStarsRevealedAreTheEarnedOnesWhereverTheyStandInTheList) {
+    // Three mistakes and one hint: "0error" is lost, the stars after it are earned.
+    mStats.errors = 3;
+    mStats.hintsUsed = 1;
+    const std::unique_ptr<TLevelInfoMosaic> level = Level({"complete", "0error", "2hint", "0hint"});
+    TLevelCompleteWindow* window = Show(Result(2), *level);
+    RunUntilArrived(*window);
+    Run(120);
+    EXPECT_EQ(Revealed(*window), (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(window->GetRevealState(), kRevealDone);
+    EXPECT_EQ(mSounds.Count("gotstar"), 2);
+    // The rings stand at the stars they belong to.
+    for (size_t i = 0; i < window->GetRings().Size(); ++i) {
+        const auto* ring = static_cast<const EffectChange3One*>(window->GetRings().GetItem(i).drawable);
+        EXPECT_TRUE(ring->starIndex == 0 || ring->starIndex == 2) << ring->starIndex;
+    }
 }
 
 TEST_F(LevelCompleteWindowTest, NothingIsRevealedWithoutStarsOrWithoutEarnedOnes) {

@@ -149,6 +149,52 @@ TEST_F(MapWindowTest, APressOnOneTileAndAReleaseOnAnotherPlaysTheSecond) {
     EXPECT_EQ(GetModeProgress()->levelIndex, 6);
 }
 
+TEST_F(MapWindowTest, ATileLosesItsOutlineWhenThePointerJumpsStraightOntoAControl) {
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    LoadPreviews();
+    const auto& tiles = map->GetTiles().ShownGroup();
+    for (const char* control : {"menu", "nextpage", "usual"}) {
+        controltest::Send(kMsgMotion, 0, 300, 200);
+        ASSERT_TRUE(tiles[0]->hovered);
+        TMyWindow* button = map->FindChild(control);
+        ASSERT_NE(button, nullptr);
+        int32_t x = 0;
+        int32_t y = 0;
+        button->GetAbsolutePosition(x, y);
+        controltest::Send(kMsgMotion, 0, x + button->GetWidth() / 2, y + button->GetHeight() / 2);
+        EXPECT_FALSE(tiles[0]->hovered) << control;
+    }
+    DrawScreen("map_pointer_on_button");
+    // Back on the card, it is outlined again.
+    controltest::Send(kMsgMotion, 0, 300, 200);
+    EXPECT_TRUE(tiles[0]->hovered);
+}
+
+TEST_F(MapWindowTest, TheTabOfTheSetShownIsDrawnInItsColourTheOtherWashedOut) {
+    // How far a pixel is from grey: the largest channel less the smallest.
+    const auto colourfulness = [](uint32_t argb) {
+        const int r = static_cast<int>((argb >> 16) & 0xFF);
+        const int g = static_cast<int>((argb >> 8) & 0xFF);
+        const int b = static_cast<int>(argb & 0xFF);
+        return std::max({r, g, b}) - std::min({r, g, b});
+    };
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    controltest::Send(kMsgMotion, 0, 683, 40);  // over nothing
+    int mixed[2] = {0, 0};
+    int usual[2] = {0, 0};
+    for (int mode = 0; mode < 2; ++mode) {
+        Click(*map, mode == 0 ? "mixed" : "usual");
+        controltest::Send(kMsgMotion, 0, 683, 40);
+        ASSERT_EQ(GetUserInfo()->GetCurrentModeIndex(), mode);
+        // Left of each tab's label, clear of its highlight.
+        const std::vector<uint32_t> pixels = DrawScreen(mode == 0 ? "map_tabs_first" : "map_tabs_second");
+        mixed[mode] = colourfulness(PixelAt(pixels, 866 + 16, 678 + 40));
+        usual[mode] = colourfulness(PixelAt(pixels, 1098 + 16, 678 + 40));
+    }
+    EXPECT_GT(mixed[0], 2 * mixed[1]);
+    EXPECT_GT(usual[1], 2 * usual[0]);
+}
+
 TEST_F(MapWindowTest, TheModeTabsShowTheOtherListAtItsOwnStage) {
     GetUserInfo()->GetModeRecord(1).stageIndex = 0;
     GetModeProgress()->stageIndex = 1;
@@ -229,6 +275,15 @@ TEST_F(MapWindowTest, APreviewShowsThePlayersProgressAndTheMarkOfADonePicture) {
     EXPECT_NE((painted >> 16) & 0xFF, painted & 0xFF);
     // The margins the fit leaves above and below the picture show the card.
     EXPECT_GT(PixelAt(pixels, 463 + 50, 140 + 24) & 0xFF, 0xC0u);
+    // The done mark is its green badge in the card's corner, and nothing else: beside the
+    // badge the done card's margin is the margin of a card not done.
+    const auto at = [&](const TLayoutItem& tile, int32_t dx, int32_t dy) { return PixelAt(pixels, tile.x + dx, tile.y + dy); };
+    const uint32_t badge = at(*tiles[0], 186, 186);
+    EXPECT_GT((badge >> 8) & 0xFF, (badge >> 16) & 0xFF);
+    EXPECT_NE(badge, at(*tiles[1], 186, 186));
+    for (const auto& [dx, dy] : {std::pair{154, 192}, std::pair{150, 176}, std::pair{120, 190}}) {
+        EXPECT_EQ(at(*tiles[0], dx, dy), at(*tiles[1], dx, dy)) << dx << "," << dy;
+    }
 }
 
 TEST_F(MapWindowTest, ANewRendererReloadsTheControlsAsWellAsThePreviews) {
