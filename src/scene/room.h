@@ -192,6 +192,7 @@ public:
     void UpdateHintMarks(bool on) override;
     void DropHintEffects();
     bool HasHintables();
+    // Hints here, or through the connected rooms of the map, each room asked once.
     bool HasHintsAnywhere();
     // For each object, the object that takes its first tool; answers whether any was asked.
     bool FindToolTakers(const std::vector<TObject*>& objects, std::vector<TObject*>& takers);
@@ -238,6 +239,7 @@ protected:
     // The click, tool and after-tool transition chain of an object.
     void FollowTransitions(TObject& object, bool afterTool);
     void CollectHintablesOf(std::vector<TObject*>& list);
+    bool HasHintsAnywhere(std::vector<const TRoom*>& asked);
 
     std::vector<std::unique_ptr<TPocket>> mPockets;
     TPocket* mOpenPocket = nullptr;
