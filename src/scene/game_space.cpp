@@ -357,12 +357,14 @@ void TGameSpace::LoadEffectors(const TiXmlElement* element) {
         if (!effector) continue;
         effector->LoadFromXml(child);
         const std::string name = effector->GetName();
-        int32_t n = static_cast<int32_t>(std::count_if(mEffectorReferences.begin(), mEffectorReferences.end(),
+        std::vector<std::string*> references;
+        CollectEffectorReferences(references);
+        int32_t n = static_cast<int32_t>(std::count_if(references.begin(), references.end(),
                                                        [&](const std::string* r) { return *r == name; }));
         // Each further object that names the effector gets a copy of its own: the first of
         // three gets name_3, the second name_2, the last keeps the original.
         for (; n > 1; --n) {
-            auto ref = std::find_if(mEffectorReferences.begin(), mEffectorReferences.end(),
+            auto ref = std::find_if(references.begin(), references.end(),
                                     [&](const std::string* r) { return *r == name; });
             std::unique_ptr<TEffector> clone(effector->Clone());
             clone->SetName(name + FormatString("_%d", n));
@@ -371,6 +373,10 @@ void TGameSpace::LoadEffectors(const TiXmlElement* element) {
         }
         mEffectors.push_back(std::move(effector));
     }
+}
+
+void TGameSpace::CollectEffectorReferences(std::vector<std::string*>& references) const {
+    references.insert(references.end(), mEffectorReferences.begin(), mEffectorReferences.end());
 }
 
 void TGameSpace::BindEffectors() {

@@ -210,6 +210,8 @@ public:
     // Each `effector` child, cloned once for every further object naming it.
     virtual void LoadEffectors(const TiXmlElement* element);
     virtual void BindEffectors();
+    // The `effector` names of the objects that bind this space's effectors, in load order.
+    virtual void CollectEffectorReferences(std::vector<std::string*>& references) const;
 
     // DrawObject: tweens, own effector, objects and transient effects; never finished.
     using DrawObject::Draw;

@@ -68,6 +68,8 @@ float TRandomEffector::CurrentValue(int32_t channel) const {
 }
 
 void TRandomEffector::CaptureStartValues() {
+    // The values of this binding's target only: each binding starts from its own place.
+    mStartValues.clear();
     for (int32_t channel : mTracks) mStartValues.push_back(CurrentValue(channel));
 }
 

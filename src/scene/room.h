@@ -149,6 +149,8 @@ public:
     // This room's and every pocket's.
     void SetController(TRoomController* controller);
     void BindEffectors() override;
+    // The room's objects', then every pocket's: a pocket's objects bind the room's effectors.
+    void CollectEffectorReferences(std::vector<std::string*>& references) const override;
     TObject* FindObject(const std::string& id) override;
     // The pocket of that name, one level of nesting down at most.
     TGameSpace* FindPocket(const std::string& name) override;

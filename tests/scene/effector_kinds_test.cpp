@@ -82,6 +82,11 @@ TEST_F(EffectorKindsTest, ARandomEffectorKeysEveryChangeAndItsHoldAndRegenerates
     EXPECT_NE(wobble->GetChannel(kChannelY).track.values, first);
     EXPECT_FLOAT_EQ(wobble->GetChannel(kChannelY).track.values[0], 50.0f);
     EXPECT_TRUE(wobble->GetCountdown().IsActive());
+
+    // Bound to another object, it starts from that object's place.
+    auto lantern = Target(100, 80);
+    wobble->SetTarget(lantern.get());
+    EXPECT_EQ(wobble->GetStartValues(), std::vector<float>{80.0f});
 }
 
 TEST_F(EffectorKindsTest, RelativeRangesReturnToStartAndOwnStartValues) {
