@@ -89,6 +89,17 @@ TEST_F(EffectorKindsTest, ARandomEffectorKeysEveryChangeAndItsHoldAndRegenerates
     EXPECT_EQ(wobble->GetStartValues(), std::vector<float>{80.0f});
 }
 
+TEST_F(EffectorKindsTest, ARandomEffectorKeepsAtMostAsManyTracksAsChanges) {
+    std::string tracks = "x";
+    for (int i = 1; i < 1100; ++i) tracks += ",y";
+    auto wide = Load<TRandomEffector>(R"(<effector type="random" tracks=")" + tracks +
+                                      R"(" minmax="0,1" changes="5000" dt="1"/>)");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->GetTracks().size(), 1024u);
+    EXPECT_EQ(wide->GetTracks().front(), kChannelX);
+    EXPECT_EQ(wide->GetTracks().back(), kChannelY);
+}
+
 TEST_F(EffectorKindsTest, RelativeRangesReturnToStartAndOwnStartValues) {
     auto drift = Load<TRandomEffector>(
         R"(<effector type="random" tracks="x,a" minmax="-10,10;0,1" changes="3" dt="0.5" relative="1" rts="1"
