@@ -211,13 +211,20 @@ TEST_F(EffectorKindsTest, APathEffectorRunsItsPathOnceAndHidesItsObjectUnlessItL
     EXPECT_TRUE(loop->GetMover().IsRunning());
     EXPECT_TRUE(moth->IsVisible());
 
-    // A clone has the same path and starts on its own.
+    // A clone has the same path and runs on from the same point, driving its own target.
     std::unique_ptr<TEffector> copy(loop->Clone());
     auto* twin = dynamic_cast<TTrajectoryEffector*>(copy.get());
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->GetMover().GetPaths().GetCount(), 1u);
-    EXPECT_FALSE(twin->GetMover().IsRunning());
+    EXPECT_TRUE(twin->GetMover().IsRunning());
     EXPECT_FALSE(twin->HidesTarget());
+    auto gnat = Target(0, 0);
+    twin->SetTarget(gnat.get());
+    twin->Update(0.5f);
+    loop->Update(0.5f);
+    EXPECT_FLOAT_EQ(gnat->GetBaseX(), moth->GetBaseX());
+    EXPECT_FLOAT_EQ(gnat->GetBaseY(), moth->GetBaseY());
+    EXPECT_NE(gnat->GetBaseX(), 0.0f);
 }
 
 TEST_F(EffectorKindsTest, APocketZoomScalesItsTargetRoundTheMovingCentreAndTellsWhenItEnds) {

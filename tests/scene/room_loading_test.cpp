@@ -292,3 +292,21 @@ TEST_F(RoomLoadingTest, ARoomObjectAndAPocketObjectNamingOneRandomEffectorEachDr
         EXPECT_FLOAT_EQ(moth->GetBaseY(), 300.0f);
     }
 }
+
+TEST_F(RoomLoadingTest, TwoObjectsNamingOnePathEffectorBothFollowThePath) {
+    TRoom room;
+    LoadFixture(room, "flock.xml");
+    TObject* heron = room.FindObject("heron");
+    TObject* swan = room.FindObject("swan");
+    ASSERT_NE(heron->GetBoundEffector(), nullptr);
+    ASSERT_NE(swan->GetBoundEffector(), nullptr);
+    EXPECT_NE(heron->GetBoundEffector(), swan->GetBoundEffector());
+    for (int i = 0; i < 5; ++i) {
+        room.Update(0.25f);
+        // Both on the loop, side by side along it.
+        EXPECT_GE(heron->GetBaseX(), 50.0f);
+        EXPECT_GE(swan->GetBaseX(), 50.0f);
+        EXPECT_FLOAT_EQ(heron->GetBaseX(), swan->GetBaseX());
+        EXPECT_FLOAT_EQ(heron->GetBaseY(), swan->GetBaseY());
+    }
+}
