@@ -10,6 +10,7 @@
 #include "scene/executer.h"
 #include "scene/game_space.h"
 #include "scene/hint_effects.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/object_listener.h"
 #include "scene/scene_mouse_event.h"
 #include "scene/scene_profile.h"
@@ -210,7 +211,8 @@ void TObject::DrawSelf(float alpha) {
 bool TObject::HitTestSelf(int32_t x, int32_t y) {
     // The rectangle of a bounds-only object answers for it also while it is hidden.
     if ((!mVisible && !boundsOnly) || mAlpha <= 0.0f) return false;
-    if (mAngle != 0.0f) return mImage && mImage->HitTest(x, y);
+    // Turned, the point is taken back into the image's pixels round its rotation centre.
+    if (mAngle != 0.0f) return mImage && ImageHitAt(*mImage, x, y);
     const float sx = GetScreenX();
     const float sy = GetScreenY();
     const float fx = static_cast<float>(x);

@@ -34,7 +34,8 @@ void ReleaseImageTextures(const std::vector<std::unique_ptr<AlphaStaticImage>>& 
 void LoadImageTexture(StaticImage& image, bool alphaCopy = true);
 // The image covers the scene point, wherever it is drawn and however it is anchored: the
 // point is taken into the image's own pixels (its position, rotation and scale undone,
-// about its centre when it is placed by its centre) and its alpha there must reach 63. An
+// about its rotation centre: the custom one, else its middle when it is placed by its
+// centre, else its top-left corner) and its alpha there must reach 63. An
 // image without a texture covers nothing; whether it is shown is the caller's to ask.
 bool ImageHitAt(const StaticImage& image, int32_t x, int32_t y);
 // The image's rectangle as whole numbers, from its top-left corner.
