@@ -1,6 +1,7 @@
 // A room while it runs: pockets opening and closing over it, input routed to the open
 // pocket, its reports turned into transitions and commands, hints and its frame.
 
+#include "data/buffer.h"
 #include "game/effect_hint.h"
 #include "gfx/fader.h"
 #include "scene/hint_effects.h"
@@ -284,4 +285,30 @@ TEST_F(RoomRuntimeTest, TheTakerOfAToolIsTheObjectThatNeedsWhatTheHintedObjectHa
     const auto* toTaker = dynamic_cast<const EffectHint*>(room.GetTransientEffect(1));
     ASSERT_NE(toTaker, nullptr);
     EXPECT_EQ(toTaker->GetOwner(), door);
+}
+
+TEST_F(RoomRuntimeTest, AMoverActiveFromTheStartCallsAtEveryPositionOnceTheRoomIsEntered) {
+    TRoom room;
+    LoadFixture(room, "ferry.xml");
+    room.Show();
+    TObject* ferry = room.FindObject("ferry");
+    for (int i = 0; i < 4; ++i) room.Update(0.25f);
+    EXPECT_FLOAT_EQ(ferry->GetBaseX(), 100.0f);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"landed 1"});
+    ClearGameCommands();
+    for (int i = 0; i < 2; ++i) room.Update(0.25f);
+    EXPECT_FLOAT_EQ(ferry->GetBaseX(), 150.0f);
+
+    // Saved half way to the last landing, a fresh room goes on from there.
+    TBufferBin saved;
+    room.SaveState(saved);
+    TRoom again;
+    LoadFixture(again, "ferry.xml");
+    again.LoadState(saved);
+    again.Show();
+    TObject* restored = again.FindObject("ferry");
+    EXPECT_FLOAT_EQ(restored->GetBaseX(), 150.0f);
+    for (int i = 0; i < 2; ++i) again.Update(0.25f);
+    EXPECT_FLOAT_EQ(restored->GetBaseX(), 200.0f);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"landed 1"});
 }
