@@ -139,8 +139,6 @@ struct TObjectLoader {
             {"hpx", "", 0, &TObject::hintPointX},
             {"bx", "", 0, &TObject::sparkleOffsetX},
             {"by", "", 0, &TObject::sparkleOffsetY},
-            {"tcx", "", 0, &TObject::tcx},
-            {"tcy", "", 0, &TObject::tcy},
             {"drawz", "", std::nullopt, &TObject::drawLayer},
         };
         count = std::size(table);
@@ -310,6 +308,9 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
     }
     o.mClickExecuter = o.mClickExecuterName.empty() ? nullptr : FindExecuter(o.mClickExecuterName);
     o.toolPower = XmlAttrFloat(e, "toolpower", -1.0f);
+    // Read after the start screen position, which therefore holds no rotation centre.
+    o.tcx = XmlAttrInt(e, "tcx", 0);
+    o.tcy = XmlAttrInt(e, "tcy", 0);
 
     int32_t sheet[4] = {0, 0, 0, 0};
     if (XmlAttrInt4(sheet, ".", e, "texrects")) {
