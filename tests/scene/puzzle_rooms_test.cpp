@@ -43,6 +43,11 @@ struct TActingHost : TRoomController {
     }
     void LockObjects(TGameSpace* s, const TObjectGroup& g) override { Each(s, g, [](TObject& o) { o.Lock(); }); }
     void UnlockObjects(TGameSpace* s, const TObjectGroup& g) override { Each(s, g, [](TObject& o) { o.Unlock(); }); }
+    // The player's hand: the tools the room's objects handed out.
+    void OnToolsTaken(const std::vector<TObjectToolEntry>& entries, TObject*, float) override {
+        for (const TObjectToolEntry& entry : entries) taken.push_back(entry.toolName);
+    }
+    std::vector<std::string> taken;
 };
 
 class PuzzleRoomTest : public PuzzleTest {
@@ -102,6 +107,12 @@ protected:
         return names;
     }
     static TTool* SceneTool(const std::string& id) { return FindToolById(SceneTools(), id); }
+    // The tool the player took last with that id; null (and a failure) when none was taken.
+    TTool* Held(const std::string& id) {
+        const bool taken = std::find(host.taken.begin(), host.taken.end(), id) != host.taken.end();
+        EXPECT_TRUE(taken) << id << " was not handed out";
+        return taken ? SceneTool(id) : nullptr;
+    }
 
     TActingHost host;
     std::unique_ptr<TRoom> room;
@@ -222,23 +233,32 @@ TEST_F(PuzzleRoomTest, PaintingsAndJarsChangePlacesByTheirHeldItems) {
     Open("places.xml");
     auto* frame1 = In<TPlacesObject>("frame1");
     auto* frame2 = In<TPlacesObject>("frame2");
-    // The painting is taken from the second frame; the host says where it came from.
+    // The painting is taken from the second frame, and the tool knows where it came from.
     Press(110, 10);
     EXPECT_TRUE(frame2->IsTaken());
-    TTool* painting = SceneTool("painting");
+    TTool* painting = Held("painting");
+    ASSERT_NE(painting, nullptr);
     EXPECT_EQ(painting->GetPointerImage()->GetTextureName(), "textures/puzzle/blue.png");
-    painting->sourceObject = frame2;
+    EXPECT_EQ(painting->sourceObject, frame2);
     Press(10, 10, painting);
     Play(0.3f);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"gallery"}));
     EXPECT_TRUE(frame1->IsLocked());
     EXPECT_EQ(frame2->GetImage()->GetX(), 100.0f);
 
-    TTool* jar = SceneTool("jar");
-    jar->sourceObject = In("jar2");
+    Press(110, 210);
+    TTool* jar = Held("jar");
+    ASSERT_NE(jar, nullptr);
+    EXPECT_EQ(jar->sourceObject, In("jar2"));
     Press(10, 210, jar);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"jars"}));
     EXPECT_EQ(In<TPlacesItemsObject>("jar1")->GetIndex(), 1);
+
+    // The tools outlive the room; what they were taken from does not.
+    room.reset();
+    EXPECT_EQ(SceneTool("painting"), painting);
+    EXPECT_EQ(painting->sourceObject, nullptr);
+    EXPECT_EQ(jar->sourceObject, nullptr);
 }
 
 TEST_F(PuzzleRoomTest, TheLeverFiresTheBallWhichTheTrayCarriesToTheHatch) {

@@ -18,7 +18,13 @@
 
 TObject::TObject() = default;
 
-TObject::~TObject() { ReleaseAll(); }
+TObject::~TObject() {
+    // A tool taken from the object no longer points at it.
+    for (const auto& tool : SceneTools()) {
+        if (tool->sourceObject == this) tool->sourceObject = nullptr;
+    }
+    ReleaseAll();
+}
 
 // Geometry.
 
