@@ -261,6 +261,20 @@ TEST_F(PuzzleRoomTest, PaintingsAndJarsChangePlacesByTheirHeldItems) {
     EXPECT_EQ(jar->sourceObject, nullptr);
 }
 
+TEST_F(PuzzleRoomTest, PaintingsInARoomWithoutAFolderAreSetByTheSameNamesTheyShow) {
+    Open("looseframes.xml");
+    auto* left = In<TPlacesObject>("left");
+    EXPECT_EQ(left->GetImageName(), "textures/puzzle/red.png");
+    Press(110, 10);
+    TTool* picture = Held("picture");
+    ASSERT_NE(picture, nullptr);
+    Press(10, 10, picture);
+    Play(0.3f);
+    EXPECT_TRUE(left->IsSet());
+    EXPECT_TRUE(In<TPlacesObject>("right")->IsSet());
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"hung"}));
+}
+
 TEST_F(PuzzleRoomTest, TheLeverFiresTheBallWhichTheTrayCarriesToTheHatch) {
     Open("gunball.xml");
     auto* ball = In<TGunBallObject>("ball");

@@ -23,6 +23,11 @@ std::string FolderImageName(const std::string& folder, const std::string& name, 
     return safe.empty() ? std::string() : folder + safe;
 }
 
+std::string ObjectImageName(const std::string& folder, bool useFolder, const std::string& name) {
+    if (name.empty()) return std::string();
+    return (useFolder && !folder.empty() ? folder : std::string("textures/")) + name;
+}
+
 void ReadImageElement(const std::string& folder, const TiXmlElement* element, StaticImage& image, const char* what) {
     if (element == nullptr) return;
     ReadStaticImageXml(folder, element, image);

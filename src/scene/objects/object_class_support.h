@@ -18,6 +18,10 @@ struct TFloatRect;
 // An image name of a room file inside the asset tree, with the folder in front; empty
 // for an empty or unsafe name (logged as `what`).
 std::string FolderImageName(const std::string& folder, const std::string& name, const char* what);
+// An object's picture name as the object loader makes it from a safe name: the space's
+// folder in front when the element uses it ("udf") and the folder is set, else
+// "textures/"; empty for an empty name.
+std::string ObjectImageName(const std::string& folder, bool useFolder, const std::string& name);
 // ReadStaticImageXml with the room's folder; an element without a file name, or with one
 // that leaves the asset tree, names no texture (logged as `what`). A null element changes
 // nothing.

@@ -14,6 +14,7 @@
 #include "gfx/cadr_image.h"
 #include "scene/executer.h"
 #include "scene/objects/object.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/scene_paths.h"
 
 namespace {
@@ -212,9 +213,7 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
     size_t count = 0;
 
     const bool useFolder = XmlAttrBool(e, "udf", true);
-    std::string image = SafeAssetName(XmlAttrString(e, "name", ""), "object image");
-    if (!image.empty()) image = (useFolder && !folder.empty() ? folder : std::string("textures/")) + image;
-    o.mImageName = image;
+    o.mImageName = ObjectImageName(folder, useFolder, SafeAssetName(XmlAttrString(e, "name", ""), "object image"));
     o.mName = XmlAttrString(e, "id", "");
     for (const TransitionAttr& a : kTransitions) {
         (a.afterTool ? o.mToolTransitions : o.mTransitions)[a.transition] = XmlAttrString(e, a.name, "");
