@@ -25,6 +25,7 @@
 TGameSpace::TGameSpace() : mController(GetEngineContext().roomController) { mThirdTween.SetValue(1.0f); }
 
 TGameSpace::~TGameSpace() {
+    mRecordObjects.clear();
     mObjects.clear();
     mEffectorReferences.clear();
     mEffectors.clear();
@@ -49,6 +50,8 @@ void TGameSpace::Reset(bool deleteAll) {
     mStateFlag = false;
     mEffectorReferences.clear();
     if (!deleteAll) return;
+    mRecordObjectsFrozen = false;
+    mRecordObjects.clear();
     mObjects.clear();
     mEffectors.clear();
     mHeldTool = nullptr;
@@ -140,7 +143,7 @@ void TGameSpace::LoadState(TBaseBuffer& buffer) {
 }
 
 void TGameSpace::SaveObjectsState(TBaseBuffer& buffer) {
-    for (auto& object : mObjects) {
+    for (TObject* object : RecordObjects()) {
         TBufferBin record;
         object->SaveState(record);
         buffer.WriteSubBuffer(record);
@@ -148,7 +151,22 @@ void TGameSpace::SaveObjectsState(TBaseBuffer& buffer) {
 }
 
 void TGameSpace::LoadObjectsState(TBaseBuffer& buffer) {
-    for (auto& object : mObjects) RestoreObjectRecord(*object, buffer);
+    // A record may carry a top-level object into another one: the list is taken first.
+    for (TObject* object : RecordObjects()) RestoreObjectRecord(*object, buffer);
+}
+
+std::vector<TObject*> TGameSpace::RecordObjects() const {
+    if (mRecordObjectsFrozen) return mRecordObjects;
+    std::vector<TObject*> objects;
+    objects.reserve(mObjects.size());
+    for (const auto& object : mObjects) objects.push_back(object.get());
+    return objects;
+}
+
+void TGameSpace::FreezeRecordObjects() {
+    if (mRecordObjectsFrozen) return;
+    mRecordObjects = RecordObjects();
+    mRecordObjectsFrozen = true;
 }
 
 bool TGameSpace::ReadStateRecord(TBaseBuffer& buffer, TBaseBuffer& record, const std::string& owner) {
@@ -423,6 +441,9 @@ void TGameSpace::SetObjectsListener(TObjectListener* listener) {
 void TGameSpace::ReleaseObjects(bool deleteAll) {
     // The references point into objects that go now.
     mEffectorReferences.clear();
+    // Objects carried into others go with them.
+    mRecordObjectsFrozen = false;
+    mRecordObjects.clear();
     for (auto& object : mObjects) object->ReleaseAll();
     if (deleteAll) {
         mObjects.clear();

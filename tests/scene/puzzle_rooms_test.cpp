@@ -212,21 +212,48 @@ TEST_F(PuzzleRoomTest, TheRunesTheLockAndTheEchoOfTheDrawersKnob) {
 TEST_F(PuzzleRoomTest, TheScaleTakesTheWeightsAndOpensTheCabinetOnceTheBeamRests) {
     Open("weights.xml");
     Play(0.01f);
+    TBufferBin unplayed;
+    room->SaveState(unplayed);
     auto* scale = In<TWeightSystemObject>("scale");
     TWeightPartObject* left = scale->GetLeft();
     TWeightPartObject* right = scale->GetRight();
     ASSERT_NE(left, nullptr);
-    Press(static_cast<int32_t>(left->GetScreenX()) + 30, static_cast<int32_t>(left->GetScreenY()) + 20, SceneTool("w2"));
+    ASSERT_NE(right, nullptr);
+    // Each weight is taken from the shelf, then put into a pan.
+    const auto put = [&](const std::string& weight, int32_t x, TWeightPartObject* pan) {
+        Press(x, 305);
+        TTool* tool = Held(weight);
+        ASSERT_NE(tool, nullptr);
+        Press(static_cast<int32_t>(pan->GetScreenX()) + 30, static_cast<int32_t>(pan->GetScreenY()) + 20, tool);
+        EXPECT_EQ(In(weight)->GetParent(), pan);
+    };
+    put("w2", 5, left);
     Play(0.4f);
-    Press(static_cast<int32_t>(right->GetScreenX()) + 30, static_cast<int32_t>(right->GetScreenY()) + 20,
-          SceneTool("w3"));
-    EXPECT_EQ(In("w3")->GetParent(), right);
+    put("w3", 35, right);
     Play(0.3f);
     EXPECT_FALSE(In("cabinet")->IsVisible());
     Play(1.5f);
     EXPECT_TRUE(In("cabinet")->IsVisible());
     EXPECT_EQ(Commands(), (std::vector<std::string>{"weighed"}));
     EXPECT_TRUE(scale->IsSolved());
+
+    // Saved and restored into the room as loaded, the scale comes back solved, holding
+    // its weights, and is not solved a second time. The weights moved, the record did not.
+    TBufferBin saved;
+    room->SaveState(saved);
+    EXPECT_EQ(saved.Bytes().size(), unplayed.Bytes().size());
+    Open("weights.xml");
+    room->LoadState(saved);
+    scale = In<TWeightSystemObject>("scale");
+    EXPECT_TRUE(scale->IsSolved());
+    EXPECT_TRUE(In("cabinet")->IsVisible());
+    EXPECT_EQ(In("w2")->GetParent(), scale->GetLeft());
+    EXPECT_EQ(In("w3")->GetParent(), scale->GetRight());
+    EXPECT_EQ(In("w4")->GetParent(), In("shelf"));
+    Play(1.5f);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_FLOAT_EQ(scale->TotalWeight(), 5.0f);
+    EXPECT_NEAR(scale->GetAngle(), scale->GetMaxAngle() * 0.2f, 1e-4f);
 }
 
 TEST_F(PuzzleRoomTest, PaintingsAndJarsChangePlacesByTheirHeldItems) {

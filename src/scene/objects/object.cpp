@@ -313,6 +313,20 @@ bool TObject::RemoveChild(TObject* child) {
     return false;
 }
 
+std::vector<TObject*> TObject::RecordChildren() const {
+    if (mRecordChildrenFrozen) return mRecordChildren;
+    std::vector<TObject*> children;
+    children.reserve(mChildren.size());
+    for (const auto& child : mChildren) children.push_back(child.get());
+    return children;
+}
+
+void TObject::FreezeRecordChildren() {
+    if (mRecordChildrenFrozen) return;
+    mRecordChildren = RecordChildren();
+    mRecordChildrenFrozen = true;
+}
+
 bool TObject::ContainsObject(const TObject* object) const {
     for (const auto& child : mChildren) {
         if (child.get() == object || child->ContainsObject(object)) return true;
@@ -384,6 +398,8 @@ void TObject::ReleaseAll() {
     mHintEffect.reset();
     mImage.reset();
     mHitChild = nullptr;
+    mRecordChildrenFrozen = false;
+    mRecordChildren.clear();
     // Children go one by one, each through its own destructor; a child's destructor may
     // still look at this list.
     while (!mChildren.empty()) {
