@@ -3,6 +3,11 @@
 // `eflags` post and the objects its action lists show.
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <queue>
+#include <tuple>
+#include <unordered_map>
 
 #include "data/buffer.h"
 #include "game/user_info.h"
@@ -49,6 +54,62 @@ struct TActingHost : TRoomController {
     }
     std::vector<std::string> taken;
 };
+
+// The cells to click, one slide each, that bring a fifteen puzzle home (tiles 1 to 15 in
+// cells 0 to 14, the empty cell last): a best-first search over the arrangements, led by
+// the tiles' distances from home weighed heavily, which finds a short enough way at once.
+std::vector<int32_t> SolveFifteen(const std::array<int32_t, 16>& start) {
+    using TBoard = uint64_t;
+    const auto pack = [](const std::array<int32_t, 16>& cells) {
+        TBoard board = 0;
+        for (int32_t k = 0; k < 16; ++k) board |= static_cast<TBoard>(cells[static_cast<size_t>(k)]) << (4 * k);
+        return board;
+    };
+    const auto at = [](TBoard board, int32_t k) { return static_cast<int32_t>((board >> (4 * k)) & 0xF); };
+    const auto distance = [&](TBoard board) {
+        int32_t sum = 0;
+        for (int32_t k = 0; k < 16; ++k) {
+            const int32_t v = at(board, k);
+            if (v != 0) sum += std::abs(k / 4 - (v - 1) / 4) + std::abs(k % 4 - (v - 1) % 4);
+        }
+        return sum;
+    };
+    std::array<int32_t, 16> home{};
+    for (int32_t k = 0; k < 15; ++k) home[static_cast<size_t>(k)] = k + 1;
+    const TBoard goal = pack(home);
+    struct TSeen {
+        TBoard from;
+        int32_t clicked;
+    };
+    std::unordered_map<TBoard, TSeen> seen;
+    using TOpen = std::tuple<int32_t, int32_t, TBoard>;
+    std::priority_queue<TOpen, std::vector<TOpen>, std::greater<TOpen>> open;
+    const TBoard first = pack(start);
+    seen[first] = TSeen{first, -1};
+    open.emplace(5 * distance(first), 0, first);
+    while (!open.empty()) {
+        const auto [unused, steps, board] = open.top();
+        (void)unused;
+        open.pop();
+        if (board == goal) break;
+        int32_t empty = 0;
+        while (at(board, empty) != 0) ++empty;
+        for (const int32_t step : {-4, 4, -1, 1}) {
+            const int32_t tile = empty + step;
+            if (tile < 0 || tile >= 16 || (std::abs(step) == 1 && tile / 4 != empty / 4)) continue;
+            const TBoard next = (board & ~(static_cast<TBoard>(0xF) << (4 * tile))) |
+                                static_cast<TBoard>(at(board, tile)) << (4 * empty);
+            if (!seen.emplace(next, TSeen{board, tile}).second) continue;
+            open.emplace(steps + 1 + 5 * distance(next), steps + 1, next);
+        }
+    }
+    std::vector<int32_t> clicks;
+    for (TBoard board = goal; seen.count(board) != 0 && seen[board].clicked >= 0; board = seen[board].from) {
+        clicks.push_back(seen[board].clicked);
+    }
+    std::reverse(clicks.begin(), clicks.end());
+    return clicks;
+}
 
 class PuzzleRoomTest : public PuzzleTest {
 protected:
@@ -120,35 +181,36 @@ protected:
 
 }  // namespace
 
-TEST_F(PuzzleRoomTest, TheFifteenPuzzleIsWonByItsLastThreeSlides) {
+TEST_F(PuzzleRoomTest, TheFifteenPuzzleIsUnlockedByItsKeyAndWonByItsSlides) {
     Open("tag.xml");
     auto* tag = In<TTagObject>("tag");
     ASSERT_FALSE(tag->IsInert());
-    // Tiles 1 to 12 home, the bottom row one to the right of home.
-    TBufferBin record;
-    tag->TObject::SaveState(record);
-    record.WriteU32(0);
-    record.WriteByte(0);
-    const int32_t order[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 13, 14, 15};
-    for (int32_t k = 0; k < 16; ++k) {
-        TBufferBin cell;
-        cell.WriteU32(static_cast<uint32_t>(order[k]));
-        if (order[k] != 0) {
-            cell.WriteString("textures/puzzle/tile.png");
-            cell.WriteU32(static_cast<uint32_t>(20 + 40 * (k % 4)));
-            cell.WriteU32(static_cast<uint32_t>(20 + 40 * (k / 4)));
-        }
-        record.WriteSubBuffer(cell);
-    }
-    ASSERT_TRUE(tag->RestoreWholeState(record));
-    tag->LoadTextures();
-    for (const int32_t x : {60, 100}) {
-        Press(x, 140);
-        Play(0.1f);
-        EXPECT_TRUE(Commands().empty());
-    }
+    // Locked, the board takes no click.
+    Press(20, 20);
     Press(140, 140);
-    Play(0.1f);
+    EXPECT_TRUE(tag->IsLocked());
+    EXPECT_FALSE(tag->GetCell(3).image->IsVisible());
+
+    // The key beside the board turns in its latch.
+    Press(180, 180);
+    TTool* key = Held("key");
+    ASSERT_NE(key, nullptr);
+    Press(180, 100, key);
+    EXPECT_FALSE(tag->IsLocked());
+    EXPECT_TRUE(tag->GetCell(3).image->IsVisible());
+
+    std::array<int32_t, 16> cells{};
+    for (int32_t k = 0; k < 16; ++k) cells[static_cast<size_t>(k)] = tag->GetCell(k).value;
+    const std::vector<int32_t> clicks = SolveFifteen(cells);
+    ASSERT_FALSE(clicks.empty());
+    for (size_t i = 0; i < clicks.size(); ++i) {
+        Press(20 + 40 * (clicks[i] % 4), 20 + 40 * (clicks[i] / 4));
+        Play(0.1f);
+        if (i + 1 < clicks.size()) {
+            ASSERT_TRUE(Commands().empty()) << "after slide " << i + 1 << " of " << clicks.size();
+        }
+    }
+    EXPECT_TRUE(tag->IsSolvedOrder());
     EXPECT_EQ(Commands(), (std::vector<std::string>{"solved"}));
     EXPECT_TRUE(In("reward")->IsVisible());
 }
