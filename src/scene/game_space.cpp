@@ -156,16 +156,11 @@ void TGameSpace::LoadObjectsState(TBaseBuffer& buffer) {
 }
 
 std::vector<TObject*> TGameSpace::RecordObjects() const {
-    if (mRecordObjectsFrozen) return mRecordObjects;
-    std::vector<TObject*> objects;
-    objects.reserve(mObjects.size());
-    for (const auto& object : mObjects) objects.push_back(object.get());
-    return objects;
+    return mRecordObjectsFrozen ? mRecordObjects : ObjectPointers(mObjects);
 }
 
 void TGameSpace::FreezeRecordObjects() {
-    if (mRecordObjectsFrozen) return;
-    mRecordObjects = RecordObjects();
+    if (!mRecordObjectsFrozen) mRecordObjects = ObjectPointers(mObjects);
     mRecordObjectsFrozen = true;
 }
 

@@ -313,17 +313,19 @@ bool TObject::RemoveChild(TObject* child) {
     return false;
 }
 
+std::vector<TObject*> ObjectPointers(const std::vector<std::unique_ptr<TObject>>& objects) {
+    std::vector<TObject*> pointers;
+    pointers.reserve(objects.size());
+    for (const auto& object : objects) pointers.push_back(object.get());
+    return pointers;
+}
+
 std::vector<TObject*> TObject::RecordChildren() const {
-    if (mRecordChildrenFrozen) return mRecordChildren;
-    std::vector<TObject*> children;
-    children.reserve(mChildren.size());
-    for (const auto& child : mChildren) children.push_back(child.get());
-    return children;
+    return mRecordChildrenFrozen ? mRecordChildren : ObjectPointers(mChildren);
 }
 
 void TObject::FreezeRecordChildren() {
-    if (mRecordChildrenFrozen) return;
-    mRecordChildren = RecordChildren();
+    if (!mRecordChildrenFrozen) mRecordChildren = ObjectPointers(mChildren);
     mRecordChildrenFrozen = true;
 }
 

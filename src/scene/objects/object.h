@@ -514,3 +514,6 @@ protected:
 private:
     friend struct TObjectLoader;
 };
+
+// The objects of an owning list, in order.
+std::vector<TObject*> ObjectPointers(const std::vector<std::unique_ptr<TObject>>& objects);
