@@ -196,7 +196,8 @@ public:
     bool HasHintables();
     // Hints here, or through the connected rooms of the map, each room asked once.
     bool HasHintsAnywhere();
-    // For each object, the object that takes its first tool; answers whether any was asked.
+    // For each object, the first object (or child of one) that wants the first tool it
+    // hands out; answers whether any was asked.
     bool FindToolTakers(const std::vector<TObject*>& objects, std::vector<TObject*>& takers);
     bool FindItemsPanelSlot(const std::vector<TObject*>& takers, int32_t& takerIndex, int32_t& slotIndex);
 

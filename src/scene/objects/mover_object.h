@@ -10,7 +10,8 @@
 // State record after the base record (mover and target): current index, target index,
 // position count (int32), moving (byte), the number of positions n (int32), n pairs
 // (x, y) of int32, then the point tween's record. A restored active mover takes its next
-// step, or goes on with the step it was taking. The finder writes the base record and its current count (int32) only.
+// step, or goes on with the step it was taking. The finder writes the base record and
+// its current count (int32) only.
 
 #include <string>
 #include <vector>

@@ -12,9 +12,9 @@
 // shows one of its child objects and is set when that is child `correctindex`.
 //
 // A held tool says which place it came from through its source object, which the room
-// sets when the player takes it from the place. A handle binds only
-// the children of its own family (others are neither played nor judged), and a place
-// outside any handle slides at the default pace.
+// sets when the player takes it from the place. A handle binds only the children of its
+// own family (others are neither played nor judged), and a place outside any handle
+// slides at the default pace.
 //
 // State records after the base record:
 //   TPlacesObject       picture name (text), forced, done, visible, taken (bytes)

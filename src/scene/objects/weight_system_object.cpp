@@ -293,7 +293,9 @@ void TWeightSystemObject::CarryInto(TWeightPartObject& pan, TObject& weight) {
     if (std::unique_ptr<TObject> taken = space->TakeObject(&weight)) pan.AddChild(taken.release());
 }
 
-TWeightPartObject* TWeightSystemObject::Pan(const char* id) { return dynamic_cast<TWeightPartObject*>(FindChildById(id)); }
+TWeightPartObject* TWeightSystemObject::Pan(const char* id) {
+    return dynamic_cast<TWeightPartObject*>(FindChildById(id));
+}
 
 void TWeightSystemObject::AfterLoad() {
     TNameList ids;
@@ -345,7 +347,9 @@ void TWeightSystemObject::RestoreState(TBaseBuffer& buffer) {
     TWeightPartObject* pans[2] = {Pan("left"), Pan("right")};
     for (const THeld& h : held) {
         TWeightPartObject* pan = pans[h.side - 1];
-        if (pan == nullptr || h.weight->GetParent() == pan || h.weight == pan || h.weight->ContainsObject(pan)) continue;
+        if (pan == nullptr || h.weight->GetParent() == pan || h.weight == pan || h.weight->ContainsObject(pan)) {
+            continue;
+        }
         CarryInto(*pan, *h.weight);
     }
     if (mLeft != nullptr || mRight != nullptr) Rebalance();
