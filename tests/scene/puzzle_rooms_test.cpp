@@ -368,18 +368,22 @@ TEST_F(PuzzleRoomTest, TheLeverFiresTheBallWhichTheTrayCarriesToTheHatch) {
     Open("gunball.xml");
     auto* ball = In<TGunBallObject>("ball");
     TObject* tray = In("tray");
+    // Fired at the wrong moment (the tray passes over it on its way up), the ball comes home.
     Press(360, 260);
     EXPECT_EQ(ball->GetState(), TGunBallObject::kOut);
-    Play(1.4f);
-    tray->SetPosition(-40.0f, 100.0f, true);
-    Play(0.7f);
-    ASSERT_EQ(ball->GetState(), TGunBallObject::kRiding);
-    for (int32_t x = -30; x <= 210; x += 20) {
-        tray->SetPosition(static_cast<float>(x), 100.0f, true);
+    Play(2.6f);
+    EXPECT_EQ(ball->GetState(), TGunBallObject::kIdle);
+    // Fired as the tray comes back over the cannon, the ball lands on it and rides off.
+    float last = tray->GetBaseX();
+    for (int i = 0; i < 1000 && !(tray->GetBaseX() < last && tray->GetBaseX() <= 140.0f); ++i) {
+        last = tray->GetBaseX();
         Play(0.01f);
     }
-    Play(0.6f);
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"delivered"}));
+    Press(360, 260);
+    Play(1.9f);
+    ASSERT_EQ(ball->GetState(), TGunBallObject::kRiding);
+    for (int i = 0; i < 600 && Commands().empty(); ++i) Play(0.01f);
+    EXPECT_EQ(ball->GetState(), TGunBallObject::kDone);
     EXPECT_FALSE(ball->IsVisible());
 }
 
