@@ -25,6 +25,7 @@
 TGameSpace::TGameSpace() : mController(GetEngineContext().roomController) { mThirdTween.SetValue(1.0f); }
 
 TGameSpace::~TGameSpace() {
+    mRecordObjects.clear();
     mObjects.clear();
     mEffectorReferences.clear();
     mEffectors.clear();
@@ -49,6 +50,8 @@ void TGameSpace::Reset(bool deleteAll) {
     mStateFlag = false;
     mEffectorReferences.clear();
     if (!deleteAll) return;
+    mRecordObjectsFrozen = false;
+    mRecordObjects.clear();
     mObjects.clear();
     mEffectors.clear();
     mHeldTool = nullptr;
@@ -140,7 +143,7 @@ void TGameSpace::LoadState(TBaseBuffer& buffer) {
 }
 
 void TGameSpace::SaveObjectsState(TBaseBuffer& buffer) {
-    for (auto& object : mObjects) {
+    for (TObject* object : RecordObjects()) {
         TBufferBin record;
         object->SaveState(record);
         buffer.WriteSubBuffer(record);
@@ -148,7 +151,17 @@ void TGameSpace::SaveObjectsState(TBaseBuffer& buffer) {
 }
 
 void TGameSpace::LoadObjectsState(TBaseBuffer& buffer) {
-    for (auto& object : mObjects) RestoreObjectRecord(*object, buffer);
+    // A record may carry a top-level object into another one: the list is taken first.
+    for (TObject* object : RecordObjects()) RestoreObjectRecord(*object, buffer);
+}
+
+std::vector<TObject*> TGameSpace::RecordObjects() const {
+    return mRecordObjectsFrozen ? mRecordObjects : ObjectPointers(mObjects);
+}
+
+void TGameSpace::FreezeRecordObjects() {
+    if (!mRecordObjectsFrozen) mRecordObjects = ObjectPointers(mObjects);
+    mRecordObjectsFrozen = true;
 }
 
 bool TGameSpace::ReadStateRecord(TBaseBuffer& buffer, TBaseBuffer& record, const std::string& owner) {
@@ -357,12 +370,14 @@ void TGameSpace::LoadEffectors(const TiXmlElement* element) {
         if (!effector) continue;
         effector->LoadFromXml(child);
         const std::string name = effector->GetName();
-        int32_t n = static_cast<int32_t>(std::count_if(mEffectorReferences.begin(), mEffectorReferences.end(),
+        std::vector<std::string*> references;
+        CollectEffectorReferences(references);
+        int32_t n = static_cast<int32_t>(std::count_if(references.begin(), references.end(),
                                                        [&](const std::string* r) { return *r == name; }));
         // Each further object that names the effector gets a copy of its own: the first of
         // three gets name_3, the second name_2, the last keeps the original.
         for (; n > 1; --n) {
-            auto ref = std::find_if(mEffectorReferences.begin(), mEffectorReferences.end(),
+            auto ref = std::find_if(references.begin(), references.end(),
                                     [&](const std::string* r) { return *r == name; });
             std::unique_ptr<TEffector> clone(effector->Clone());
             clone->SetName(name + FormatString("_%d", n));
@@ -371,6 +386,10 @@ void TGameSpace::LoadEffectors(const TiXmlElement* element) {
         }
         mEffectors.push_back(std::move(effector));
     }
+}
+
+void TGameSpace::CollectEffectorReferences(std::vector<std::string*>& references) const {
+    references.insert(references.end(), mEffectorReferences.begin(), mEffectorReferences.end());
 }
 
 void TGameSpace::BindEffectors() {
@@ -417,6 +436,9 @@ void TGameSpace::SetObjectsListener(TObjectListener* listener) {
 void TGameSpace::ReleaseObjects(bool deleteAll) {
     // The references point into objects that go now.
     mEffectorReferences.clear();
+    // Objects carried into others go with them.
+    mRecordObjectsFrozen = false;
+    mRecordObjects.clear();
     for (auto& object : mObjects) object->ReleaseAll();
     if (deleteAll) {
         mObjects.clear();

@@ -210,6 +210,8 @@ public:
     // Each `effector` child, cloned once for every further object naming it.
     virtual void LoadEffectors(const TiXmlElement* element);
     virtual void BindEffectors();
+    // The `effector` names of the objects that bind this space's effectors, in load order.
+    virtual void CollectEffectorReferences(std::vector<std::string*>& references) const;
 
     // DrawObject: tweens, own effector, objects and transient effects; never finished.
     using DrawObject::Draw;
@@ -269,6 +271,11 @@ public:
     // Hands a top-level object over to the caller (an object moving into another one);
     // null when it is not one of the space's top-level objects.
     std::unique_ptr<TObject> TakeObject(const TObject* object);
+    // The top-level objects whose records the space's record holds, in order: its objects,
+    // or, once frozen (before a top-level object is carried into another one), the objects
+    // it had then, wherever they have gone.
+    std::vector<TObject*> RecordObjects() const;
+    void FreezeRecordObjects();
     const std::vector<std::unique_ptr<TEffector>>& GetEffectors() const { return mEffectors; }
     const std::vector<TItemToFind>& GetItemsToFind() const { return mItemsToFind; }
     TTool* GetHeldTool() const { return mHeldTool; }
@@ -354,6 +361,8 @@ protected:
     TTool* mHeldTool = nullptr;
     TObject* mClickedObject = nullptr;
     std::vector<std::unique_ptr<TObject>> mObjects;
+    bool mRecordObjectsFrozen = false;
+    std::vector<TObject*> mRecordObjects;
     std::vector<TItemToFind> mItemsToFind;
     int32_t mClipRect[4] = {0, 0, 0, 0};
     int32_t mVirtualWidth = 0;

@@ -296,6 +296,11 @@ void TRoom::BindEffectors() {
     for (auto& pocket : mPockets) pocket->BindEffectors();
 }
 
+void TRoom::CollectEffectorReferences(std::vector<std::string*>& references) const {
+    TGameSpace::CollectEffectorReferences(references);
+    for (const auto& pocket : mPockets) pocket->CollectEffectorReferences(references);
+}
+
 TObject* TRoom::FindObject(const std::string& id) {
     if (TObject* found = TGameSpace::FindObject(id)) return found;
     for (auto& pocket : mPockets) {

@@ -149,6 +149,8 @@ public:
     // This room's and every pocket's.
     void SetController(TRoomController* controller);
     void BindEffectors() override;
+    // The room's objects', then every pocket's: a pocket's objects bind the room's effectors.
+    void CollectEffectorReferences(std::vector<std::string*>& references) const override;
     TObject* FindObject(const std::string& id) override;
     // The pocket of that name, one level of nesting down at most.
     TGameSpace* FindPocket(const std::string& name) override;
@@ -192,8 +194,10 @@ public:
     void UpdateHintMarks(bool on) override;
     void DropHintEffects();
     bool HasHintables();
+    // Hints here, or through the connected rooms of the map, each room asked once.
     bool HasHintsAnywhere();
-    // For each object, the object that takes its first tool; answers whether any was asked.
+    // For each object, the first object (or child of one) that wants the first tool it
+    // hands out; answers whether any was asked.
     bool FindToolTakers(const std::vector<TObject*>& objects, std::vector<TObject*>& takers);
     bool FindItemsPanelSlot(const std::vector<TObject*>& takers, int32_t& takerIndex, int32_t& slotIndex);
 
@@ -238,6 +242,7 @@ protected:
     // The click, tool and after-tool transition chain of an object.
     void FollowTransitions(TObject& object, bool afterTool);
     void CollectHintablesOf(std::vector<TObject*>& list);
+    bool HasHintsAnywhere(std::vector<const TRoom*>& asked);
 
     std::vector<std::unique_ptr<TPocket>> mPockets;
     TPocket* mOpenPocket = nullptr;

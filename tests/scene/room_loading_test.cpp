@@ -266,3 +266,47 @@ TEST_F(RoomLoadingTest, TheStateOfARoomWithPocketsComesBackInAFreshRoom) {
     EXPECT_EQ(cut.FindObject("key")->clickCounter, 3);
     EXPECT_TRUE(cut.FindObject("vase")->IsVisible());
 }
+
+TEST_F(RoomLoadingTest, ARoomObjectAndAPocketObjectNamingOneRandomEffectorEachDriftAboutTheirOwnPlace) {
+    TRoom room;
+    LoadFixture(room, "drift.xml");
+    TObject* kite = room.FindObject("kite");
+    TObject* moth = room.FindObject("moth");
+    TEffector* kites = kite->GetBoundEffector();
+    TEffector* moths = moth->GetBoundEffector();
+    ASSERT_NE(kites, nullptr);
+    ASSERT_NE(moths, nullptr);
+    // A copy each, in load order: the room's object first.
+    EXPECT_NE(kites, moths);
+    EXPECT_EQ(kite->GetEffectorName(), "drift_2");
+    EXPECT_EQ(moth->GetEffectorName(), "drift");
+    EXPECT_EQ(kites->GetTarget(), kite);
+    EXPECT_EQ(moths->GetTarget(), moth);
+    TPocket* attic = room.GetPockets()[0].get();
+    for (int i = 0; i < 10; ++i) {
+        room.Update(0.25f);
+        attic->Update(0.25f);
+        EXPECT_FLOAT_EQ(kite->GetBaseX(), 100.0f);
+        EXPECT_FLOAT_EQ(kite->GetBaseY(), 40.0f);
+        EXPECT_FLOAT_EQ(moth->GetBaseX(), 500.0f);
+        EXPECT_FLOAT_EQ(moth->GetBaseY(), 300.0f);
+    }
+}
+
+TEST_F(RoomLoadingTest, TwoObjectsNamingOnePathEffectorBothFollowThePath) {
+    TRoom room;
+    LoadFixture(room, "flock.xml");
+    TObject* heron = room.FindObject("heron");
+    TObject* swan = room.FindObject("swan");
+    ASSERT_NE(heron->GetBoundEffector(), nullptr);
+    ASSERT_NE(swan->GetBoundEffector(), nullptr);
+    EXPECT_NE(heron->GetBoundEffector(), swan->GetBoundEffector());
+    for (int i = 0; i < 5; ++i) {
+        room.Update(0.25f);
+        // Both on the loop, side by side along it.
+        EXPECT_GE(heron->GetBaseX(), 50.0f);
+        EXPECT_GE(swan->GetBaseX(), 50.0f);
+        EXPECT_FLOAT_EQ(heron->GetBaseX(), swan->GetBaseX());
+        EXPECT_FLOAT_EQ(heron->GetBaseY(), swan->GetBaseY());
+    }
+}

@@ -325,6 +325,13 @@ public:
     // The effector no longer runs with the object (the space still owns it).
     void ClearBoundEffector() { mBoundEffector = nullptr; }
     const std::vector<std::unique_ptr<TObject>>& GetChildren() const { return mChildren; }
+    // The children whose records follow the object's own, in order: its children, or, once
+    // they are frozen, the children it had then, wherever they have gone. An object
+    // carried from one parent into another (a weight put into a scale's pan) freezes both,
+    // so every record keeps the shape the room file gave it.
+    std::vector<TObject*> RecordChildren() const;
+    // Nothing when the record's children are frozen already.
+    void FreezeRecordChildren();
     StaticImage* GetImage() const { return mImage.get(); }
     DrawObject* GetHintEffect() const { return mHintEffect.get(); }
     const std::string& GetImageName() const { return mImageName; }
@@ -469,6 +476,8 @@ protected:
     std::vector<TObjectToolEntry> mToolEntries;
     std::vector<TObjectToolEntry> mEventToolEntries;
     std::vector<std::unique_ptr<TObject>> mChildren;
+    bool mRecordChildrenFrozen = false;
+    std::vector<TObject*> mRecordChildren;
     std::array<std::string, kTransitionCount> mTransitions;
     std::array<std::string, kTransitionCount> mToolTransitions;
     std::array<TTaskGroups, kMomentCount> mTasks;
@@ -505,3 +514,6 @@ protected:
 private:
     friend struct TObjectLoader;
 };
+
+// The objects of an owning list, in order.
+std::vector<TObject*> ObjectPointers(const std::vector<std::unique_ptr<TObject>>& objects);

@@ -14,6 +14,7 @@
 #include "gfx/cadr_image.h"
 #include "scene/executer.h"
 #include "scene/objects/object.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/scene_paths.h"
 
 namespace {
@@ -139,8 +140,6 @@ struct TObjectLoader {
             {"hpx", "", 0, &TObject::hintPointX},
             {"bx", "", 0, &TObject::sparkleOffsetX},
             {"by", "", 0, &TObject::sparkleOffsetY},
-            {"tcx", "", 0, &TObject::tcx},
-            {"tcy", "", 0, &TObject::tcy},
             {"drawz", "", std::nullopt, &TObject::drawLayer},
         };
         count = std::size(table);
@@ -214,9 +213,7 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
     size_t count = 0;
 
     const bool useFolder = XmlAttrBool(e, "udf", true);
-    std::string image = SafeAssetName(XmlAttrString(e, "name", ""), "object image");
-    if (!image.empty()) image = (useFolder && !folder.empty() ? folder : std::string("textures/")) + image;
-    o.mImageName = image;
+    o.mImageName = ObjectImageName(folder, useFolder, SafeAssetName(XmlAttrString(e, "name", ""), "object image"));
     o.mName = XmlAttrString(e, "id", "");
     for (const TransitionAttr& a : kTransitions) {
         (a.afterTool ? o.mToolTransitions : o.mTransitions)[a.transition] = XmlAttrString(e, a.name, "");
@@ -310,6 +307,9 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
     }
     o.mClickExecuter = o.mClickExecuterName.empty() ? nullptr : FindExecuter(o.mClickExecuterName);
     o.toolPower = XmlAttrFloat(e, "toolpower", -1.0f);
+    // Read after the start screen position, which therefore holds no rotation centre.
+    o.tcx = XmlAttrInt(e, "tcx", 0);
+    o.tcy = XmlAttrInt(e, "tcy", 0);
 
     int32_t sheet[4] = {0, 0, 0, 0};
     if (XmlAttrInt4(sheet, ".", e, "texrects")) {
