@@ -54,6 +54,8 @@ std::string Refused(const std::string& name) {
 }  // namespace
 
 std::string ResolvePath(const std::string& name) {
+    // The system would open the name only up to the NUL.
+    if (name.find('\0') != std::string::npos) return Refused(name);
     if (IsUserName(name)) {
         const std::string rest = name.substr(5);
         if (!StaysBelowItsFolder(rest)) return Refused(name);

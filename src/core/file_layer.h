@@ -6,8 +6,8 @@
 //
 // Names come from data files (pages, descriptions, stages, rooms), so every open resolves
 // through ResolvePath, which refuses a name that would leave its tree: one with a ".."
-// component, an absolute one, or one holding "assets/" anywhere but at its start (and, in
-// a "user:" name, a ".." component or an absolute rest). A refused name resolves to
+// component, an absolute one, one holding "assets/" anywhere but at its start or a NUL
+// byte anywhere (and, in a "user:" name, a ".." component or an absolute rest). A refused name resolves to
 // nothing, which no open accepts, with the log line "unsafe file name: <name>". A path the
 // code itself has resolved (the temporary file of a save) opens through OpenResolved.
 
