@@ -28,7 +28,8 @@ public:
     // Company folder + "/" + game folder: the save folder that "user:" names. Empty when
     // the company folder is, or when the game folder has no name yet.
     std::string GetUserFolder() const;
-    void CreateUserFolders();
+    // Creates the folders up to the save folder; answers whether the save folder is there.
+    bool CreateUserFolders();
     void CreateUserSubFolder(const std::string& name);
 
     // Switches the window between full screen and a window of the given size.

@@ -1,8 +1,10 @@
 #include "data/xml.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/file_layer.h"
 #include "core/global_context.h"
@@ -59,6 +61,52 @@ bool ScanSeparator(const char*& p, const std::string& separator) {
     }
     p = q;
     return true;
+}
+
+// Whether the elements nest deeper than the bound, with tags told apart the way TinyXML's
+// parser tells them (comments, CDATA, declarations and other "<!" or "<?" markup nest
+// nothing; a start tag ends at the first '>' outside a quoted value, "/>" ends an empty
+// one); text after a NUL byte is not parsed at all.
+bool NestsDeeperThan(std::string_view text, int32_t bound) {
+    text = text.substr(0, text.find('\0'));
+    const auto skipPast = [&text](size_t from, std::string_view end) {
+        const size_t at = text.find(end, from);
+        return at == std::string_view::npos ? text.size() : at + end.size();
+    };
+    int32_t depth = 0;
+    size_t i = text.find('<');
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        const unsigned char next = rest.size() > 1 ? static_cast<unsigned char>(rest[1]) : 0;
+        if (rest.starts_with("<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (next == '/') {
+            if (depth > 0) --depth;
+            i = skipPast(i + 2, ">");
+        } else if (next == '_' || next >= 127 || std::isalpha(next) != 0) {
+            char quote = 0;
+            bool empty = false;
+            for (++i; i < text.size(); ++i) {
+                const char c = text[i];
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    empty = text[i - 1] == '/';
+                    ++i;
+                    break;
+                }
+            }
+            if (!empty && ++depth > bound) return true;
+        } else {
+            i = skipPast(i + 1, ">");
+        }
+        i = text.find('<', i);
+    }
+    return false;
 }
 
 void SetLoadError(TiXmlDocument& document, int id) {
@@ -127,6 +175,14 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& name) {
     // a file ending in a lead byte would send it past the terminator into whatever memory
     // follows. A few more zero bytes stop it there, whatever the sequence's length.
     text.append(kParsePadding, '\0');
+    // TinyXML's parser recurses once per level of nesting: a deep enough file would run it
+    // off the stack.
+    if (NestsDeeperThan(text, kMaxXmlDepth)) {
+        LogPrintf(GetLog(), "XML file %s nests its elements deeper than %d levels: not read", name.c_str(),
+                  kMaxXmlDepth);
+        SetLoadError(document, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
+        return false;
+    }
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !document.Error();
 }

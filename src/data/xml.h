@@ -29,9 +29,14 @@ struct TFloatPair {
     float y = 0.0f;
 };
 
+// The deepest nesting of elements a document may have; no file of the game comes near.
+inline constexpr int32_t kMaxXmlDepth = 256;
+
 // Loads a file into the document: the name goes through the file layer, CR LF and lone
 // CR become LF, then the text is parsed. Errors are the document's own: "Failed to open
-// file" (missing file or short read) and "Error document empty." (empty file).
+// file" (missing file or short read) and "Error document empty." (empty file). A text
+// whose elements nest deeper than kMaxXmlDepth is not parsed: logged ("XML file <name>
+// nests its elements deeper than 256 levels: not read"), with TinyXML's element error.
 bool LoadXmlDocument(TiXmlDocument& document, const std::string& name);
 
 // A new document in the slot, loaded from the file; answers its first element (null when

@@ -276,8 +276,12 @@ void TBoardMahjong::RestartLevel() {
     }
     TUserInfo* profile = GetUserInfo();
     TModeProgress& progress = profile->GetCurrentModeProgress();
-    progress.flag1 = 1;
-    progress.flag3 = 1;
+    // A picture that did not load is no level in play: the profile keeps nothing of it.
+    const bool playable = mPicture.IsLoaded();
+    if (playable) {
+        progress.flag1 = 1;
+        progress.flag3 = 1;
+    }
     mState = kBoardPlaying;
     TRewardConnector& rewards = GetRewardStats();
     rewards.levelScore = 0;
@@ -288,7 +292,7 @@ void TBoardMahjong::RestartLevel() {
         mCompleteDetected = 1;
         OnLevelComplete(&mPicture);
     }
-    if (TMySettings* settings = GetSettings()) settings->SaveProfileNow();
+    if (TMySettings* settings = GetSettings(); settings != nullptr && playable) settings->SaveProfileNow();
     StartTimer();
     ShowErrorMarkers();
     LightErrorMarkers();

@@ -37,6 +37,10 @@ constexpr uint32_t kStrokeColour = 0xFF000000u;
 
 int32_t Trunc(float value) { return static_cast<int32_t>(std::trunc(value)); }
 
+void LogNotLoaded(const std::string& picturePath) {
+    LogPrintf(GetLog(), "picture %s did not load: it cannot be completed", picturePath.c_str());
+}
+
 // The picture's texture is a streaming ABGR8888 copy of the display surface. A fill, a
 // colour selection and a restore change a few regions of a picture that may be thousands
 // of pixels wide, so they upload only the rectangles they changed instead of making a new
@@ -216,7 +220,10 @@ bool TColorByNumber::LoadCommon(const std::string& picturePath, const std::strin
     mSelectedColor = 0;
     mProgressFile = "user:" + playerFolder + "/" + PathFileName(picturePath, true) + ".dat";
     Unload();
-    if (!ReadPictureXml(preview, picturePath)) return false;
+    if (!ReadPictureXml(preview, picturePath)) {
+        LogNotLoaded(picturePath);
+        return false;
+    }
 
     SDL_Surface* stroke = LoadSurface(nullptr, false, false, false, mStrokeName);
     SDL_Surface* index = LoadSurface(nullptr, false, false, false, mIndexName);
@@ -252,6 +259,8 @@ bool TColorByNumber::LoadCommon(const std::string& picturePath, const std::strin
     ComputeZoom();
     BuildColorList();
     KeepColorIndicesInList(picturePath);
+    mLoaded = mDisplaySurface != nullptr && !mRegions.empty();
+    if (!mLoaded) LogNotLoaded(picturePath);
     return true;
 }
 
@@ -287,6 +296,7 @@ void TColorByNumber::LoadPreview(const std::string& picturePath, const std::stri
 }
 
 void TColorByNumber::Unload() {
+    mLoaded = false;
     mComposed.Reset();
     mStoredProgress.reset();
     mRegions.clear();
@@ -577,7 +587,7 @@ void TColorByNumber::UpdateCompletedColors() {
 }
 
 bool TColorByNumber::IsComplete() const {
-    return std::all_of(mCompleted.begin(), mCompleted.end(), [](bool done) { return done; });
+    return mLoaded && std::all_of(mCompleted.begin(), mCompleted.end(), [](bool done) { return done; });
 }
 
 int32_t TColorByNumber::CountCompletedColors() const {
@@ -610,7 +620,7 @@ std::vector<uint8_t> TColorByNumber::ProgressRecord() const {
 }
 
 void TColorByNumber::SaveProgress(const std::string& fileName) {
-    if (fileName.empty()) return;
+    if (fileName.empty() || !mLoaded) return;
     TBufferBin buffer;
     const std::vector<uint8_t> record = ProgressRecord();
     for (uint8_t byte : record) buffer.WriteByte(byte);

@@ -170,6 +170,11 @@ public:
     void RestoreFilledRegions();
     void BuildColorList();
     void UpdateCompletedColors();
+    // Whether the last play or preview load gave a picture to paint: its description read,
+    // its index map loaded and at least one region. One that did not is never complete,
+    // and no progress is saved for it.
+    bool IsLoaded() const { return mLoaded; }
+    // Loaded, and every colour complete.
     bool IsComplete() const;
     int32_t CountCompletedColors() const;
     // The unfilled regions of the selected colour (else every unfilled region), shuffled.
@@ -177,6 +182,7 @@ public:
 
     // ---- progress -----------------------------------------------------------------------
     // Four bytes of the selected colour index, lowest first, then one byte per region.
+    // Nothing for a picture that did not load.
     void SaveProgress(const std::string& fileName);
     // A stored colour index outside the colour list becomes 0.
     void LoadProgress(const std::string& fileName);
@@ -317,6 +323,7 @@ private:
     int32_t mSelectedColor = 0;
     int32_t mErrorCount = 0;
     std::string mProgressFile;
+    bool mLoaded = false;
     // The record the progress file holds, as read or last written (none: no file was read
     // since the load). A release that leaves the record as the file holds it writes nothing.
     std::optional<std::vector<uint8_t>> mStoredProgress;

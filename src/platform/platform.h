@@ -2,6 +2,7 @@
 // The few operating-system services the engine needs, in one place.
 
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -17,6 +18,14 @@ bool PlatformSetCurrentDirectory(const std::string& path);
 bool PlatformMakeDirectory(const std::string& path);
 bool PlatformIsDirectory(const std::string& path);
 bool PlatformIsRegularFile(const std::string& path);
+// Whether anything stands at the path: a file, a folder, a link (even a dangling one).
+bool PlatformPathExists(const std::string& path);
+enum class TPlatformRenameResult { Renamed, TargetExists, Failed };
+// Renames without ever replacing what stands at the new path.
+TPlatformRenameResult PlatformRenameNoReplace(const std::string& from, const std::string& to);
+// The names in a folder, "." and ".." left out, in no particular order; empty when the
+// folder cannot be read.
+std::vector<std::string> PlatformFolderEntries(const std::string& path);
 
 // Size of the primary desktop; false (and 0, 0) when SDL video cannot tell.
 bool PlatformDesktopSize(int& width, int& height);

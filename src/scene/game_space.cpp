@@ -35,6 +35,7 @@ TGameSpace::~TGameSpace() {
 
 void TGameSpace::SetSpaceName(const std::string& name) {
     mSpaceName = name;
+    mSpacePathKnown = false;
     SetName(name);
 }
 
@@ -404,14 +405,16 @@ void TGameSpace::CollectHintables(std::vector<TObject*>& list) {
 }
 
 const std::string& TGameSpace::FullName() {
-    if (mFullName.empty()) {
-        std::string name = GetName();
-        for (const TGameSpace* space = mParentSpace; space != nullptr; space = space->mParentSpace) {
-            name = space->mSpaceName + "." + name;
-        }
-        mFullName = name;
-    }
+    if (mFullName.empty()) mFullName = mParentSpace != nullptr ? mParentSpace->SpacePath() + "." + GetName() : GetName();
     return mFullName;
+}
+
+const std::string& TGameSpace::SpacePath() {
+    if (!mSpacePathKnown) {
+        mSpacePath = mParentSpace != nullptr ? mParentSpace->SpacePath() + "." + mSpaceName : mSpaceName;
+        mSpacePathKnown = true;
+    }
+    return mSpacePath;
 }
 
 std::string TGameSpace::RootId() const {

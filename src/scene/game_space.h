@@ -243,6 +243,10 @@ public:
     void ApplySpaceFlagList(int32_t i, const TFlagGroups& list);
     // The id preceded by the names of the enclosing spaces: hall.desk.
     const std::string& FullName();
+    // The names of the enclosing spaces and this one's, outermost first, joined by ".":
+    // what the names of this space's pockets and objects are built on. Made from the
+    // parent's once and kept (a new name or parent makes it again).
+    const std::string& SpacePath();
     // The id of the outermost enclosing space that has one, else the own id.
     std::string RootId() const;
     TObject* FindParent(const TObject* object);
@@ -259,7 +263,10 @@ public:
     const std::string& GetSpaceName() const { return mSpaceName; }
     void SetSpaceName(const std::string& name);
     TGameSpace* GetParentSpace() const { return mParentSpace; }
-    void SetParentSpace(TGameSpace* parent) { mParentSpace = parent; }
+    void SetParentSpace(TGameSpace* parent) {
+        mParentSpace = parent;
+        mSpacePathKnown = false;
+    }
     TRoomController* GetController() const { return mController; }
     TEffector* GetOwnEffector() const { return mOwnEffector.get(); }
     void SetController(TRoomController* controller) { mController = controller; }
@@ -354,6 +361,8 @@ protected:
     std::unique_ptr<TEffector> mOwnEffector;
     TRoomController* mController = nullptr;
     std::string mFullName;
+    std::string mSpacePath;
+    bool mSpacePathKnown = false;
     std::string mSavedText;
     bool mTexturesLoaded = false;
     bool mSavedFlag = false;

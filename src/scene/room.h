@@ -129,6 +129,10 @@ protected:
 
 class TRoom : public TBaseRoom {
 public:
+    // Pockets within pockets, counted from the room: far beyond any room's need, and few
+    // enough that loading, drawing and saving them, which recurse, stay cheap.
+    static constexpr int32_t kMaxPocketDepth = 32;
+
     TRoom();
     ~TRoom() override;
 
@@ -231,7 +235,8 @@ public:
     const TPoint& GetHintPoint() const { return mHintPoint; }
 
 protected:
-    // The pockets of the element, nested ones through the pockets themselves.
+    // The pockets of the element, nested ones through the pockets themselves, at most
+    // kMaxPocketDepth deep: the pockets of a pocket that deep are not loaded (logged).
     void LoadPockets(const TiXmlElement* element);
     void BindAnimFiles(const std::vector<const TiXmlElement*>& roots);
     void LinkItemsToObjects();

@@ -181,6 +181,8 @@ void TMapWindow::OnMouseUp(const TWindowMouseEvent& event) {
 void TMapWindow::SelectTile(const TLayoutItem& tile) {
     // While the screen fades, a second click would ask for a second board window.
     if (GetWindowManager()->GetCurrentFader() != nullptr) return;
+    // A picture that did not load has nothing to paint and nothing to keep.
+    if (tile.IsMissing()) return;
     PlaySoundIfNamed("mapselectboard");
     TModeProgress* progress = GetModeProgress();
     progress->stageIndex = mCurrentPage;

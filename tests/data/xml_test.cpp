@@ -317,3 +317,55 @@ TEST_F(XmlLoadTest, LoadXmlFileReplacesTheSharedDocument) {
     EXPECT_EQ(LoadXmlFile("missing.xml"), nullptr);
     EXPECT_EQ(gGlobalContext.currentDocument, nullptr);
 }
+
+// TinyXML's parser recurses once per level: a document nested deeper than the bound is
+// refused before it is parsed, with a line naming it. Markup that nests nothing (comments,
+// CDATA, declarations, empty elements, quoted '<' and '>') does not count.
+TEST_F(XmlLoadTest, ADocumentNestedDeeperThanTheBoundIsRefusedBeforeParsing) {
+    const auto nested = [](int depth, const std::string& inside) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<a>";
+        text += inside;
+        for (int i = 0; i < depth; ++i) text += "</a>";
+        return text;
+    };
+    std::string flat = "<r>";
+    for (int i = 0; i < 2000; ++i) {
+        flat += "<!-- <a><a> --><![CDATA[<a><a>]]><?pi <a> ?><!DOCTYPE <a>><e v=\"<a>\" w='>'/><e x = \"1\" /><e></e>";
+    }
+    flat += "</r>";
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"at the bound", nested(kMaxXmlDepth, "text"), true},
+        {"one past the bound", nested(kMaxXmlDepth + 1, ""), false},
+        {"forty thousand levels", nested(40000, ""), false},
+        {"past the bound under a long flat part", "<r>" + flat.substr(3, flat.size() - 7) + nested(kMaxXmlDepth, "") + "</r>", false},
+        {"markup that nests nothing", flat, true},
+        {"levels closed as they open", [] {
+             std::string text = "<r>";
+             for (int i = 0; i < 10000; ++i) text += "<a><b/></a>";
+             return text + "</r>";
+         }(),
+         true},
+    };
+    const std::string refusal = "XML file deep.xml nests its elements deeper than 256 levels: not read\n";
+    size_t refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Box().WriteFile("assets/deep.xml", c.text);
+        TiXmlDocument document;
+        EXPECT_EQ(LoadXmlDocument(document, "deep.xml"), c.loads);
+        if (!c.loads) ++refused;
+        const std::string log = LogText();
+        size_t lines = 0;
+        for (size_t at = log.find(refusal); at != std::string::npos; at = log.find(refusal, at + 1)) ++lines;
+        EXPECT_EQ(lines, refused);
+    }
+    TiXmlDocument* slot = nullptr;
+    Box().WriteFile("assets/deep.xml", nested(40000, ""));
+    EXPECT_EQ(LoadXmlRoot("deep.xml", slot), nullptr);
+    EXPECT_EQ(slot, nullptr);
+}

@@ -219,6 +219,28 @@ TEST_F(BoardPlayTest, OpeningAFinishedPictureAgainEndsItAtOnce) {
     EXPECT_EQ(mScreens->completeResults.size(), 2u);
 }
 
+TEST_F(BoardPlayTest, ALevelWhosePictureDidNotLoadNeitherEndsNorSavesAnything) {
+    for (const char* missing : {"assets/pic/duo.xml", "assets/pic/img/duo.png"}) {
+        SCOPED_TRACE(missing);
+        WriteAssets();
+        ASSERT_TRUE(std::filesystem::remove(Box().Path(missing)));
+        const std::string profile = Box().ReadFile("Quorvane/Lumovex1/user1");
+        ASSERT_FALSE(profile.empty());
+        TBoardMahjong* board = Play(0, 0);
+        EXPECT_FALSE(board->GetPicture().IsLoaded());
+        EXPECT_FALSE(board->IsCompleteDetected());
+        EXPECT_FALSE(board->IsLevelCompleteHandled());
+        Click(OnRegion(0));
+        Run(3.0f);
+        EXPECT_EQ(board->GetLevelCompleteWindow(), nullptr);
+        EXPECT_EQ(GetRewardStats().levelEnds, 0);
+        EXPECT_EQ(Progress().flag1, 0);
+        EXPECT_EQ(Box().ReadFile("Quorvane/Lumovex1/user1"), profile);
+        EXPECT_FALSE(std::filesystem::exists(ProgressFile("duo")));
+        DetachBoard(board);
+    }
+}
+
 TEST_F(BoardPlayTest, AResumedPictureSelectsOnlyItsStoredColour) {
     // Colour 1 stored as selected, nothing filled.
     Box().WriteFile("Quorvane/Lumovex1/1/duo.dat", std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8));

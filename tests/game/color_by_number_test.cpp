@@ -1,6 +1,7 @@
 #include "game/color_by_number.h"
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "core/display.h"
@@ -450,11 +451,47 @@ TEST_F(ColorByNumberTest, APictureWithoutSizeKeepsASafeZoomAndRendersNothing) {
     EXPECT_EQ(mPicture->GetWidth(), kW);
     EXPECT_FLOAT_EQ(mPicture->GetZoom(), 1.0f);
 
-    // A missing description: no regions, complete, every click a miss.
+    // A missing description: no regions, every click a miss.
     TColorByNumber& p = Load();
     mPicture->LoadPicture("assets/pic/none.xml", "1");
     EXPECT_TRUE(p.GetRegions().empty());
-    EXPECT_TRUE(p.IsComplete());
+}
+
+// A picture with nothing to paint is not a finished one: whatever did not load, it is never
+// complete, for play or preview, and no click or save writes progress for it.
+TEST_F(ColorByNumberTest, APictureThatDidNotLoadIsNeverCompleteAndSavesNoProgress) {
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"no description", [] {}},
+        {"a description that does not parse", [this] { Box().WriteFile(kXml, "<picture"); }},
+        {"no regions", [this] { WritePicture({}); }},
+        {"no index map", [this] { WriteXml(DefaultRegions(), "pic/img/missing"); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool preview : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (preview ? ", preview" : ", play"));
+            std::filesystem::remove_all(Box().Path("assets/pic"));
+            MakePlayerFolder();
+            c.write();
+            TColorByNumber& p = Load(preview);
+            EXPECT_FALSE(p.IsLoaded());
+            p.UpdateCompletedColors();
+            EXPECT_FALSE(p.IsComplete());
+            for (const auto& region : p.GetRegions()) region->filled = true;
+            p.UpdateCompletedColors();
+            EXPECT_FALSE(p.IsComplete());
+            Click(1, 1);
+            p.SaveProgressIfChanged();
+            p.SaveProgress(p.GetProgressFileName());
+            EXPECT_FALSE(std::filesystem::exists(ProgressPath()));
+        }
+    }
+    // The whole picture is what counts as loaded.
+    WritePicture();
+    EXPECT_TRUE(Load().IsLoaded());
+    EXPECT_TRUE(Load(true).IsLoaded());
 }
 
 TEST_F(ColorByNumberTest, APreviewPaintsGreyOnAWorkerAndRendersOnTheMainThread) {

@@ -186,6 +186,38 @@ TEST_F(RoomLoadingTest, AnimationFilesFillTheAnimFileObjectsThenAddObjects) {
     EXPECT_EQ(room.GetEffectors()[0]->GetName(), "flap");
 }
 
+// Pockets nest at most kMaxPocketDepth deep below the room; the pockets of the deepest are
+// left out, with a line. Each dotted name is its parent's with its own after it.
+TEST_F(RoomLoadingTest, PocketsNestNoDeeperThanTheBound) {
+    const int32_t levels = TRoom::kMaxPocketDepth + 5;
+    std::string text = R"(<room><Common name="hall"/><pockets>)";
+    for (int32_t i = 1; i <= levels; ++i) {
+        text += "<pocket name=\"p" + std::to_string(i) + "\"><object id=\"o" + std::to_string(i) +
+                "\" x=\"1\" y=\"1\" w=\"5\" h=\"5\"/>";
+    }
+    for (int32_t i = 1; i <= levels; ++i) text += "</pocket>";
+    text += "</pockets></room>";
+    TRoom room;
+    Load(room, text);
+
+    const TRoom* space = &room;
+    std::string expected = "hall";
+    int32_t depth = 0;
+    while (!space->GetPockets().empty()) {
+        ASSERT_EQ(space->GetPockets().size(), 1u);
+        TPocket* pocket = space->GetPockets()[0].get();
+        ++depth;
+        expected += ".p" + std::to_string(depth);
+        EXPECT_EQ(pocket->FullName(), expected);
+        ASSERT_EQ(pocket->GetObjects().size(), 1u);
+        EXPECT_EQ(pocket->GetObjects()[0]->GetFullName(), expected + ".o" + std::to_string(depth));
+        space = pocket;
+    }
+    EXPECT_EQ(depth, TRoom::kMaxPocketDepth);
+    EXPECT_NE(Box().ReadFile("Quorvane/Lumovex1/log.txt").find("pockets in " + expected + " nest deeper than 32: not loaded"),
+              std::string::npos);
+}
+
 TEST_F(RoomLoadingTest, AFileThatDoesNotLoadLeavesTheRoomEmpty) {
     TRoom room;
     room.LoadFile("rooms/none.xml");

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "game/profile_keys.h"
+#include "platform/utf.h"
 #include "screens/screens_fixture.h"
 #include "ui/my_button.h"
 #include "ui/point_page_shower.h"
@@ -298,6 +299,38 @@ TEST_F(MapWindowTest, ANewRendererReloadsTheControlsAsWellAsThePreviews) {
     EXPECT_FALSE(tiles[0]->IsUploaded());
     LoadPreviews();
     EXPECT_TRUE(tiles[0]->IsUploaded());
+}
+
+TEST_F(MapWindowTest, ATileWhosePictureDidNotLoadSaysItIsMissingAndOpensNoBoard) {
+    SetPreviewLoader([](TColorByNumber& picture, const std::string& path, const std::string& folder) {
+        picture.LoadPreview(path == "pictures/balloon.xml" ? "pictures/gone.xml" : path, folder);
+    });
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    const auto& tiles = map->GetTiles().ShownGroup();
+    LoadPreviews();
+    ASSERT_TRUE(tiles[0]->IsUploaded());
+    EXPECT_TRUE(tiles[0]->IsMissing());
+    EXPECT_FALSE(tiles[0]->IsComplete());
+    EXPECT_FALSE(tiles[1]->IsMissing());
+    EXPECT_EQ(Utf16ToUtf8(GetTerminology()->GetTextW("MapPictureMissing")), "Picture missing");
+
+    // The text's own colour is on the first card and on no other.
+    const std::vector<uint32_t> pixels = DrawScreen("map_missing");
+    const auto textPixels = [&pixels](int32_t left, int32_t top) {
+        int32_t count = 0;
+        for (int32_t y = top; y < top + TLayoutItem::kSize; ++y) {
+            for (int32_t x = left; x < left + TLayoutItem::kSize; ++x) count += (PixelAt(pixels, x, y) & 0xFFFFFF) == 0x5A4A3A;
+        }
+        return count;
+    };
+    EXPECT_GT(textPixels(223, 140), 20);
+    EXPECT_EQ(textPixels(463, 140), 0);
+
+    controltest::Send(kMsgMotion, 0, 300, 200);
+    controltest::Send(kMsgLeftDown, 1, 300, 200);
+    controltest::Send(kMsgLeftUp, 1, 300, 200);
+    EXPECT_EQ(GetModeProgress()->levelIndex, -1);
+    EXPECT_EQ(Manager()->GetCurrentFader(), nullptr);
 }
 
 TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {

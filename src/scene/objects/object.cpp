@@ -365,13 +365,7 @@ TGameSpace* TObject::GetRootOwner() const {
     return space;
 }
 
-std::string TObject::GetFullName() const {
-    std::string name = mName;
-    for (const TGameSpace* space = mOwner; space != nullptr; space = space->GetParentSpace()) {
-        name = space->GetSpaceName() + "." + name;
-    }
-    return name;
-}
+std::string TObject::GetFullName() const { return mOwner != nullptr ? mOwner->SpacePath() + "." + mName : mName; }
 
 const std::string& TObject::GetStateKey() {
     if (mStateKey.empty()) mStateKey = GetFullName();
