@@ -46,8 +46,10 @@ void RunFrame() {
         SDL_RenderPresent(renderer->GetRenderer());
     }
     // Without a present that waits for the display, an idle game would draw the same frame
-    // as fast as a core allows.
-    pacer.EndPass(drawn && renderer->HasVsync());
+    // as fast as a core allows; the pacer watches whether presents do wait.
+    pacer.EndPass(!drawn                 ? TFramePacer::TPresent::kNone
+                  : renderer->HasVsync() ? TFramePacer::TPresent::kMayWait
+                                         : TFramePacer::TPresent::kReturnsAtOnce);
 }
 
 bool DispatchAppMessage(const TAppMessage& original) {

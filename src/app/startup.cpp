@@ -7,6 +7,7 @@
 #include "core/environment.h"
 #include "core/file_layer.h"
 #include "app/frame_loop.h"
+#include "app/frame_pacer.h"
 #include "app/game_app.h"
 #include "core/global_context.h"
 #include "core/log.h"
@@ -92,6 +93,7 @@ bool StartGame() {
         LogPrintf(GetLog(), "cannot create a renderer, exiting");
         return false;
     }
+    GetFramePacer().SetRefreshRate(GetWindowRefreshRate(gWindow));
     env->SetWindow(gWindow);
 
     InitGame();

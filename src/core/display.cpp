@@ -92,6 +92,13 @@ bool WindowIsFullscreen() {
 }
 }  // namespace
 
+int32_t GetWindowRefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int index = window != nullptr ? SDL_GetWindowDisplayIndex(window) : -1;
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 int32_t GetScreenWidth() { return WindowIsFullscreen() ? gDisplay.realWidth : gDisplay.windowedWidth; }
 int32_t GetScreenHeight() { return WindowIsFullscreen() ? gDisplay.realHeight : gDisplay.windowedHeight; }
 

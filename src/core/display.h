@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+struct SDL_Window;
+
 struct TDisplaySizes {
     int32_t baseWidth = 1366;
     int32_t baseHeight = 768;
@@ -60,3 +62,5 @@ void SetBaseSize(int32_t width, int32_t height);
 std::string GetResolutionFolder();
 int32_t GetScreenWidth();
 int32_t GetScreenHeight();
+// The refresh rate of the display the window is on, in Hz; 0 when SDL does not know it.
+int32_t GetWindowRefreshRate(SDL_Window* window);
