@@ -105,7 +105,7 @@ void UpdateFrame(float dt) {
 void DrawFrame() {
     TRenderer* renderer = GetRenderer();
     if (renderer == nullptr || !renderer->IsValid()) return;
-    SDL_RenderSetScale(renderer->GetRenderer(), gDisplay.scaleX, gDisplay.scaleY);
+    LayOutFrame(renderer->GetRenderer());
     GetWindowManager()->Draw();
     DrawGameCursor();
 }
