@@ -1,5 +1,7 @@
 #include "support/x_screen.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
@@ -33,6 +35,34 @@ bool ReadXScreen(const std::string& display, TScreenImage& image) {
     XDestroyImage(shot);
     XCloseDisplay(x);
     return true;
+}
+
+namespace {
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
+bool ReadXGeometry(const std::string& display, unsigned long window, TXGeometry& geometry) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return false;
+    // A window that has gone raises an error, which must not end the test program.
+    auto* previous = XSetErrorHandler(IgnoreXErrors);
+    XWindowAttributes attributes{};
+    Window child = 0;
+    bool read = XGetWindowAttributes(x, window, &attributes) != 0 &&
+                XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &geometry.x, &geometry.y, &child) != 0;
+    geometry.width = attributes.width;
+    geometry.height = attributes.height;
+    XSync(x, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(x);
+    return read;
+}
+
+unsigned long XWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<unsigned long>(info.info.x11.window);
 }
 
 void KeepGlDriversLoaded() {
