@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,10 @@ struct TScreenCase {
     int height;
     bool windowManager;
 };
+
+void PrintTo(const TScreenCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << (c.windowManager ? " under openbox" : " without a window manager");
+}
 
 std::string CaseName(const ::testing::TestParamInfo<TScreenCase>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
