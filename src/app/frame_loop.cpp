@@ -46,8 +46,10 @@ void RunFrame() {
         SDL_RenderPresent(renderer->GetRenderer());
     }
     // Without a present that waits for the display, an idle game would draw the same frame
-    // as fast as a core allows.
-    pacer.EndPass(drawn && renderer->HasVsync());
+    // as fast as a core allows; the pacer watches whether presents do wait.
+    pacer.EndPass(!drawn                 ? TFramePacer::TPresent::kNone
+                  : renderer->HasVsync() ? TFramePacer::TPresent::kMayWait
+                                         : TFramePacer::TPresent::kReturnsAtOnce);
 }
 
 bool DispatchAppMessage(const TAppMessage& original) {
@@ -103,7 +105,7 @@ void UpdateFrame(float dt) {
 void DrawFrame() {
     TRenderer* renderer = GetRenderer();
     if (renderer == nullptr || !renderer->IsValid()) return;
-    SDL_RenderSetScale(renderer->GetRenderer(), gDisplay.scaleX, gDisplay.scaleY);
+    LayOutFrame(renderer->GetRenderer());
     GetWindowManager()->Draw();
     DrawGameCursor();
 }
