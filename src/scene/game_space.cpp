@@ -25,7 +25,7 @@
 TGameSpace::TGameSpace() : mController(GetEngineContext().roomController) { mThirdTween.SetValue(1.0f); }
 
 TGameSpace::~TGameSpace() {
-    mRecordObjects.clear();
+    mRecordObjects.Clear();
     mObjects.clear();
     mEffectorReferences.clear();
     mEffectors.clear();
@@ -51,8 +51,7 @@ void TGameSpace::Reset(bool deleteAll) {
     mStateFlag = false;
     mEffectorReferences.clear();
     if (!deleteAll) return;
-    mRecordObjectsFrozen = false;
-    mRecordObjects.clear();
+    mRecordObjects.Clear();
     mObjects.clear();
     mEffectors.clear();
     mHeldTool = nullptr;
@@ -154,15 +153,6 @@ void TGameSpace::SaveObjectsState(TBaseBuffer& buffer) {
 void TGameSpace::LoadObjectsState(TBaseBuffer& buffer) {
     // A record may carry a top-level object into another one: the list is taken first.
     for (TObject* object : RecordObjects()) RestoreObjectRecord(*object, buffer);
-}
-
-std::vector<TObject*> TGameSpace::RecordObjects() const {
-    return mRecordObjectsFrozen ? mRecordObjects : ObjectPointers(mObjects);
-}
-
-void TGameSpace::FreezeRecordObjects() {
-    if (!mRecordObjectsFrozen) mRecordObjects = ObjectPointers(mObjects);
-    mRecordObjectsFrozen = true;
 }
 
 bool TGameSpace::ReadStateRecord(TBaseBuffer& buffer, TBaseBuffer& record, const std::string& owner) {
@@ -440,8 +430,7 @@ void TGameSpace::ReleaseObjects(bool deleteAll) {
     // The references point into objects that go now.
     mEffectorReferences.clear();
     // Objects carried into others go with them.
-    mRecordObjectsFrozen = false;
-    mRecordObjects.clear();
+    mRecordObjects.Clear();
     for (auto& object : mObjects) object->ReleaseAll();
     if (deleteAll) {
         mObjects.clear();
