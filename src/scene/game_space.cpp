@@ -356,13 +356,15 @@ bool TGameSpace::Contains(int32_t px, int32_t py) const { return px >= x && px <
 void TGameSpace::LoadEffectors(const TiXmlElement* element) {
     std::vector<const TiXmlElement*> children;
     XmlChildElements(element, "effector", children);
+    if (children.empty()) return;
+    // The names the objects give; a copy's name replaces the one its object gave.
+    std::vector<std::string*> references;
+    CollectEffectorReferences(references);
     for (const TiXmlElement* child : children) {
         std::unique_ptr<TEffector> effector = CreateSceneEffector(XmlAttrString(child, "type", ""));
         if (!effector) continue;
         effector->LoadFromXml(child);
         const std::string name = effector->GetName();
-        std::vector<std::string*> references;
-        CollectEffectorReferences(references);
         int32_t n = static_cast<int32_t>(std::count_if(references.begin(), references.end(),
                                                        [&](const std::string* r) { return *r == name; }));
         // Each further object that names the effector gets a copy of its own: the first of
