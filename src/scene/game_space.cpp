@@ -25,7 +25,7 @@
 TGameSpace::TGameSpace() : mController(GetEngineContext().roomController) { mThirdTween.SetValue(1.0f); }
 
 TGameSpace::~TGameSpace() {
-    mRecordObjects.clear();
+    mRecordObjects.Clear();
     mObjects.clear();
     mEffectorReferences.clear();
     mEffectors.clear();
@@ -51,8 +51,7 @@ void TGameSpace::Reset(bool deleteAll) {
     mStateFlag = false;
     mEffectorReferences.clear();
     if (!deleteAll) return;
-    mRecordObjectsFrozen = false;
-    mRecordObjects.clear();
+    mRecordObjects.Clear();
     mObjects.clear();
     mEffectors.clear();
     mHeldTool = nullptr;
@@ -154,15 +153,6 @@ void TGameSpace::SaveObjectsState(TBaseBuffer& buffer) {
 void TGameSpace::LoadObjectsState(TBaseBuffer& buffer) {
     // A record may carry a top-level object into another one: the list is taken first.
     for (TObject* object : RecordObjects()) RestoreObjectRecord(*object, buffer);
-}
-
-std::vector<TObject*> TGameSpace::RecordObjects() const {
-    return mRecordObjectsFrozen ? mRecordObjects : ObjectPointers(mObjects);
-}
-
-void TGameSpace::FreezeRecordObjects() {
-    if (!mRecordObjectsFrozen) mRecordObjects = ObjectPointers(mObjects);
-    mRecordObjectsFrozen = true;
 }
 
 bool TGameSpace::ReadStateRecord(TBaseBuffer& buffer, TBaseBuffer& record, const std::string& owner) {
@@ -366,13 +356,15 @@ bool TGameSpace::Contains(int32_t px, int32_t py) const { return px >= x && px <
 void TGameSpace::LoadEffectors(const TiXmlElement* element) {
     std::vector<const TiXmlElement*> children;
     XmlChildElements(element, "effector", children);
+    if (children.empty()) return;
+    // The names the objects give; a copy's name replaces the one its object gave.
+    std::vector<std::string*> references;
+    CollectEffectorReferences(references);
     for (const TiXmlElement* child : children) {
         std::unique_ptr<TEffector> effector = CreateSceneEffector(XmlAttrString(child, "type", ""));
         if (!effector) continue;
         effector->LoadFromXml(child);
         const std::string name = effector->GetName();
-        std::vector<std::string*> references;
-        CollectEffectorReferences(references);
         int32_t n = static_cast<int32_t>(std::count_if(references.begin(), references.end(),
                                                        [&](const std::string* r) { return *r == name; }));
         // Each further object that names the effector gets a copy of its own: the first of
@@ -440,8 +432,7 @@ void TGameSpace::ReleaseObjects(bool deleteAll) {
     // The references point into objects that go now.
     mEffectorReferences.clear();
     // Objects carried into others go with them.
-    mRecordObjectsFrozen = false;
-    mRecordObjects.clear();
+    mRecordObjects.Clear();
     for (auto& object : mObjects) object->ReleaseAll();
     if (deleteAll) {
         mObjects.clear();

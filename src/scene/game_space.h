@@ -281,8 +281,8 @@ public:
     // The top-level objects whose records the space's record holds, in order: its objects,
     // or, once frozen (before a top-level object is carried into another one), the objects
     // it had then, wherever they have gone.
-    std::vector<TObject*> RecordObjects() const;
-    void FreezeRecordObjects();
+    std::vector<TObject*> RecordObjects() const { return mRecordObjects.Of(mObjects); }
+    void FreezeRecordObjects() { mRecordObjects.Freeze(mObjects); }
     const std::vector<std::unique_ptr<TEffector>>& GetEffectors() const { return mEffectors; }
     const std::vector<TItemToFind>& GetItemsToFind() const { return mItemsToFind; }
     TTool* GetHeldTool() const { return mHeldTool; }
@@ -370,8 +370,7 @@ protected:
     TTool* mHeldTool = nullptr;
     TObject* mClickedObject = nullptr;
     std::vector<std::unique_ptr<TObject>> mObjects;
-    bool mRecordObjectsFrozen = false;
-    std::vector<TObject*> mRecordObjects;
+    TRecordedObjects mRecordObjects;
     std::vector<TItemToFind> mItemsToFind;
     int32_t mClipRect[4] = {0, 0, 0, 0};
     int32_t mVirtualWidth = 0;

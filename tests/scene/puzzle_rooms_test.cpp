@@ -131,7 +131,7 @@ protected:
     }
     // The room file of the tests' rooms folder, loaded as the game loads a room, shown.
     void Open(const std::string& file) {
-        const std::string text = testsupport::ReadWholeFile(std::string(LUMOVEX_SOURCE_DIR) + "/tests/scene/rooms/" + file);
+        const std::string text = TestRoomText(file);
         ASSERT_FALSE(text.empty()) << file;
         Box().WriteFile("assets/rooms/" + file, text);
         room = std::make_unique<TRoom>();

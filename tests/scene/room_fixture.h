@@ -98,8 +98,7 @@ protected:
     }
     // Loads the room file of the tests' rooms folder (tests/scene/rooms/<file>).
     void LoadFixture(TRoom& room, const std::string& file) {
-        const std::string text =
-            testsupport::ReadWholeFile(std::string(LUMOVEX_SOURCE_DIR) + "/tests/scene/rooms/" + file);
+        const std::string text = TestRoomText(file);
         ASSERT_FALSE(text.empty()) << file;
         Load(room, text, "rooms/" + file);
     }

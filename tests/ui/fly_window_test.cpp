@@ -46,6 +46,11 @@ protected:
         return mWindow.get();
     }
     int32_t CentreX() const { return mWindow->GetX() + mWindow->GetWidth() / 2; }
+    // A press and a release at a screen point, through the window manager.
+    static void ClickAt(int32_t x, int32_t y) {
+        controltest::Send(kMsgLeftDown, 1, x, y);
+        controltest::Send(kMsgLeftUp, 1, x, y);
+    }
     int32_t CentreY() const { return mWindow->GetY() + mWindow->GetHeight() / 2; }
     // Updates in steps of 1/8 s, which add up without rounding.
     void Run(float seconds) {
@@ -161,15 +166,7 @@ TEST_F(FlyWindowTest, AClickWhileTheDialogFliesInReachesNeitherItNorTheScreenBel
     ASSERT_EQ(window->GetState(), kFlyIn);
     mLog.clear();
     // On its button, half way down.
-    TAppMessage down;
-    down.type = kMsgLeftDown;
-    down.param = 1;
-    down.x = window->GetX() + 85;
-    down.y = window->GetY() + 45;
-    manager->DispatchEvent(down);
-    TAppMessage up = down;
-    up.type = kMsgLeftUp;
-    manager->DispatchEvent(up);
+    ClickAt(window->GetX() + 85, window->GetY() + 45);
     EXPECT_EQ(window->GetState(), kFlyIn);
     EXPECT_EQ(mLog, TCallLog{});
     std::erase(below, "S update");
@@ -217,15 +214,7 @@ TEST_F(FlyWindowTest, TheManagerRemovesAndDeletesTheWindowOnceItHasFlownOut) {
     for (int i = 0; i < 40; ++i) manager->Update(0.016f);
     ASSERT_EQ(window->GetState(), kFlyShown);
     // A click on its button, now that it stays.
-    TAppMessage down;
-    down.type = kMsgLeftDown;
-    down.param = 1;
-    down.x = 683 - 100 + 85;
-    down.y = 384 - 50 + 45;
-    manager->DispatchEvent(down);
-    TAppMessage up = down;
-    up.type = kMsgLeftUp;
-    manager->DispatchEvent(up);
+    ClickAt(683 - 100 + 85, 384 - 50 + 45);
     EXPECT_EQ(window->GetState(), kFlyOut);
     for (int i = 0; i < 40 && !destroyed; ++i) manager->Update(0.016f);
     EXPECT_TRUE(destroyed);

@@ -313,20 +313,23 @@ bool TObject::RemoveChild(TObject* child) {
     return false;
 }
 
-std::vector<TObject*> ObjectPointers(const std::vector<std::unique_ptr<TObject>>& objects) {
-    std::vector<TObject*> pointers;
-    pointers.reserve(objects.size());
-    for (const auto& object : objects) pointers.push_back(object.get());
-    return pointers;
+std::vector<TObject*> TRecordedObjects::Of(const std::vector<std::unique_ptr<TObject>>& owned) const {
+    if (mFrozen) return mFrozenList;
+    std::vector<TObject*> objects;
+    objects.reserve(owned.size());
+    for (const auto& object : owned) objects.push_back(object.get());
+    return objects;
 }
 
-std::vector<TObject*> TObject::RecordChildren() const {
-    return mRecordChildrenFrozen ? mRecordChildren : ObjectPointers(mChildren);
+void TRecordedObjects::Freeze(const std::vector<std::unique_ptr<TObject>>& owned) {
+    if (mFrozen) return;
+    mFrozenList = Of(owned);
+    mFrozen = true;
 }
 
-void TObject::FreezeRecordChildren() {
-    if (!mRecordChildrenFrozen) mRecordChildren = ObjectPointers(mChildren);
-    mRecordChildrenFrozen = true;
+void TRecordedObjects::Clear() {
+    mFrozen = false;
+    mFrozenList.clear();
 }
 
 bool TObject::ContainsObject(const TObject* object) const {
@@ -394,8 +397,7 @@ void TObject::ReleaseAll() {
     mHintEffect.reset();
     mImage.reset();
     mHitChild = nullptr;
-    mRecordChildrenFrozen = false;
-    mRecordChildren.clear();
+    mRecordChildren.Clear();
     // Children go one by one, each through its own destructor; a child's destructor may
     // still look at this list.
     while (!mChildren.empty()) {
