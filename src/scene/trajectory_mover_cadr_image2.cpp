@@ -226,7 +226,9 @@ void LoadTrajectoryMoverCadrImage2(const TiXmlElement* element, TrajectoryMoverC
     mover.mOffsetX = XmlAttrInt(element, "offx", 0);
     const float factor =
         FitFactor(XmlAttrFloat(element, "w", 0.0f), XmlAttrFloat(element, "h", 0.0f), fitWidth, fitHeight);
-    mover.mScale = XmlAttrFloat(element, "scale", 1.0f) * factor;
+    // A tiny fitted size makes a huge factor: the product is kept a factor as well.
+    const float bound = static_cast<float>(kMaxXmlFactor);
+    mover.mScale = std::clamp(XmlAttrFloat(element, "scale", 1.0f, kXmlFactors) * factor, -bound, bound);
 
     mover.SetTag(XmlAttrInt(element, "id", 0));
     const float moveTime = XmlAttrFloat(element, "movetime", 0.0f);
