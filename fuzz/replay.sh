@@ -15,34 +15,16 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 
 jobs_max="${LUMOVEX_FUZZ_JOBS:-$(nproc)}"
-bash scripts/deps.sh
-CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMOVEX_FUZZ=ON >/dev/null
-cmake --build build/fuzz -j "$jobs_max"
+source fuzz/common.sh
+fuzz_build
 
 work="$root/build/fuzz/fuzz/replay"
-assets="$root/build/fuzz/assets"
 rm -rf "$work"
 mkdir -p "$work/logs"
 
-# name <TAB> program <TAB> seed globs, as fuzz/CMakeLists.txt wrote them.
 declare -A program globs
 names=()
-while IFS=$'\t' read -r name binary patterns; do
-  [ -n "$name" ] || continue
-  program[$name]="$binary"
-  globs[$name]="$patterns"
-  names+=("$name")
-done <"$root/build/fuzz/fuzz/targets.txt"
-if [ $# -gt 0 ]; then
-  for name in "$@"; do
-    if [ -z "${program[$name]:-}" ]; then
-      echo "no fuzz target \"$name\"; there are: ${names[*]}" >&2
-      exit 2
-    fi
-  done
-  names=("$@")
-fi
+fuzz_targets "$@"
 
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
@@ -54,14 +36,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 # The seeds a fuzz run starts from (committed, staged and written), and their hostile copies.
 for name in "${names[@]}"; do
   seeds="$work/$name/seeds"
-  mkdir -p "$seeds"
-  if [ -d "fuzz/seeds/$name" ]; then cp fuzz/seeds/"$name"/* "$seeds"/ 2>/dev/null || true; fi
-  for pattern in ${globs[$name]}; do
-    for file in "$assets"/$pattern; do
-      [ -f "$file" ] && cp "$file" "$seeds/asset_$(echo "${file#"$assets"/}" | tr '/' '_')"
-    done
-  done
-  LUMOVEX_FUZZ_SEEDS="$seeds" "${program[$name]}" >"$work/logs/$name.seeds.log" 2>&1
+  fuzz_seeds "$name" "$seeds" "$work/logs/$name.seeds.log"
   find "$seeds" -type f -print0 | sort -z |
     xargs -0 -r "$root/build/fuzz/fuzz/bin/hostile_numbers" "$work/$name/crafted" >/dev/null
 done
