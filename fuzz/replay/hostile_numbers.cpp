@@ -6,32 +6,36 @@
 //   hostile_numbers <output folder> <file.xml>...
 //
 // For every element kind (its name and its "type") and numeric attribute the files hold,
-// the first file that has that pair gives, for each value, "<file>.<attribute>.<value>.xml"
-// with that attribute's numbers replaced, and "<file>.all.<value>.xml" with every number
-// replaced; so files of one shape (the pictures) do not repeat each other. Files that do
-// not parse are left out. Prints the number of files written.
+// the first file that has that pair gives "<file>.<attribute>.<value>.xml" with that
+// attribute's numbers replaced, and "<file>.all.<value>.xml" with every number replaced;
+// so files of one shape (the pictures) do not repeat each other. Files that do not parse
+// are left out. Prints the number of files written.
 
 #include <tinyxml.h>
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Past the 32-bit range either way, not a number, and far past any screen or count.
-const std::pair<const char*, const char*> kValues[] = {
-    {"2147483648", "over"}, {"-2147483649", "under"}, {"nan", "nan"}, {"1e15", "huge"}};
+// Past the 32-bit range either way, not a number, and far past any screen or count. An
+// integer reader takes 1e15 for 1 and a float reader treats it as it treats 2147483648, so
+// it serves only where every number is set at once.
+struct THostileValue {
+    const char* text;
+    const char* label;
+    bool alone;  // also set one attribute name at a time
+};
+const THostileValue kValues[] = {
+    {"2147483648", "over", true}, {"-2147483649", "under", true}, {"nan", "nan", true}, {"1e15", "huge", false}};
 
 bool IsSeparator(char c) {
     return c == ',' || c == ';' || c == ':' || c == '+' || c == '-' || c == '.' ||
@@ -165,10 +169,11 @@ int main(int argc, char** argv) {
         });
         if (names.empty()) continue;
         const std::string stem = from.filename().string();
-        for (const auto& [value, label] : kValues) {
-            written += Write(from, folder / (stem + ".all." + label + ".xml"), "", value);
+        for (const THostileValue& value : kValues) {
+            written += Write(from, folder / (stem + ".all." + value.label + ".xml"), "", value.text);
+            if (!value.alone) continue;
             for (const std::string& name : names) {
-                written += Write(from, folder / (stem + "." + Tag(name) + "." + label + ".xml"), name, value);
+                written += Write(from, folder / (stem + "." + Tag(name) + "." + value.label + ".xml"), name, value.text);
             }
         }
     }
