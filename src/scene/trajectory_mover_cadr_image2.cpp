@@ -16,7 +16,8 @@ float FitFactor(float w, float h, float fitWidth, float fitHeight) {
         const float byHeight = fitHeight / h;
         factor = factor > 0.0f ? std::min(factor, byHeight) : byHeight;
     }
-    return factor > 0.0f ? factor : 1.0f;
+    // A tiny size makes a huge factor, which the picture's moves are multiplied by too.
+    return factor > 0.0f ? std::min(factor, static_cast<float>(kMaxXmlFactor)) : 1.0f;
 }
 
 float At(const std::vector<float>& list, size_t i) { return i < list.size() ? list[i] : 0.0f; }
@@ -226,7 +227,7 @@ void LoadTrajectoryMoverCadrImage2(const TiXmlElement* element, TrajectoryMoverC
     mover.mOffsetX = XmlAttrInt(element, "offx", 0);
     const float factor =
         FitFactor(XmlAttrFloat(element, "w", 0.0f), XmlAttrFloat(element, "h", 0.0f), fitWidth, fitHeight);
-    // A tiny fitted size makes a huge factor: the product is kept a factor as well.
+    // The product of two factors is kept a factor as well.
     const float bound = static_cast<float>(kMaxXmlFactor);
     mover.mScale = std::clamp(XmlAttrFloat(element, "scale", 1.0f, kXmlFactors) * factor, -bound, bound);
 
