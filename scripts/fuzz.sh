@@ -20,32 +20,15 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 
-bash scripts/deps.sh
-CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMOVEX_FUZZ=ON >/dev/null
-cmake --build build/fuzz
+source fuzz/common.sh
+fuzz_build
 
 work="$root/build/fuzz/fuzz"
 mkdir -p "$work/corpus" "$work/seeds" "$work/artifacts" "$work/logs"
 
-# name <TAB> program <TAB> seed globs, as fuzz/CMakeLists.txt wrote them.
 declare -A program globs
 names=()
-while IFS=$'\t' read -r name binary patterns; do
-  [ -n "$name" ] || continue
-  program[$name]="$binary"
-  globs[$name]="$patterns"
-  names+=("$name")
-done <"$work/targets.txt"
-if [ $# -gt 0 ]; then
-  for name in "$@"; do
-    if [ -z "${program[$name]:-}" ]; then
-      echo "no fuzz target \"$name\"; there are: ${names[*]}" >&2
-      exit 2
-    fi
-  done
-  names=("$@")
-fi
+fuzz_targets "$@"
 
 # Sandboxes (and the fsync of every save) are far cheaper in memory.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
@@ -54,20 +37,7 @@ if [ -x /usr/bin/llvm-symbolizer-14 ]; then export ASAN_SYMBOLIZER_PATH=/usr/bin
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
-prepare_seeds() {
-  local name="$1" seeds="$work/seeds/$1" pattern file
-  rm -rf "$seeds"
-  mkdir -p "$seeds"
-  if [ -d "fuzz/seeds/$name" ]; then cp fuzz/seeds/"$name"/* "$seeds"/ 2>/dev/null || true; fi
-  for pattern in ${globs[$name]}; do
-    for file in build/fuzz/assets/$pattern; do
-      [ -f "$file" ] && cp "$file" "$seeds/asset_$(echo "${file#build/fuzz/assets/}" | tr '/' '_')"
-    done
-  done
-  LUMOVEX_FUZZ_SEEDS="$seeds" "${program[$name]}" >"$work/logs/$name.seeds.log" 2>&1
-}
-
-for name in "${names[@]}"; do prepare_seeds "$name"; done
+for name in "${names[@]}"; do fuzz_seeds "$name" "$work/seeds/$name" "$work/logs/$name.seeds.log"; done
 
 # At most one target a core at a time: all at once on a busy machine starves them, and a
 # starved target is killed by the outer limit and reported as a fault it does not have.

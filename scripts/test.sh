@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test flavour (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test, then runs every fuzz target briefly.
+# UndefinedBehaviorSanitizer) and runs every test, then runs every fuzz target briefly and
+# replays hostile numbers through them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -31,3 +32,7 @@ ctest --output-on-failure -j "$(nproc)" -R '^(Al|Sound|SilentSound|DefaultDevice
 cd ../..
 fuzz_seconds="${LUMOVEX_FUZZ_SECONDS:-10}"
 if [ "$fuzz_seconds" -gt 0 ]; then bash scripts/fuzz.sh "$fuzz_seconds"; fi
+
+# Every seed, and copies of the XML seeds with hostile numbers, once through every target
+# on the same build: any report of undefined behaviour fails.
+bash fuzz/replay.sh

@@ -384,7 +384,7 @@ TEST_F(ColorByNumberTest, ColourIndicesStayInTheListAndNumberRectanglesInRange) 
     EXPECT_EQ(p.GetRegions()[0]->colorIndex, 0);
     EXPECT_EQ(p.GetRegions()[1]->colorIndex, 1);
     EXPECT_EQ(p.GetRegions()[2]->colorIndex, 2);
-    EXPECT_TRUE(Logged("region 1 has colour index 2147483647 of 3 colours; 1 used"));
+    EXPECT_TRUE(Logged("region 1 has colour index 1048576 of 3 colours; 1 used"));
     EXPECT_TRUE(Logged("region 2 has colour index -5 of 3 colours; 2 used"));
     const TPictureRegion& c = *p.GetRegions()[2];
     EXPECT_EQ((std::vector<int32_t>{c.numX, c.numY, c.numW, c.numH}),

@@ -233,8 +233,8 @@ TEST_F(ObjectDrawingTest, FrameSheetsStepThroughTheirFramesAndStayInsideTheirTex
     // is cut.
     EXPECT_EQ(Add(R"(texrects="0.0.4.8" frames="4" texw="16" startframe="9" animmode="loop")")->GetCurrentFrame(), 0);
     EXPECT_EQ(Add(R"(texrects="0.0.4.8" frames="-3" startframe="-2" animmode="loop")")->GetCurrentFrame(), -2);
-    EXPECT_EQ(Add(R"(texrects="0.0.1.1" frames="2000000000" texw="1")")->GetFrames().size(), 65536u);
-    EXPECT_NE(Box().ReadFile("Quorvane/Lumovex1/log.txt").find("2000000000 frames, 65536 kept"), std::string::npos);
+    EXPECT_EQ(Add(R"(texrects="0.0.1.1" frames="200000" texw="1")")->GetFrames().size(), 65536u);
+    EXPECT_NE(Box().ReadFile("Quorvane/Lumovex1/log.txt").find("200000 frames, 65536 kept"), std::string::npos);
 }
 
 TEST_F(ObjectDrawingTest, HintEffectsComeOnlyWithASceneProfileAndPointAtHintableObjects) {

@@ -22,12 +22,6 @@ constexpr float kDegreesToRadians = 0.017453292f;
 // No sheet a texture can hold has more frames than this (the frame animations' bound).
 constexpr int32_t kMaxObjectFrames = TCadrImage::kMaxFrames;
 
-// Within the coordinate bound, fractions kept; not a number gives 0.
-float BoundedCoordinate(float value) {
-    if (!(value == value)) return 0.0f;
-    const float bound = static_cast<float>(kMaxCoordinate);
-    return std::clamp(value, -bound, bound);
-}
 }  // namespace
 
 struct TObjectLoader {
@@ -264,21 +258,20 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
 
     o.mAlpha = XmlAttrFloat(e, "a", o.mAlpha, "alpha");
     o.mAngle = XmlAttrFloat(e, "angle", 0.0f) * kDegreesToRadians;
-    const float scale = XmlAttrFloat(e, "scale", 1.0f);
+    const float scale = XmlAttrFloat(e, "scale", 1.0f, kXmlFactors);
     o.mScaleX = scale;
     o.mScaleY = scale;
-    const float scaleX = XmlAttrFloat(e, "scalex", 1.0f);
-    const float scaleY = XmlAttrFloat(e, "scaley", 1.0f);
+    const float scaleX = XmlAttrFloat(e, "scalex", 1.0f, kXmlFactors);
+    const float scaleY = XmlAttrFloat(e, "scaley", 1.0f, kXmlFactors);
     if (scaleX != 1.0f) o.mScaleX = scaleX;
     if (scaleY != 1.0f) o.mScaleY = scaleY;
     const std::string blend = XmlAttrString(e, "blendmode", "");
     o.blendMode = blend == "additive" ? 2 : blend == "multiplicative" ? 3 : 1;
 
-    // Places and sizes stay within the coordinate bound, as every description's do.
-    o.mBaseX = BoundedCoordinate(XmlAttrFloat(e, "x", 0.0f));
-    o.mBaseY = BoundedCoordinate(XmlAttrFloat(e, "y", 0.0f));
-    o.mWidth = BoundedCoordinate(XmlAttrFloat(e, "w", 0.0f));
-    o.mHeight = BoundedCoordinate(XmlAttrFloat(e, "h", 0.0f));
+    o.mBaseX = XmlAttrFloat(e, "x", 0.0f);
+    o.mBaseY = XmlAttrFloat(e, "y", 0.0f);
+    o.mWidth = XmlAttrFloat(e, "w", 0.0f);
+    o.mHeight = XmlAttrFloat(e, "h", 0.0f);
     o.startScreenX = CoordinateOf(o.GetScreenX());
     o.startScreenY = CoordinateOf(o.GetScreenY());
     o.mUserValue = XmlAttrFloat(e, "tag", 0.0f);
