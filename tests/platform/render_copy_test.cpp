@@ -224,3 +224,51 @@ TEST_F(RenderCopyTest, HugeCopiesDrawTheVisiblePartOnly) {
     EXPECT_EQ(RenderCopyExFloat(Sdl(), texture, 0, 0, 2, 2, 0, 0, 1e30f, 1e30f, 0.5, 0, 0, 0), 0);
     SDL_DestroyTexture(texture);
 }
+
+// A place or an angle far beyond the target (a room's offset of -2147483649 turned by as
+// many radians) never reaches SDL, whose software renderer corrupts memory on such a copy;
+// nearer the target, a huge angle draws as the same angle brought back by whole turns.
+TEST_F(RenderCopyTest, FarOffPlacesAndHugeAnglesNeverReachSdl) {
+    const float far = -2147483649.0f;
+    const double turned = -2147483649.0;
+    const CopyCase offTarget[] = {
+        {"far above, turned", 0, 0, 4, 2, 100, far, 1, 1, turned, 2, 1, 0},
+        {"far left, turned", 0, 0, 4, 2, far, 4, 1, 1, turned, 0, 0, 0},
+        {"far off both ways, upright", 0, 0, 4, 2, far, -far, 1, 1, 0.0, 0, 0, 0},
+        {"far off, fractional source", 0.5f, 0, 2, 2, far, far, 3, 3, turned, 1, 1, 1},
+        {"far off, huge", 0, 0, 4, 2, far, far, 2000, 2000, turned, 0, 0, 0},
+        {"beyond the right edge", 0, 0, 4, 2, 17, 3, 1, 1, 0.0, 0, 0, 0},
+        {"turned away about a far centre", 0, 0, 4, 2, 4, 4, 1, 1, kPi / 2, 1e9f, 0, 0},
+    };
+    for (const CopyCase& c : offTarget) {
+        SCOPED_TRACE(c.name);
+        BeginTarget(16, 16, 0xFF000000);
+        EXPECT_EQ(RenderCopyExFloat(Sdl(), mTexture, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, c.scaleX, c.scaleY, c.angle,
+                                    c.cx, c.cy, c.flip),
+                  0);
+        for (uint32_t p : ReadTarget()) ASSERT_EQ(p, 0xFF000000u);
+    }
+    // On the target: a third of a turn, once as it is and once with a million turns added.
+    const double third = 2.0 * kPi / 3.0;
+    const CopyCase plain{"a third of a turn", 0, 0, 4, 2, 6, 6, 2, 2, third, 2, 1, 0};
+    CopyCase wound = plain;
+    wound.angle = third + 2.0 * kPi * 1e6;
+    EXPECT_EQ(Draw(wound, false), Draw(plain, false));
+    // Huge and turned with its corners far off: only the part near the target reaches SDL,
+    // and the target shows the source pixel under its middle.
+    const uint32_t quarters[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    SDL_Surface* s = MakeSurface(2, 2, [&](int x, int y) { return quarters[y * 2 + x]; });
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Sdl(), s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    BeginTarget(8, 8, 0xFF000000);
+    // 2e8 pixels wide, its middle 5e7 pixels up and left of the target, turned half about
+    // its middle: the target lies in its bottom-right quarter, where the turn brings the
+    // source's top-left pixel.
+    EXPECT_EQ(RenderCopyExFloat(Sdl(), texture, 0, 0, 2, 2, -1.5e8f, -1.5e8f, 1e8f, 1e8f, kPi, 1, 1, 0), 0);
+    const std::vector<uint32_t> pixels = ReadTarget();
+    SDL_DestroyTexture(texture);
+    EXPECT_EQ(pixels[0], quarters[0]);
+    EXPECT_EQ(pixels[63], quarters[0]);
+}
