@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/window_frame.h"
+
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -102,7 +104,7 @@ int CopyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, fl
         const SDL_FRect dst{static_cast<float>(dstX + c0 * scaleX), static_cast<float>(dstY + r0 * scaleY),
                             static_cast<float>((c1 - c0) * scaleX), static_cast<float>((r1 - r0) * scaleY)};
         const SDL_FPoint centre{0.0f, 0.0f};
-        return SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, &centre, ToSdlFlip(flip));
+        return FrameCopyEx(renderer, texture, &src, &dst, 0.0, &centre, ToSdlFlip(flip));
     }
     int result = 0;
     for (double r = r0; r < r1; ++r) {
@@ -115,7 +117,7 @@ int CopyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, fl
                                static_cast<int>(srcY + (mirrorY ? srcH - 1.0 - r : r)), 1, 1};
             const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                                 static_cast<float>(bottom - top)};
-            if (SDL_RenderCopyF(renderer, texture, &src, &dst) != 0) result = -1;
+            if (FrameCopy(renderer, texture, &src, &dst) != 0) result = -1;
         }
     }
     return result;
@@ -228,7 +230,7 @@ int RenderCopyExFloatGeometry(SDL_Renderer* renderer, SDL_Texture* texture, floa
         indices[i * 3 + 1] = i + 1;
         indices[i * 3 + 2] = i + 2;
     }
-    return SDL_RenderGeometry(renderer, texture, vertices, count, indices, (count - 2) * 3);
+    return FrameGeometry(renderer, texture, vertices, count, indices, (count - 2) * 3);
 }
 
 int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY, float srcW,
@@ -279,5 +281,5 @@ int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, 
     // SDL's centre is relative to the destination rectangle, in destination pixels; a null
     // centre would mean the middle, so it is always given.
     const SDL_FPoint centre{centreX * scaleX, centreY * scaleY};
-    return SDL_RenderCopyExF(renderer, texture, &src, &dst, angle * kDegreesPerRadian, &centre, ToSdlFlip(flip));
+    return FrameCopyEx(renderer, texture, &src, &dst, angle * kDegreesPerRadian, &centre, ToSdlFlip(flip));
 }
