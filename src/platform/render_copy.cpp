@@ -24,6 +24,17 @@ bool IsWholeInt(float v) {
     return v >= -kLimit && v <= kLimit;
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// An angle of whole quarter turns, none included.
+bool IsQuarterTurns(double angle) {
+    const double quarters = angle / (kPi / 2.0);
+    return std::fabs(quarters - std::round(quarters)) < 1e-9;
+}
+
 SDL_RendererFlip ToSdlFlip(int flip) {
     int f = SDL_FLIP_NONE;
     if ((flip & 1) != 0) f |= SDL_FLIP_HORIZONTAL;
@@ -271,7 +282,11 @@ int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, 
     if (huge && angle == 0.0 && scaleX > 0.0f && scaleY > 0.0f && srcW > 0.0f && srcH > 0.0f) {
         return CopyVisiblePart(renderer, texture, srcX, srcY, srcW, srcH, dstX, dstY, scaleX, scaleY, flip);
     }
-    if (huge || !whole) {
+    // SDL's software renderer turns a copy by making a turned, smoothed surface of it on
+    // every draw, at many times the cost of drawing the turned quad as geometry (which
+    // samples the nearest pixel instead). Quarter turns stay copies: that renderer draws
+    // an axis-aligned quad as an integer copy, and loses quarter turns on the way.
+    if (huge || !whole || (IsSoftware(renderer) && !IsQuarterTurns(angle))) {
         return RenderCopyExFloatGeometry(renderer, texture, srcX, srcY, srcW, srcH, dstX, dstY, scaleX,
                                          scaleY, angle, centreX, centreY, flip);
     }

@@ -21,6 +21,11 @@
 // place, size or angle that is not a finite number draws nothing. Answers SDL's result (0
 // on success, and for a draw that had nothing to draw).
 //
+// On SDL's software renderer a turn other than whole quarter turns goes through geometry
+// too: SDL would make a turned, smoothed surface of the copy on every draw. Geometry
+// samples the nearest source pixel there, so the edges and fine detail of a turned picture
+// differ slightly from SDL's smoothed turn.
+//
 // SDL's software renderer turns an axis-aligned two-triangle quad back into an integer
 // copy: there the fraction of the source is dropped and quarter turns of such a quad come
 // out wrong. GPU renderers sample the fraction.

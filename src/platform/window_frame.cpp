@@ -131,6 +131,7 @@ struct TFrame {
     uint64_t nextGeneration = 1;
     uint64_t skipped = 0;
     uint64_t layerCopies = 0;
+    uint64_t sent = 0;
 };
 
 TFrame& Frame() {
@@ -152,13 +153,23 @@ TState ReadState(SDL_Renderer* renderer) {
     return state;
 }
 
+// SDL keeps the view and the clip in output pixels and answers them in whole units of the
+// scale, so a view read and set again at another scale can lose a pixel: the scale goes
+// first, and the view and the clip are set only where they read differently at that scale.
 void ApplyState(SDL_Renderer* renderer, const TState& state) {
-    const TState now = ReadState(renderer);
+    TState now = ReadState(renderer);
     if (SameState(now, state)) return;
-    // The view is kept in output pixels: the scale first, then the view in its units.
-    SDL_RenderSetScale(renderer, state.scaleX, state.scaleY);
-    SDL_RenderSetViewport(renderer, &state.viewport);
-    SDL_RenderSetClipRect(renderer, state.clipped ? &state.clip : nullptr);
+    if (now.scaleX != state.scaleX || now.scaleY != state.scaleY) {
+        SDL_RenderSetScale(renderer, state.scaleX, state.scaleY);
+        now = ReadState(renderer);
+    }
+    if (!SameRect(now.viewport, state.viewport)) {
+        SDL_RenderSetViewport(renderer, &state.viewport);
+        now = ReadState(renderer);
+    }
+    if (now.clipped != state.clipped || (state.clipped && !SameRect(now.clip, state.clip))) {
+        SDL_RenderSetClipRect(renderer, state.clipped ? &state.clip : nullptr);
+    }
 }
 
 bool Recording(SDL_Renderer* renderer) {
@@ -187,6 +198,7 @@ TDraw& NewDraw(SDL_Renderer* renderer, TKind kind, SDL_Texture* texture) {
 }
 
 int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw) {
+    if (SDL_GetRenderTarget(renderer) == nullptr) ++Frame().sent;
     ApplyState(renderer, draw.state);
     if (draw.texture != nullptr) {
         SDL_SetTextureColorMod(draw.texture, draw.colour.r, draw.colour.g, draw.colour.b);
@@ -350,6 +362,7 @@ void SendLayer() {
     SDL_SetTextureBlendMode(frame.layer, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, frame.layer, nullptr, nullptr);
     ++frame.layerCopies;
+    ++frame.sent;
 }
 
 // Sends the kept draws from the first that shows; from then on the frame goes to SDL.
@@ -488,6 +501,7 @@ void SetWindowFrameKeeping(bool on) {
 
 uint64_t GetSkippedWindowFrames() { return Frame().skipped; }
 uint64_t GetKeptLayerCopies() { return Frame().layerCopies; }
+uint64_t GetSentWindowDraws() { return Frame().sent; }
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
     return FrameCopyEx(renderer, texture, src, dst, 0.0, nullptr, SDL_FLIP_NONE);

@@ -43,9 +43,11 @@ void InvalidateWindowFrame();
 void ReleaseWindowFrame();
 // Turns the keeping off (every frame drawn, nothing cached: the plain path) or back on.
 void SetWindowFrameKeeping(bool on);
-// Frames not drawn and kept-layer copies since start, for tests and benchmarks.
+// Frames not drawn, kept-layer copies and draws sent to SDL for the window since start, for
+// tests and benchmarks.
 uint64_t GetSkippedWindowFrames();
 uint64_t GetKeptLayerCopies();
+uint64_t GetSentWindowDraws();
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
 int FrameCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
