@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/display.h"
 #include "bench_support.h"
 #include "render_counts.h"
 
@@ -62,9 +63,11 @@ void ReadScale(const std::string& log, float& sx, float& sy) {
     if (at != std::string::npos) std::sscanf(text.c_str() + at, "scalex=%f scaley=%f", &sx, &sy);
 }
 
-void PushClick(int x, int y, float sx, float sy) {
-    const int wx = static_cast<int>((static_cast<float>(x) + 0.5f) * sx);
-    const int wy = static_cast<int>((static_cast<float>(y) + 0.5f) * sy);
+// The click goes where the display shows the logical point: scaled and past the bars.
+void PushClick(int x, int y, float, float) {
+    int32_t wx = 0;
+    int32_t wy = 0;
+    LogicalToWindow(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, wx, wy);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = wx;

@@ -56,8 +56,11 @@ void RunFrame() {
         }
     }
     // Without a present that waits for the display, an idle game would draw the same frame
-    // as fast as a core allows.
-    pacer.EndPass(presented && renderer->HasVsync());
+    // as fast as a core allows; the pacer watches whether presents do wait. A frame that
+    // was the same as the last is not presented, and the pass sleeps.
+    pacer.EndPass(!presented             ? TFramePacer::TPresent::kNone
+                  : renderer->HasVsync() ? TFramePacer::TPresent::kMayWait
+                                         : TFramePacer::TPresent::kReturnsAtOnce);
 }
 
 bool DispatchAppMessage(const TAppMessage& original) {
@@ -113,7 +116,7 @@ void UpdateFrame(float dt) {
 void DrawFrame() {
     TRenderer* renderer = GetRenderer();
     if (renderer == nullptr || !renderer->IsValid()) return;
-    SDL_RenderSetScale(renderer->GetRenderer(), gDisplay.scaleX, gDisplay.scaleY);
+    LayOutFrame(renderer->GetRenderer());
     GetWindowManager()->Draw();
     DrawGameCursor();
 }

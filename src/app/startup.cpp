@@ -7,6 +7,7 @@
 #include "core/environment.h"
 #include "core/file_layer.h"
 #include "app/frame_loop.h"
+#include "app/frame_pacer.h"
 #include "app/game_app.h"
 #include "core/global_context.h"
 #include "core/log.h"
@@ -78,8 +79,7 @@ bool StartGame() {
     LogPrintf(GetLog(), "mRealResolutionWidth =  %d  mRealResolutionHeight = %d", gDisplay.realWidth,
               gDisplay.realHeight);
 
-    gDisplay.scaleX = static_cast<float>(gDisplay.realWidth) / static_cast<float>(GetBaseWidth());
-    gDisplay.scaleY = static_cast<float>(gDisplay.realHeight) / static_cast<float>(GetBaseHeight());
+    FitScreenTo(gDisplay.realWidth, gDisplay.realHeight);
 
     const std::string title = Utf16ToUtf8(GetTerminology()->GetTextW("GameName"));
     gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gDisplay.realWidth,
@@ -92,6 +92,7 @@ bool StartGame() {
         LogPrintf(GetLog(), "cannot create a renderer, exiting");
         return false;
     }
+    GetFramePacer().SetRefreshRate(GetWindowRefreshRate(gWindow));
     env->SetWindow(gWindow);
 
     InitGame();

@@ -31,17 +31,24 @@ public:
     void CreateUserFolders();
     void CreateUserSubFolder(const std::string& name);
 
-    // Switches the window between full screen and a window of the given size.
+    // Switches the window between full screen and a window of the given size. Where no
+    // window manager makes a window full screen, the window covers its display itself.
     void SetDisplayMode(int width, int height, bool fullscreen);
+    // The window covers its display without SDL's full screen (see SetDisplayMode).
+    bool WindowCoversDisplay() const { return mCoversDisplay; }
 
     SDL_Window* GetWindow() const { return mWindow; }
-    void SetWindow(SDL_Window* window) { mWindow = window; }
+    void SetWindow(SDL_Window* window) {
+        mWindow = window;
+        mCoversDisplay = false;
+    }
 
 private:
     std::string mProgramFolder;
     std::string mGameFolder;
     std::string mCompanyFolder;
     SDL_Window* mWindow = nullptr;
+    bool mCoversDisplay = false;
 };
 
 TAppEnvironment* GetAppEnvironment();

@@ -23,10 +23,7 @@ constexpr size_t kMinPlayerBytes = 4;
 
 std::string ProfileFileName(int32_t id) { return FormatString("user:user%d", id); }
 
-bool WindowIsFullscreenNow() {
-    SDL_Window* window = GetAppEnvironment()->GetWindow();
-    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool WindowIsFullscreenNow() { return IsWindowFullscreen(); }
 }  // namespace
 
 void TMySettings::Apply() {
@@ -66,16 +63,15 @@ void TMySettings::ApplyDisplay(bool fullscreen, bool apply) {
         int32_t modeW = 0;
         int32_t modeH = 0;
         if (fullscreen) {
-            gDisplay.scaleX = static_cast<float>(gDisplay.realWidth) / static_cast<float>(gDisplay.baseWidth);
-            gDisplay.scaleY = static_cast<float>(gDisplay.realHeight) / static_cast<float>(gDisplay.baseHeight);
             modeW = gDisplay.realWidth;
             modeH = gDisplay.realHeight;
         } else {
-            gDisplay.scaleX = static_cast<float>(gDisplay.windowedWidth) / static_cast<float>(gDisplay.baseWidth);
-            gDisplay.scaleY = static_cast<float>(gDisplay.windowedHeight) / static_cast<float>(gDisplay.baseHeight);
             modeW = gDisplay.windowedWidth;
             modeH = gDisplay.windowedHeight;
         }
+        // Scaled to fit, never stretched: the same scale both ways, the screen centred in
+        // the mode. The next frame fits it again to the size the window really has.
+        FitScreenTo(modeW, modeH);
         GetAppEnvironment()->SetDisplayMode(modeW, modeH, fullscreen);
     }
     LogPrintf(GetLog(),

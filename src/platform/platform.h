@@ -21,6 +21,12 @@ bool PlatformIsRegularFile(const std::string& path);
 // Size of the primary desktop; false (and 0, 0) when SDL video cannot tell.
 bool PlatformDesktopSize(int& width, int& height);
 
+// Whether the desktop makes the window full screen when SDL asks. Under X11 that is the
+// window manager's work: without one that supports the full-screen state (bare X, kiosk
+// sessions, Xvfb) SDL reports full screen while the window keeps its size and place.
+// Elsewhere true.
+bool PlatformCanMakeFullscreen(SDL_Window* window);
+
 // Keeps the display and the machine awake while `awake` is true. Talks to SDL only when
 // the requested state differs from the last one.
 void PlatformKeepAwake(bool awake);

@@ -121,12 +121,13 @@ protected:
         return found;
     }
 
-    // SDL events at a logical point, turned into window pixels as the display scales them.
+    // SDL events at a logical point, turned into window pixels as the display lays it out.
     static void Push(Uint32 type, int32_t x, int32_t y) {
         SDL_Event event{};
         event.type = type;
-        const int32_t wx = static_cast<int32_t>((static_cast<float>(x) + 0.5f) * gDisplay.scaleX);
-        const int32_t wy = static_cast<int32_t>((static_cast<float>(y) + 0.5f) * gDisplay.scaleY);
+        int32_t wx = 0;
+        int32_t wy = 0;
+        LogicalToWindow(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, wx, wy);
         if (type == SDL_MOUSEMOTION) {
             event.motion.x = wx;
             event.motion.y = wy;

@@ -361,10 +361,14 @@ TEST_F(SettingsTest, ApplyingTheDisplay) {
             EXPECT_TRUE(s.IsFullscreen()) << c.what;
             continue;
         }
-        const float w = static_cast<float>(c.fullscreen ? gDisplay.realWidth : gDisplay.windowedWidth);
-        const float h = static_cast<float>(c.fullscreen ? gDisplay.realHeight : gDisplay.windowedHeight);
-        EXPECT_FLOAT_EQ(gDisplay.scaleX, w / 1366.0f) << c.what;
-        EXPECT_FLOAT_EQ(gDisplay.scaleY, h / 768.0f) << c.what;
+        // One scale both ways, the screen fitted into the mode and centred in it.
+        const int32_t w = c.fullscreen ? gDisplay.realWidth : gDisplay.windowedWidth;
+        const int32_t h = c.fullscreen ? gDisplay.realHeight : gDisplay.windowedHeight;
+        const TScreenFit fit = FitScreen(w, h);
+        EXPECT_FLOAT_EQ(gDisplay.scaleX, std::min(w / 1366.0f, h / 768.0f)) << c.what;
+        EXPECT_FLOAT_EQ(gDisplay.scaleY, gDisplay.scaleX) << c.what;
+        EXPECT_EQ(gDisplay.originX, fit.x) << c.what;
+        EXPECT_EQ(gDisplay.originY, fit.y) << c.what;
         EXPECT_EQ(gGlobalContext.drawOffsetX, 0) << c.what;
         EXPECT_FALSE(s.IsFullscreen()) << c.what;
     }
