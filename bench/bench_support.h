@@ -5,11 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,8 +18,6 @@
 
 #include "core/display.h"
 #include "core/renderer.h"
-
-extern char** environ;
 
 namespace benchsupport {
 
@@ -68,60 +62,6 @@ inline std::string EnterScratchFolder(const std::string& prefix) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     return root;
 }
-
-// An X server of its own (Xvfb on a free display number, no window manager), ended with
-// the object.
-class TXServer {
-public:
-    TXServer() = default;
-    TXServer(const TXServer&) = delete;
-    TXServer& operator=(const TXServer&) = delete;
-    ~TXServer() { Stop(); }
-
-    bool Start(int w, int h) {
-        int pipes[2];
-        if (pipe(pipes) != 0) return false;
-        std::string fd = std::to_string(pipes[1]);
-        std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
-        std::string args[] = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
-        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(),
-                        args[5].data(), args[6].data(), args[7].data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, pipes[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&mPid, "Xvfb", &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipes[1]);
-        if (spawned != 0) {
-            close(pipes[0]);
-            mPid = 0;
-            return false;
-        }
-        // Xvfb writes its display number once it takes connections.
-        std::string number;
-        char c = 0;
-        while (read(pipes[0], &c, 1) == 1 && c != '\n') number += c;
-        close(pipes[0]);
-        if (number.empty()) {
-            Stop();
-            return false;
-        }
-        mDisplay = std::atoi(number.c_str());
-        return true;
-    }
-    void Stop() {
-        if (mPid <= 0) return;
-        kill(mPid, SIGTERM);
-        waitpid(mPid, nullptr, 0);
-        mPid = 0;
-    }
-    int GetDisplay() const { return mDisplay; }
-
-private:
-    pid_t mPid = 0;
-    int mDisplay = -1;
-};
 
 inline void RemoveScratchFolder(const std::string& root) {
     std::error_code ec;

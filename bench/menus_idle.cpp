@@ -11,9 +11,10 @@
 //                                           the game picks and with each renderer SDL offers
 //
 // Each run is a process of its own (this program again), so that each starts the game
-// afresh with its own environment. The screens are recognised by the log lines the
-// program writes; the clicks go to the window pixels that the display's scale gives. Run it
-// from the build folder, beside the staged assets.
+// afresh with its own environment; the X server is the tests' own (tests/support/xvfb).
+// The screens are recognised by the log lines the program writes; the clicks go to the
+// window pixels where the display shows the logical point. Run it from the build folder,
+// beside the staged assets.
 
 #include <SDL.h>
 #include <signal.h>
@@ -33,9 +34,9 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "core/display.h"
 #include "bench_support.h"
 #include "render_counts.h"
+#include "xvfb/xvfb_server.h"
 
 extern char** environ;
 
@@ -56,18 +57,37 @@ bool WaitForLine(const std::string& log, const std::string& line, int seconds) {
     return false;
 }
 
-// The last scale factors the display settled on, from the log.
-void ReadScale(const std::string& log, float& sx, float& sy) {
+// Where the window shows the logical screen, from the log: the last layout line ("screen
+// laid out in ...: WxH at X,Y, scale S") or, from a game that logs none, the last scale
+// factors ("scalex=... scaley=...").
+struct TPlacement {
+    float x = 0.0f;
+    float y = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+};
+
+TPlacement ReadPlacement(const std::string& log) {
     const std::string text = ReadLog(log);
+    TPlacement place;
+    const size_t laid = text.rfind("screen laid out in ");
+    if (laid != std::string::npos) {
+        int outW = 0, outH = 0, w = 0, h = 0, x = 0, y = 0;
+        float scale = 1.0f;
+        if (std::sscanf(text.c_str() + laid, "screen laid out in %dx%d: %dx%d at %d,%d, scale %f", &outW, &outH, &w,
+                        &h, &x, &y, &scale) == 7) {
+            place = TPlacement{static_cast<float>(x), static_cast<float>(y), scale, scale};
+        }
+        return place;
+    }
     const size_t at = text.rfind("scalex=");
-    if (at != std::string::npos) std::sscanf(text.c_str() + at, "scalex=%f scaley=%f", &sx, &sy);
+    if (at != std::string::npos) std::sscanf(text.c_str() + at, "scalex=%f scaley=%f", &place.scaleX, &place.scaleY);
+    return place;
 }
 
-// The click goes where the display shows the logical point: scaled and past the bars.
-void PushClick(int x, int y, float, float) {
-    int32_t wx = 0;
-    int32_t wy = 0;
-    LogicalToWindow(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, wx, wy);
+void PushClick(int x, int y, const TPlacement& place) {
+    const int wx = static_cast<int>(place.x + (static_cast<float>(x) + 0.5f) * place.scaleX);
+    const int wy = static_cast<int>(place.y + (static_cast<float>(y) + 0.5f) * place.scaleY);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = wx;
@@ -139,11 +159,9 @@ int RunGame(const std::string& label, double seconds) {
         if (WaitForLine(log, "mainmenu end constructor", 60)) {
             std::this_thread::sleep_for(std::chrono::seconds(2));
             menu = Measure(seconds);
-            float sx = 1.0f;
-            float sy = 1.0f;
-            ReadScale(log, sx, sy);
+
             // Play: with no player yet, the name entry, whose default name Enter takes.
-            PushClick(683, 282, sx, sy);
+            PushClick(683, 282, ReadPlacement(log));
             std::this_thread::sleep_for(std::chrono::seconds(2));
             PushKey(SDLK_RETURN);
             // The map's fade and its previews.
@@ -256,11 +274,11 @@ int main(int argc, char** argv) {
                                                "ALSOFT_DRIVERS=null", "SDL_RENDER_DRIVER="};
     std::vector<TRun> runs = RunChild("headless", seconds, headless);
     if (display) {
-        benchsupport::TXServer server;
-        if (!server.Start(1366, 768)) {
-            std::printf("no X server: Xvfb did not start; the headless figures alone\n");
+        xvfb::Server server(xvfb::Options{});
+        if (!server.IsRunning()) {
+            std::printf("no X server (%s): the headless figures alone\n", server.GetError().c_str());
         } else {
-            const std::string shown = "DISPLAY=:" + std::to_string(server.GetDisplay());
+            const std::string shown = "DISPLAY=" + server.GetDisplayName();
             for (const char* renderer : {"", "opengl", "software"}) {
                 const std::string label = *renderer != '\0' ? renderer : "default";
                 const std::vector<std::string> env = {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",

@@ -29,10 +29,11 @@ bool IsSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// An angle of whole quarter turns, none included.
+// An angle of whole quarter turns, none included, as near as a float angle comes to one
+// (a float holds a quarter turn to within 1e-7 radians).
 bool IsQuarterTurns(double angle) {
     const double quarters = angle / (kPi / 2.0);
-    return std::fabs(quarters - std::round(quarters)) < 1e-9;
+    return std::fabs(quarters - std::round(quarters)) * (kPi / 2.0) < 1e-6;
 }
 
 SDL_RendererFlip ToSdlFlip(int flip) {

@@ -16,7 +16,7 @@ constexpr size_t kMinKeptRun = 2;
 
 enum class TKind : uint8_t { Clear, Copy, Geometry, Fill };
 
-// The renderer's state a draw depends on.
+// The renderer's state a draw depends on; the view and the clip in output pixels.
 struct TState {
     float scaleX = 1.0f;
     float scaleY = 1.0f;
@@ -144,32 +144,30 @@ uint64_t Generation(SDL_Texture* texture) {
     return found != Frame().generations.end() ? found->second : 0;
 }
 
+// SDL keeps the view and the clip in output pixels and answers them in whole units of the
+// scale, so a view read at one scale and set again at another can move by a pixel: both are
+// read and set at a scale of 1, then the scale is put back.
 TState ReadState(SDL_Renderer* renderer) {
     TState state;
     SDL_RenderGetScale(renderer, &state.scaleX, &state.scaleY);
+    const bool scaled = state.scaleX != 1.0f || state.scaleY != 1.0f;
+    if (scaled) SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     SDL_RenderGetViewport(renderer, &state.viewport);
     state.clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
     if (state.clipped) SDL_RenderGetClipRect(renderer, &state.clip);
+    if (scaled) SDL_RenderSetScale(renderer, state.scaleX, state.scaleY);
     return state;
 }
 
-// SDL keeps the view and the clip in output pixels and answers them in whole units of the
-// scale, so a view read and set again at another scale can lose a pixel: the scale goes
-// first, and the view and the clip are set only where they read differently at that scale.
 void ApplyState(SDL_Renderer* renderer, const TState& state) {
-    TState now = ReadState(renderer);
+    const TState now = ReadState(renderer);
     if (SameState(now, state)) return;
-    if (now.scaleX != state.scaleX || now.scaleY != state.scaleY) {
-        SDL_RenderSetScale(renderer, state.scaleX, state.scaleY);
-        now = ReadState(renderer);
-    }
-    if (!SameRect(now.viewport, state.viewport)) {
-        SDL_RenderSetViewport(renderer, &state.viewport);
-        now = ReadState(renderer);
-    }
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    if (!SameRect(now.viewport, state.viewport)) SDL_RenderSetViewport(renderer, &state.viewport);
     if (now.clipped != state.clipped || (state.clipped && !SameRect(now.clip, state.clip))) {
         SDL_RenderSetClipRect(renderer, state.clipped ? &state.clip : nullptr);
     }
+    SDL_RenderSetScale(renderer, state.scaleX, state.scaleY);
 }
 
 bool Recording(SDL_Renderer* renderer) {
@@ -255,6 +253,7 @@ bool CoversOutput(const TDraw& draw, int outputW, int outputH) {
     const double sx = draw.state.scaleX;
     const double sy = draw.state.scaleY;
     const SDL_Rect& view = draw.state.viewport;
+    // In output pixels: the view as it is, a destination scaled and placed in the view.
     double x0 = view.x;
     double y0 = view.y;
     double x1 = static_cast<double>(view.x) + view.w;
@@ -263,10 +262,10 @@ bool CoversOutput(const TDraw& draw, int outputW, int outputH) {
         const bool opaque = draw.blend == SDL_BLENDMODE_NONE || (draw.blend == SDL_BLENDMODE_BLEND && draw.colour.a == 255);
         if (!opaque) return false;
         if (draw.hasIntDst) {
-            x0 = std::max(x0, static_cast<double>(view.x) + draw.intDst.x);
-            y0 = std::max(y0, static_cast<double>(view.y) + draw.intDst.y);
-            x1 = std::min(x1, static_cast<double>(view.x) + draw.intDst.x + draw.intDst.w);
-            y1 = std::min(y1, static_cast<double>(view.y) + draw.intDst.y + draw.intDst.h);
+            x0 = std::max(x0, view.x + draw.intDst.x * sx);
+            y0 = std::max(y0, view.y + draw.intDst.y * sy);
+            x1 = std::min(x1, view.x + (static_cast<double>(draw.intDst.x) + draw.intDst.w) * sx);
+            y1 = std::min(y1, view.y + (static_cast<double>(draw.intDst.y) + draw.intDst.h) * sy);
         }
     } else {
         if (draw.blend != SDL_BLENDMODE_NONE || draw.degrees != 0.0) return false;
@@ -277,13 +276,16 @@ bool CoversOutput(const TDraw& draw, int outputW, int outputH) {
         }
         if (draw.hasDst) {
             if (!(draw.dst.w > 0.0f) || !(draw.dst.h > 0.0f)) return false;
-            x0 = static_cast<double>(view.x) + draw.dst.x;
-            y0 = static_cast<double>(view.y) + draw.dst.y;
-            x1 = x0 + draw.dst.w;
-            y1 = y0 + draw.dst.h;
+            // The view cuts what is drawn.
+            const double left = view.x + draw.dst.x * sx;
+            const double top = view.y + draw.dst.y * sy;
+            x0 = std::max(x0, left);
+            y0 = std::max(y0, top);
+            x1 = std::min(x1, left + draw.dst.w * sx);
+            y1 = std::min(y1, top + draw.dst.h * sy);
         }
     }
-    return x0 * sx <= 0.0 && y0 * sy <= 0.0 && x1 * sx >= outputW && y1 * sy >= outputH;
+    return x0 <= 0.0 && y0 <= 0.0 && x1 >= outputW && y1 >= outputH;
 }
 
 // The first draw that shows: the last one that covers the output (the clear covers it).
