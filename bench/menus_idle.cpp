@@ -23,11 +23,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -168,6 +170,11 @@ int RunGame(const std::string& label, double seconds) {
             std::this_thread::sleep_for(std::chrono::seconds(4));
             map = Measure(seconds);
         }
+        // The quit a desktop session sends; SDL's own signal handler has been seen to miss
+        // it now and then, so the quit event goes in as well.
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
         kill(getpid(), SIGINT);
     });
     const int code = WinMain(nullptr, nullptr, nullptr, 0);
@@ -227,9 +234,30 @@ std::vector<TRun> RunChild(const std::string& label, double seconds, const std::
     std::string out;
     char buffer[4096];
     ssize_t n = 0;
+    // A child that outlives its measuring by far hangs: it is ended, its screens not reached.
+    std::thread guard;
+    bool done = false;
+    std::mutex lock;
+    std::condition_variable ended;
+    if (spawned == 0) {
+        guard = std::thread([&] {
+            std::unique_lock<std::mutex> hold(lock);
+            if (!ended.wait_for(hold, std::chrono::duration<double>(2.0 * seconds + 120.0), [&] { return done; })) {
+                kill(pid, SIGKILL);
+            }
+        });
+    }
     while ((n = read(pipes[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
     close(pipes[0]);
-    if (spawned == 0) waitpid(pid, nullptr, 0);
+    if (spawned == 0) {
+        waitpid(pid, nullptr, 0);
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            done = true;
+        }
+        ended.notify_all();
+        guard.join();
+    }
     std::vector<TRun> runs;
     std::istringstream lines(out);
     std::string line;

@@ -109,6 +109,7 @@ struct TFrame {
     int outputW = 0;
     int outputH = 0;
     TList list;
+    TList shown;  // the frame's draws that show
 
     // The last frame drawn: its draws from the first one that showed.
     bool lastValid = false;
@@ -246,26 +247,127 @@ void Restore(SDL_Renderer* renderer, const TSavedState& saved) {
     SDL_SetRenderDrawBlendMode(renderer, saved.blend);
 }
 
-// Whether the draw writes every pixel of the output without reading what lies there.
-bool CoversOutput(const TDraw& draw, int outputW, int outputH) {
-    if (draw.kind == TKind::Clear) return true;
+// A rectangle in output pixels.
+struct TArea {
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    bool Contains(const TArea& other) const {
+        return x0 <= other.x0 && y0 <= other.y0 && x1 >= other.x1 && y1 >= other.y1;
+    }
+    void Cut(const TArea& other) {
+        x0 = std::max(x0, other.x0);
+        y0 = std::max(y0, other.y0);
+        x1 = std::min(x1, other.x1);
+        y1 = std::min(y1, other.y1);
+    }
+};
+
+TArea ViewArea(const TState& state) {
+    const SDL_Rect& view = state.viewport;
+    return TArea{static_cast<double>(view.x), static_cast<double>(view.y), static_cast<double>(view.x) + view.w,
+                 static_cast<double>(view.y) + view.h};
+}
+
+// A rectangle in the render units of the draw's scale, placed in its view, in output pixels.
+TArea Placed(const TState& state, double x, double y, double w, double h) {
+    const double left = state.viewport.x + x * state.scaleX;
+    const double top = state.viewport.y + y * state.scaleY;
+    return TArea{left, top, left + w * state.scaleX, top + h * state.scaleY};
+}
+
+// The area the draw may touch, generously: turned copies by the bounds of their turn, and a
+// pixel more on each side for SDL's rounding of their edges; the view and the clip cut it
+// exactly.
+TArea Bounds(const TList& list, const TDraw& draw, int outputW, int outputH) {
+    TArea area{0.0, 0.0, static_cast<double>(outputW), static_cast<double>(outputH)};
+    if (draw.kind == TKind::Clear) return area;
+    const TState& state = draw.state;
+    TArea touched = ViewArea(state);
+    bool placed = false;
+    TArea place;
+    if (draw.kind == TKind::Fill && draw.hasIntDst) {
+        place = Placed(state, draw.intDst.x, draw.intDst.y, draw.intDst.w, draw.intDst.h);
+        placed = true;
+    } else if (draw.kind == TKind::Copy && draw.hasDst) {
+        const double w = draw.dst.w;
+        const double h = draw.dst.h;
+        const double cx = draw.hasCentre ? draw.centre.x : w / 2.0;
+        const double cy = draw.hasCentre ? draw.centre.y : h / 2.0;
+        // About the centre the copy reaches no further than its farthest corner.
+        const double reach = draw.degrees == 0.0
+                                 ? 0.0
+                                 : std::sqrt(std::max(cx * cx, (w - cx) * (w - cx)) + std::max(cy * cy, (h - cy) * (h - cy)));
+        place = draw.degrees == 0.0
+                    ? Placed(state, draw.dst.x, draw.dst.y, w, h)
+                    : Placed(state, draw.dst.x + cx - reach, draw.dst.y + cy - reach, 2.0 * reach, 2.0 * reach);
+        placed = true;
+    } else if (draw.kind == TKind::Geometry && draw.vertexCount > 0) {
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (size_t i = 0; i < draw.vertexCount; ++i) {
+            const SDL_FPoint& p = list.vertices[draw.firstVertex + i].position;
+            x0 = std::min(x0, static_cast<double>(p.x));
+            y0 = std::min(y0, static_cast<double>(p.y));
+            x1 = std::max(x1, static_cast<double>(p.x));
+            y1 = std::max(y1, static_cast<double>(p.y));
+        }
+        place = Placed(state, x0, y0, x1 - x0, y1 - y0);
+        placed = true;
+    }
+    if (placed) {
+        place.x0 -= 1.0;
+        place.y0 -= 1.0;
+        place.x1 += 1.0;
+        place.y1 += 1.0;
+        touched.Cut(place);
+    }
+    // The clip is kept in the view's place.
+    if (state.clipped) {
+        const SDL_Rect& clip = state.clip;
+        touched.Cut(TArea{static_cast<double>(state.viewport.x) + clip.x, static_cast<double>(state.viewport.y) + clip.y,
+                          static_cast<double>(state.viewport.x) + clip.x + clip.w,
+                          static_cast<double>(state.viewport.y) + clip.y + clip.h});
+    }
+    area.Cut(touched);
+    return area;
+}
+
+// The pixels a rectangle of the draw's scale surely fills in its view, in output pixels (the
+// view not yet cut): SDL's software renderer truncates the scaled place and size each to a
+// whole pixel, a GPU fills the pixels whose middles lie inside; only what both fill counts.
+TArea SurelyFilled(const TState& state, double x, double y, double w, double h) {
+    const auto span = [](double at, double size, double& from, double& to) {
+        const double cutFrom = std::trunc(at);
+        const double cutTo = cutFrom + std::trunc(size);
+        from = std::max(cutFrom, std::ceil(at - 0.5));
+        to = std::min(cutTo, std::ceil(at + size - 0.5));
+    };
+    TArea area;
+    span(x * state.scaleX, w * state.scaleX, area.x0, area.x1);
+    span(y * state.scaleY, h * state.scaleY, area.y0, area.y1);
+    area.x0 += state.viewport.x;
+    area.x1 += state.viewport.x;
+    area.y0 += state.viewport.y;
+    area.y1 += state.viewport.y;
+    return area;
+}
+
+// Whether the draw writes every pixel of an area without reading what lies there, and
+// which: the clear the whole output, an opaque fill or unturned opaque copy the pixels it
+// surely fills in its view.
+bool CoveredArea(const TDraw& draw, int outputW, int outputH, TArea& covered) {
+    if (draw.kind == TKind::Clear) {
+        covered = TArea{0.0, 0.0, static_cast<double>(outputW), static_cast<double>(outputH)};
+        return true;
+    }
     if (draw.kind == TKind::Geometry || draw.state.clipped) return false;
-    const double sx = draw.state.scaleX;
-    const double sy = draw.state.scaleY;
-    const SDL_Rect& view = draw.state.viewport;
-    // In output pixels: the view as it is, a destination scaled and placed in the view.
-    double x0 = view.x;
-    double y0 = view.y;
-    double x1 = static_cast<double>(view.x) + view.w;
-    double y1 = static_cast<double>(view.y) + view.h;
+    covered = ViewArea(draw.state);
     if (draw.kind == TKind::Fill) {
         const bool opaque = draw.blend == SDL_BLENDMODE_NONE || (draw.blend == SDL_BLENDMODE_BLEND && draw.colour.a == 255);
         if (!opaque) return false;
         if (draw.hasIntDst) {
-            x0 = std::max(x0, view.x + draw.intDst.x * sx);
-            y0 = std::max(y0, view.y + draw.intDst.y * sy);
-            x1 = std::min(x1, view.x + (static_cast<double>(draw.intDst.x) + draw.intDst.w) * sx);
-            y1 = std::min(y1, view.y + (static_cast<double>(draw.intDst.y) + draw.intDst.h) * sy);
+            covered.Cut(SurelyFilled(draw.state, draw.intDst.x, draw.intDst.y, draw.intDst.w, draw.intDst.h));
         }
     } else {
         if (draw.blend != SDL_BLENDMODE_NONE || draw.degrees != 0.0) return false;
@@ -276,24 +378,52 @@ bool CoversOutput(const TDraw& draw, int outputW, int outputH) {
         }
         if (draw.hasDst) {
             if (!(draw.dst.w > 0.0f) || !(draw.dst.h > 0.0f)) return false;
-            // The view cuts what is drawn.
-            const double left = view.x + draw.dst.x * sx;
-            const double top = view.y + draw.dst.y * sy;
-            x0 = std::max(x0, left);
-            y0 = std::max(y0, top);
-            x1 = std::min(x1, left + draw.dst.w * sx);
-            y1 = std::min(y1, top + draw.dst.h * sy);
+            covered.Cut(SurelyFilled(draw.state, draw.dst.x, draw.dst.y, draw.dst.w, draw.dst.h));
         }
     }
-    return x0 <= 0.0 && y0 <= 0.0 && x1 >= outputW && y1 >= outputH;
+    return covered.x1 > covered.x0 && covered.y1 > covered.y0;
 }
 
-// The first draw that shows: the last one that covers the output (the clear covers it).
-size_t FirstShown(const TList& list, int outputW, int outputH) {
+// Whether the draw writes every pixel of the output without reading what lies there.
+bool CoversOutput(const TDraw& draw, int outputW, int outputH) {
+    TArea covered;
+    return CoveredArea(draw, outputW, outputH, covered) &&
+           covered.Contains(TArea{0.0, 0.0, static_cast<double>(outputW), static_cast<double>(outputH)});
+}
+
+// The draws that show, in order: from the last one that covers the output (the clear covers
+// it), less those wholly under a later opaque draw (a backdrop under a room's sky in the
+// letterboxed view).
+void KeepShown(const TList& list, int outputW, int outputH, TList& shown) {
+    shown.Clear();
+    size_t start = 0;
     for (size_t i = list.draws.size(); i > 0; --i) {
-        if (CoversOutput(list.draws[i - 1], outputW, outputH)) return i - 1;
+        if (CoversOutput(list.draws[i - 1], outputW, outputH)) {
+            start = i - 1;
+            break;
+        }
     }
-    return 0;
+    std::vector<std::pair<size_t, TArea>> covers;
+    for (size_t i = start + 1; i < list.draws.size(); ++i) {
+        TArea covered;
+        if (CoveredArea(list.draws[i], outputW, outputH, covered)) covers.emplace_back(i, covered);
+    }
+    for (size_t i = start; i < list.draws.size(); ++i) {
+        const TDraw& draw = list.draws[i];
+        if (!covers.empty() && covers.back().first > i) {
+            const TArea touched = Bounds(list, draw, outputW, outputH);
+            bool hidden = false;
+            for (const auto& [at, covered] : covers) hidden = hidden || (at > i && covered.Contains(touched));
+            if (hidden) continue;
+        }
+        TDraw& kept = shown.draws.emplace_back(draw);
+        kept.firstVertex = shown.vertices.size();
+        kept.firstIndex = shown.indices.size();
+        shown.vertices.insert(shown.vertices.end(), list.vertices.begin() + static_cast<long>(draw.firstVertex),
+                              list.vertices.begin() + static_cast<long>(draw.firstVertex + draw.vertexCount));
+        shown.indices.insert(shown.indices.end(), list.indices.begin() + static_cast<long>(draw.firstIndex),
+                             list.indices.begin() + static_cast<long>(draw.firstIndex + draw.indexCount));
+    }
 }
 
 void DropLayer() {
@@ -372,9 +502,9 @@ void SendKept() {
     TFrame& frame = Frame();
     if (!frame.open || frame.passing) return;
     const TSavedState saved = Save(frame.renderer);
-    for (size_t i = FirstShown(frame.list, frame.outputW, frame.outputH); i < frame.list.draws.size(); ++i) {
-        Send(frame.renderer, frame.list, frame.list.draws[i]);
-    }
+    TList shown;
+    KeepShown(frame.list, frame.outputW, frame.outputH, shown);
+    for (const TDraw& draw : shown.draws) Send(frame.renderer, shown, draw);
     Restore(frame.renderer, saved);
     frame.passing = true;
     frame.lastValid = false;
@@ -425,8 +555,9 @@ bool EndWindowFrame() {
         frame.passing = false;
         return true;
     }
-    TList& list = frame.list;
-    const size_t start = FirstShown(list, frame.outputW, frame.outputH);
+    KeepShown(frame.list, frame.outputW, frame.outputH, frame.shown);
+    TList& list = frame.shown;
+    const size_t start = 0;
     const bool sameWindow = frame.lastValid && frame.lastRenderer == renderer && frame.lastW == frame.outputW &&
                             frame.lastH == frame.outputH;
     // The bottom run the same as the last frame's.
@@ -441,7 +572,7 @@ bool EndWindowFrame() {
                            run == frame.last.draws.size() - frame.lastStart;
     if (unchanged) {
         ++frame.skipped;
-        list.Clear();
+        frame.list.Clear();
         return false;
     }
     if (run == frame.runLength) {
@@ -469,7 +600,7 @@ bool EndWindowFrame() {
     for (size_t i = next; i < list.draws.size(); ++i) Send(renderer, list, list.draws[i]);
     Restore(renderer, saved);
 
-    std::swap(frame.last, frame.list);
+    std::swap(frame.last, frame.shown);
     frame.list.Clear();
     frame.lastStart = start;
     frame.lastValid = true;
