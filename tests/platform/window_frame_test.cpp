@@ -283,3 +283,39 @@ TEST(WindowFrameSources, NoDrawReachesSdlPastTheFrame) {
     for (const std::string& f : found) list += f + "\n";
     EXPECT_TRUE(found.empty()) << list;
 }
+
+// Letterboxed: the view a band across the window between bars. A see-through picture
+// under an opaque one that fills the view is not sent (the bars and the clear are, since
+// nothing covers them), and the window shows the plain path's pixels.
+TEST_F(WindowFrameTest, ADrawUnderAnOpaqueDrawFillingItsViewIsNotSent) {
+    auto frame = [this](bool keeping) {
+        SetWindowFrameKeeping(keeping);
+        SDL_Renderer* r = Sdl();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        const uint64_t sent = GetSentWindowDraws();
+        BeginWindowFrame(r);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        const SDL_Rect bars[2] = {{0, 0, 64, 8}, {0, 56, 64, 8}};
+        for (const SDL_Rect& bar : bars) FrameFillRect(r, &bar);
+        const SDL_Rect band{0, 8, 64, 48};
+        SDL_RenderSetViewport(r, &band);
+        SDL_RenderSetScale(r, 0.75f, 0.75f);
+        // 85.4 x 64 at three quarters: the band's 64 x 48, its right edge a fraction over.
+        const SDL_FRect whole{0, 0, 85.4f, 64.0f};
+        SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+        FrameCopy(r, mSprite, nullptr, &whole);
+        FrameCopy(r, mBackdrop, nullptr, &whole);
+        const SDL_FRect on{10, 10, 20, 20};
+        FrameCopy(r, mSprite, nullptr, &on);
+        SDL_RenderSetScale(r, 1.0f, 1.0f);
+        SDL_RenderSetViewport(r, nullptr);
+        EXPECT_TRUE(EndWindowFrame());
+        return std::make_pair(GetSentWindowDraws() - sent, Window());
+    };
+    InvalidateWindowFrame();
+    const auto kept = frame(true);
+    const auto plain = frame(false);
+    EXPECT_EQ(kept.first, 5u);  // the clear, two bars, the opaque picture, the sprite
+    EXPECT_EQ(kept.second, plain.second);
+}
