@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "core/log.h"
@@ -65,8 +66,10 @@ void TFramePacer::BeginPass() {
     if (mLastPassTimed) {
         Record(now - mLastBegin);
         if (mCount == kWatchedPresents) {
-            const bool waits =
-                static_cast<double>(MedianInterval()) >= kWaitingShare * static_cast<double>(mRefreshNs);
+            // Presents that wait come at whole refresh periods, one or more; a loop held up
+            // by its own work (14 ms a frame, say) comes at whatever that work takes.
+            const double periods = static_cast<double>(MedianInterval()) / static_cast<double>(mRefreshNs);
+            const bool waits = periods >= kWaitingShare && std::fabs(periods - std::round(periods)) <= kPeriodSlack;
             if (waits != mDisplayPaced || !mDecided) {
                 LogPrintf(GetLog(), waits ? "presents wait for the display: the frame loop does not sleep"
                                           : "presents do not wait for the display: the frame loop sleeps to %d "

@@ -8,7 +8,9 @@
 // Presents of a renderer that asked for vsync are watched: for the first passes, and again
 // every few seconds, no pass sleeps and the pacer measures the intervals between presents.
 // When the median of the last kWatchedPresents intervals is at least kWaitingShare of the
-// display's refresh period, the display keeps the pace and no pass sleeps; it goes on
+// display's refresh period and within kPeriodSlack of a whole number of periods (a pass
+// slower than a refresh waits for the next one), the display keeps the pace and no pass
+// sleeps; it goes on
 // watching, and once that median falls short it sleeps again. Otherwise (and always for a
 // renderer without vsync, and for a pass that presented nothing) each pass sleeps until its
 // deadline, one sixtieth of a second after the pass's start on a fixed schedule: the
@@ -32,6 +34,7 @@ public:
     static constexpr uint64_t kFramesPerSecond = 60;
     static constexpr size_t kWatchedPresents = 30;
     static constexpr double kWaitingShare = 0.8;
+    static constexpr double kPeriodSlack = 0.1;
     // Sleeping passes between two watches of a renderer that asked for vsync (ten seconds).
     static constexpr uint64_t kPassesBetweenWatches = 600;
 

@@ -117,6 +117,19 @@ TEST_F(FramePacerTest, PresentsThatReturnAtOnceAreSleptOutWhateverTheRendererSay
     EXPECT_LE(longest, TFramePacer::kWatchedPresents + 1);
 }
 
+// A loop whose frames take 14 ms (or 27 ms) of work, with presents that return at once, is
+// held up by the work, not by the display: at 14 ms it still sleeps to sixty a second.
+TEST_F(FramePacerTest, FramesSlowedByTheirWorkAreNotTakenForPresentsThatWait) {
+    EXPECT_NEAR(PassesOver(10 * kSecond, 14 * kMs, TPresent::kMayWait), 600, 1 + 30);
+    EXPECT_FALSE(mPacer.IsDisplayPaced());
+    PassesOver(2 * kSecond, 27 * kMs, TPresent::kMayWait);
+    EXPECT_FALSE(mPacer.IsDisplayPaced());
+    // Slower than a refresh, presents that wait come every other one: the display paces.
+    PassesOver(static_cast<uint64_t>(TFramePacer::kPassesBetweenWatches + 60) * 2 * kFrame, 20 * kMs,
+               TPresent::kMayWait, kFrame);
+    EXPECT_TRUE(mPacer.IsDisplayPaced());
+}
+
 // Presents that wait for a 60 Hz or a 144 Hz display keep the pace: after the watch no pass
 // sleeps, and the loop runs at the display's rate.
 TEST_F(FramePacerTest, PresentsThatWaitForTheDisplayAreNeverFollowedByASleep) {

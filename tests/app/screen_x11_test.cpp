@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,19 +125,41 @@ struct TBox {
     int x1 = -1;  // inclusive
     int y1 = -1;
     bool Empty() const { return x1 < x0; }
+    void Add(int x, int y) {
+        if (Empty()) {
+            *this = TBox{x, y, x, y};
+            return;
+        }
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
 };
-TBox FindColour(const TScreenImage& image, uint32_t rgb) {
-    TBox box{image.width, image.height, -1, -1};
+
+// The boxes of the pattern's colours, in one pass over the screen.
+struct TPatternBoxes {
+    TBox background;
+    TBox corners[4];
+    TBox control;
+};
+TPatternBoxes FindPattern(const TScreenImage& image) {
+    TPatternBoxes boxes;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            if (image.At(x, y) != rgb) continue;
-            box.x0 = std::min(box.x0, x);
-            box.y0 = std::min(box.y0, y);
-            box.x1 = std::max(box.x1, x);
-            box.y1 = std::max(box.y1, y);
+            const uint32_t rgb = image.At(x, y);
+            if (rgb == kBackground) {
+                boxes.background.Add(x, y);
+            } else if (rgb == kControl) {
+                boxes.control.Add(x, y);
+            } else {
+                for (int i = 0; i < 4; ++i) {
+                    if (rgb == kCorners[i]) boxes.corners[i].Add(x, y);
+                }
+            }
         }
     }
-    return box;
+    return boxes;
 }
 
 std::string Describe(const TBox& box) {
@@ -150,6 +173,10 @@ struct TScreenCase {
     int height;
     bool windowManager;
 };
+
+void PrintTo(const TScreenCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << (c.windowManager ? " under openbox" : " without a window manager");
+}
 
 std::string CaseName(const ::testing::TestParamInfo<TScreenCase>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
@@ -252,7 +279,7 @@ protected:
             found = dialog;
             return true;
         });
-        Frames(10);
+        Frames(2);
         return found;
     }
     static TRect ControlRect(TMyWindow* window, const std::string& name) {
@@ -296,7 +323,8 @@ protected:
             EXPECT_NEAR(seen.x1, x1, kSlack) << what << " at " << Describe(seen);
             EXPECT_NEAR(seen.y1, y1, kSlack) << what << " at " << Describe(seen);
         };
-        const TBox background = FindColour(image, kBackground);
+        const TPatternBoxes found = FindPattern(image);
+        const TBox& background = found.background;
         EXPECT_EQ(background.x0, want.x) << Describe(background);
         EXPECT_EQ(background.y0, want.y) << Describe(background);
         EXPECT_NEAR(background.x1, want.x + want.width - 1, 1) << Describe(background);
@@ -304,10 +332,10 @@ protected:
         const char* cornerNames[4] = {"top-left corner", "top-right corner", "bottom-left corner", "bottom-right corner"};
         const double far[2] = {kBaseWidth - kCornerSide, kBaseHeight - kCornerSide};
         for (int i = 0; i < 4; ++i) {
-            expectAt(FindColour(image, kCorners[i]), (i % 2) != 0 ? far[0] : 0.0, i >= 2 ? far[1] : 0.0, kCornerSide,
+            expectAt(found.corners[i], (i % 2) != 0 ? far[0] : 0.0, i >= 2 ? far[1] : 0.0, kCornerSide,
                      kCornerSide, cornerNames[i]);
         }
-        expectAt(FindColour(image, kControl), control.x, control.y, control.w, control.h, "main_play");
+        expectAt(found.control, control.x, control.y, control.w, control.h, "main_play");
 
         // Bars only where the shapes differ (the screen spans the window one way), and black.
         EXPECT_TRUE(std::abs(background.x1 - background.x0 + 1 - window.width) <= 1 ||
@@ -340,7 +368,11 @@ protected:
         const TXGeometry window = WindowOnX();
         const int wx = static_cast<int>(seen.x + lx * seen.scale) - window.x;
         const int wy = static_cast<int>(seen.y + ly * seen.scale) - window.y;
-        const Uint32 id = SDL_GetWindowID(GetAppEnvironment()->GetWindow());
+        SDL_Window* sdlWindow = GetAppEnvironment()->GetWindow();
+        const Uint32 id = SDL_GetWindowID(sdlWindow);
+        // The X pointer goes there too, so that X (which without a window manager gives the
+        // focus to the window under the pointer) sees what the player would do.
+        SDL_WarpMouseInWindow(sdlWindow, wx, wy);
         for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEMOTION), static_cast<Uint32>(SDL_MOUSEBUTTONDOWN),
                             static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
             SDL_Event event{};
@@ -357,7 +389,7 @@ protected:
                 event.button.y = wy;
             }
             SDL_PushEvent(&event);
-            Frames(2);
+            Frames(1);
         }
     }
     void ClickControl(const TSeenLayout& seen, TMyWindow* window, const std::string& name) {

@@ -26,11 +26,18 @@ bool ReadXScreen(const std::string& display, TScreenImage& image) {
     image.width = attributes.width;
     image.height = attributes.height;
     image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    const bool direct = shot->bits_per_pixel == 32 && shot->red_mask == 0xFF0000 && shot->green_mask == 0xFF00 &&
+                        shot->blue_mask == 0xFF && shot->byte_order == LSBFirst;
     for (int y = 0; y < image.height; ++y) {
-        for (int px = 0; px < image.width; ++px) {
-            image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(px)] =
-                static_cast<uint32_t>(XGetPixel(shot, px, y)) & 0xFFFFFFu;
+        uint32_t* row = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
+        if (direct) {
+            // The usual 24-bit screen: the row as it is, less the unused byte.
+            std::memcpy(row, shot->data + static_cast<size_t>(y) * static_cast<size_t>(shot->bytes_per_line),
+                        static_cast<size_t>(image.width) * 4);
+            for (int px = 0; px < image.width; ++px) row[px] &= 0xFFFFFFu;
+            continue;
         }
+        for (int px = 0; px < image.width; ++px) row[px] = static_cast<uint32_t>(XGetPixel(shot, px, y)) & 0xFFFFFFu;
     }
     XDestroyImage(shot);
     XCloseDisplay(x);
