@@ -27,6 +27,9 @@ bool TScaledCopies::Draw(SDL_Renderer* renderer, SDL_Texture* texture, float src
                          float srcH, float dstX, float dstY, float scaleX, float scaleY) {
     if (renderer == nullptr || texture == nullptr) return false;
     if (!(scaleX > 0.0f) || !(scaleY > 0.0f) || !std::isfinite(dstX) || !std::isfinite(dstY)) return false;
+    // A place far off the target goes to RenderCopyExFloat, which draws nothing there:
+    // SDL turns places into integers, which such a place overflows.
+    if (std::fabs(dstX) > kMaxSide * 4.0f || std::fabs(dstY) > kMaxSide * 4.0f) return false;
     TKey key;
     if (!ToWhole(srcX, key.source.x) || !ToWhole(srcY, key.source.y) || !ToWhole(srcW, key.source.w) ||
         !ToWhole(srcH, key.source.h)) {

@@ -203,7 +203,12 @@ int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw) {
         SDL_SetTextureColorMod(draw.texture, draw.colour.r, draw.colour.g, draw.colour.b);
         SDL_SetTextureAlphaMod(draw.texture, draw.colour.a);
         SDL_SetTextureBlendMode(draw.texture, draw.blend);
-        SDL_SetTextureScaleMode(draw.texture, draw.scaleMode);
+        // Setting the scale mode reaches the GPU at once (a texture bound, its filter set),
+        // so only a mode that changed since the draw was kept is set.
+        SDL_ScaleMode mode = draw.scaleMode;
+        if (SDL_GetTextureScaleMode(draw.texture, &mode) != 0 || mode != draw.scaleMode) {
+            SDL_SetTextureScaleMode(draw.texture, draw.scaleMode);
+        }
     }
     switch (draw.kind) {
         case TKind::Clear:
