@@ -122,13 +122,18 @@ TScreenFit FitScreen(int32_t outputWidth, int32_t outputHeight) {
     return fit;
 }
 
-void FitScreenTo(int32_t outputWidth, int32_t outputHeight) {
-    if (outputWidth <= 0 || outputHeight <= 0) return;
-    const TScreenFit fit = FitScreen(outputWidth, outputHeight);
+namespace {
+void UseFit(const TScreenFit& fit) {
     gDisplay.scaleX = fit.scale;
     gDisplay.scaleY = fit.scale;
     gDisplay.originX = fit.x;
     gDisplay.originY = fit.y;
+}
+}  // namespace
+
+void FitScreenTo(int32_t outputWidth, int32_t outputHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0) return;
+    UseFit(FitScreen(outputWidth, outputHeight));
 }
 
 void LayOutFrame(SDL_Renderer* renderer) {
@@ -140,7 +145,7 @@ void LayOutFrame(SDL_Renderer* renderer) {
         return;
     }
     const TScreenFit fit = FitScreen(w, h);
-    FitScreenTo(w, h);
+    UseFit(fit);
     if (w != gDisplay.outputWidth || h != gDisplay.outputHeight) {
         gDisplay.outputWidth = w;
         gDisplay.outputHeight = h;
