@@ -9,6 +9,7 @@
 #include "core/global_context.h"
 #include "core/log.h"
 #include "platform/platform.h"
+#include "platform/window_frame.h"
 
 TDisplaySizes gDisplay;
 
@@ -167,7 +168,7 @@ void LayOutFrame(SDL_Renderer* renderer) {
                                   {0, fit.y, fit.x, fit.height},
                                   {fit.x + fit.width, fit.y, w - fit.x - fit.width, fit.height}};
         for (const SDL_Rect& bar : bars) {
-            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+            if (bar.w > 0 && bar.h > 0) FrameFillRect(renderer, &bar);
         }
         SDL_SetRenderDrawColor(renderer, r, g, b, a);
         SDL_SetRenderDrawBlendMode(renderer, mode);

@@ -7,6 +7,7 @@
 
 #include "core/global_context.h"
 #include "core/log.h"
+#include "platform/window_frame.h"
 
 namespace {
 
@@ -91,7 +92,10 @@ TRenderer::TRenderer(SDL_Window* window) {
 }
 
 TRenderer::~TRenderer() {
-    if (mRenderer != nullptr) SDL_DestroyRenderer(mRenderer);
+    if (mRenderer != nullptr) {
+        ReleaseWindowFrame();
+        SDL_DestroyRenderer(mRenderer);
+    }
     if (gGlobalContext.renderer == this) gGlobalContext.renderer = nullptr;
 }
 
@@ -109,7 +113,7 @@ void TRenderer::FillRect(int32_t x, int32_t y, int32_t w, int32_t h, const float
     SDL_GetRenderDrawBlendMode(mRenderer, &mode);
     const bool opaque = component(color[3]) == 0xFF;
     if (opaque) SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(mRenderer, &rect);
+    FrameFillRect(mRenderer, &rect);
     if (opaque) SDL_SetRenderDrawBlendMode(mRenderer, mode);
     SDL_SetRenderDrawColor(mRenderer, r, g, b, a);
 }

@@ -13,6 +13,7 @@
 #include "data/string_utils.h"
 #include "game/picture_format.h"
 #include "gfx/image_file.h"
+#include "platform/window_frame.h"
 
 namespace {
 
@@ -938,11 +939,11 @@ void TColorByNumber::RenderToTexture(StaticImage* target, int32_t width, int32_t
     const float s = std::min(static_cast<float>(width) / static_cast<float>(mWidth),
                              static_cast<float>(height) / static_cast<float>(mHeight));
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, texture->GetSdlTexture()) != 0) return;
+    if (FrameSetTarget(renderer, texture->GetSdlTexture()) != 0) return;
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
+    FrameClear(renderer);
     SDL_SetRenderDrawColor(renderer, r, g, b, a);
 
     gGlobalContext.drawOffsetX = Trunc(static_cast<float>(width / 2 - Trunc(static_cast<float>(mWidth) * s * 0.5f)) / s);
@@ -961,7 +962,7 @@ void TColorByNumber::RenderToTexture(StaticImage* target, int32_t width, int32_t
     }
     // Presenting here would show a half-drawn frame: the map renders its previews while the
     // frame is being drawn, so only the target goes back.
-    SDL_SetRenderTarget(renderer, previous);
+    FrameSetTarget(renderer, previous);
     gDisplay.scaleX = savedScaleX;
     gDisplay.scaleY = savedScaleY;
     gGlobalContext.drawOffsetX = 0;

@@ -29,6 +29,7 @@
 #include "core/file_layer.h"
 #include "core/renderer.h"
 #include "core/task.h"
+#include "platform/window_frame.h"
 #include "game/board_mahjong.h"
 #include "game/settings.h"
 #include "game/user_info.h"
@@ -304,6 +305,34 @@ protected:
         SDL_FreeSurface(surface);
     }
 
+    // The window's pixels now.
+    static std::vector<uint32_t> Window() {
+        SDL_Renderer* renderer = GetRenderer()->GetRenderer();
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        EXPECT_EQ(FrameReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0);
+        for (uint32_t& p : pixels) p |= 0xFF000000u;  // the window has no alpha
+        return pixels;
+    }
+    // The frame the loop just showed (drawn, or left as it was when nothing changed) against
+    // the same moment drawn again on the plain path (every draw sent, nothing kept): the
+    // same pixels.
+    void ExpectKeptLikePlain(const std::string& screen) {
+        const std::vector<uint32_t> kept = Window();
+        SetWindowFrameKeeping(false);
+        BeginWindowFrame(GetRenderer()->GetRenderer());
+        DrawFrame();
+        EXPECT_TRUE(EndWindowFrame());
+        const std::vector<uint32_t> plain = Window();
+        SetWindowFrameKeeping(true);
+        ASSERT_EQ(kept.size(), plain.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != plain[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0u) << screen << ": pixels that differ";
+    }
+
     fs::path mShots;
     int mShotCount = 0;
     bool mRunning = false;
@@ -575,3 +604,50 @@ TEST_F(WholeGameTest, ADamagedSettingsFileAndProfileAreKeptAsideAndNoPlayerIsLos
 }
 
 }  // namespace
+
+// The kept frames (draws under the backdrop dropped, the still bottom copied from a kept
+// texture, unchanged frames not drawn) show what the plain path draws, pixel for pixel: on
+// the main menu while its room moves, on the idle map (whose frames are then not drawn at
+// all) and with the pointer over a card, and on the board.
+TEST_F(WholeGameTest, KeptFramesShowThePixelsOfThePlainPathOnTheScreensOfAFirstGame) {
+    Start();
+    ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
+    ClickAt(683, 384);
+    Frames(60);
+    ClickAt(683, 384);
+    ASSERT_TRUE(ScreenIs(5));
+    const uint64_t layers = GetKeptLayerCopies();
+    for (int i = 0; i < 4; ++i) {
+        Frames(25);
+        ExpectKeptLikePlain("main menu " + std::to_string(i));
+    }
+
+    Click(TopScreen(), "main_play");
+    TMyWindow* entry = DialogAtRest(101);
+    ASSERT_NE(entry, nullptr);
+    ExpectKeptLikePlain("name entry");
+    Type("Rose");
+    Click(entry, "ok");
+    ASSERT_TRUE(ScreenIs(6));
+    Frames(120);
+    ExpectKeptLikePlain("map");
+    // Idle, the map's frames are not drawn; the pointer over a card draws its frame.
+    const uint64_t skipped = GetSkippedWindowFrames();
+    Frames(30);
+    EXPECT_GE(GetSkippedWindowFrames(), skipped + 25);
+    ExpectKeptLikePlain("idle map");
+    Push(SDL_MOUSEMOTION, 223 + 100, 140 + 100);
+    const uint64_t sent = GetSentWindowDraws();
+    Frames(3);
+    EXPECT_GT(GetSentWindowDraws(), sent);
+    ExpectKeptLikePlain("map with a card under the pointer");
+    EXPECT_GT(GetKeptLayerCopies(), layers);
+
+    for (int attempt = 0; attempt < 4 && TopScreen()->GetId() != 4; ++attempt) {
+        ClickAt(223 + 100, 140 + 100);
+        FramesUntil([] { return TopScreen()->GetId() == 4 && GetWindowManager()->GetCurrentFader() == nullptr; }, 200);
+    }
+    ASSERT_TRUE(ScreenIs(4));
+    Frames(60);
+    ExpectKeptLikePlain("board");
+}
