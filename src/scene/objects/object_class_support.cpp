@@ -78,9 +78,11 @@ bool ImageHitAt(const StaticImage& image, int32_t x, int32_t y) {
         cx = static_cast<double>(image.GetWidth()) * sx * 0.5;
         cy = static_cast<double>(image.GetHeight()) * sy * 0.5;
     }
+    // The pointer's pixel is hit where its middle falls, as a renderer fills the pixels whose
+    // middles a turned picture covers.
     const double a = image.GetAngle();
-    const double dx = static_cast<double>(x) - (image.DrawObject::GetX() + image.GetOffsetX());
-    const double dy = static_cast<double>(y) - (image.DrawObject::GetY() + image.GetOffsetY());
+    const double dx = static_cast<double>(x) + 0.5 - (image.DrawObject::GetX() + image.GetOffsetX());
+    const double dy = static_cast<double>(y) + 0.5 - (image.DrawObject::GetY() + image.GetOffsetY());
     const double u = dx * std::cos(-a) - dy * std::sin(-a) + cx;
     const double v = dx * std::sin(-a) + dy * std::cos(-a) + cy;
     // A point left of or above the corner is outside, also where truncation would make 0.
