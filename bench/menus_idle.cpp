@@ -10,6 +10,10 @@
 //                                           1366 x 768, no window manager) with the renderer
 //                                           the game picks and with each renderer SDL offers
 //
+// With LUMOVEX_DRAW_PROFILE=<path> in the environment, each run times the main menu's draws
+// one by one and writes the table to <path>.<run> (render_counts.h); its CPU figures are
+// then those of the timed frames.
+//
 // Each run is a process of its own (this program again), so that each starts the game
 // afresh with its own environment; the X server is the tests' own (tests/support/xvfb).
 // The screens are recognised by the log lines the program writes; the clicks go to the
@@ -36,6 +40,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/window_frame.h"
 #include "bench_support.h"
 #include "render_counts.h"
 #include "xvfb/xvfb_server.h"
@@ -126,10 +131,14 @@ struct TScreenFigures {
     double drawsPerFrame = 0.0;
     double uploadsPerFrame = 0.0;
     double switchesPerFrame = 0.0;
+    double partialShare = 0.0;   // frames drawn only where they changed, of those drawn
+    double drawnPerFrame = 0.0;  // output pixels drawn a drawn frame
 };
 
 TScreenFigures Measure(double seconds) {
     const TRenderCounts counts0 = ReadRenderCounts();
+    const uint64_t partial0 = GetPartialWindowFrames();
+    const uint64_t drawn0 = GetDrawnWindowPixels();
     const double cpu0 = benchsupport::CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -146,6 +155,8 @@ TScreenFigures Measure(double seconds) {
         f.drawsPerFrame = static_cast<double>(counts.draws - counts0.draws) / frames;
         f.uploadsPerFrame = static_cast<double>(counts.uploads - counts0.uploads) / frames;
         f.switchesPerFrame = static_cast<double>(counts.targetSwitches - counts0.targetSwitches) / frames;
+        f.partialShare = static_cast<double>(GetPartialWindowFrames() - partial0) / frames;
+        f.drawnPerFrame = static_cast<double>(GetDrawnWindowPixels() - drawn0) / frames;
     }
     return f;
 }
@@ -160,7 +171,15 @@ int RunGame(const std::string& label, double seconds) {
         // The splash images, then the main menu with its fade behind it.
         if (WaitForLine(log, "mainmenu end constructor", 60)) {
             std::this_thread::sleep_for(std::chrono::seconds(2));
+            // With LUMOVEX_DRAW_PROFILE set, the menu's draws are timed one by one instead
+            // (render_counts.h), into that file with the run's label after it.
+            const char* profile = std::getenv("LUMOVEX_DRAW_PROFILE");
+            if (profile != nullptr) StartDrawProfile((std::string(profile) + "." + label).c_str());
             menu = Measure(seconds);
+            if (profile != nullptr) {
+                ReportDrawProfile();
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
 
             // Play: with no player yet, the name entry, whose default name Enter takes.
             PushClick(683, 282, ReadPlacement(log));
@@ -182,9 +201,9 @@ int RunGame(const std::string& label, double seconds) {
     std::filesystem::remove_all(home);
     const std::string renderer = PresentingRendererName();
     for (const auto& [screen, f] : {std::pair<const char*, const TScreenFigures&>{"menu", menu}, {"map", map}}) {
-        std::printf("figures %s %s %d %s %.4f %.2f %.0f %.1f %.2f %.2f\n", label.c_str(), screen, f.reached ? 1 : 0,
-                    renderer.empty() ? "-" : renderer.c_str(), f.cpu, f.fps, f.pixelsPerFrame, f.drawsPerFrame,
-                    f.uploadsPerFrame, f.switchesPerFrame);
+        std::printf("figures %s %s %d %s %.4f %.2f %.0f %.1f %.2f %.2f %.3f %.0f\n", label.c_str(), screen,
+                    f.reached ? 1 : 0, renderer.empty() ? "-" : renderer.c_str(), f.cpu, f.fps, f.pixelsPerFrame,
+                    f.drawsPerFrame, f.uploadsPerFrame, f.switchesPerFrame, f.partialShare, f.drawnPerFrame);
     }
     std::fflush(stdout);
     return code;
@@ -268,7 +287,8 @@ std::vector<TRun> RunChild(const std::string& label, double seconds, const std::
         int reached = 0;
         if (!(in >> word) || word != "figures") continue;
         in >> run.label >> run.screen >> reached >> run.renderer >> run.f.cpu >> run.f.fps >> run.f.pixelsPerFrame >>
-            run.f.drawsPerFrame >> run.f.uploadsPerFrame >> run.f.switchesPerFrame;
+            run.f.drawsPerFrame >> run.f.uploadsPerFrame >> run.f.switchesPerFrame >> run.f.partialShare >>
+            run.f.drawnPerFrame;
         run.reached = reached != 0;
         runs.push_back(run);
     }
@@ -277,16 +297,17 @@ std::vector<TRun> RunChild(const std::string& label, double seconds, const std::
 }
 
 void PrintTable(const std::vector<TRun>& runs) {
-    std::printf("\n%-10s %-6s %-9s %9s %8s %10s %8s %9s %9s\n", "run", "screen", "renderer", "CPU %", "frames/s",
-                "Mpx/frame", "draws", "uploads", "targets");
+    std::printf("\n%-10s %-6s %-9s %9s %8s %10s %8s %9s %9s %8s %9s\n", "run", "screen", "renderer", "CPU %",
+                "frames/s", "Mpx/frame", "draws", "uploads", "targets", "partial", "Mpx area");
     for (const TRun& run : runs) {
         if (!run.reached) {
             std::printf("%-10s %-6s not reached\n", run.label.c_str(), run.screen.c_str());
             continue;
         }
-        std::printf("%-10s %-6s %-9s %9.1f %8.1f %10.3f %8.1f %9.2f %9.2f\n", run.label.c_str(), run.screen.c_str(),
-                    run.renderer.c_str(), 100.0 * run.f.cpu, run.f.fps, run.f.pixelsPerFrame / 1e6,
-                    run.f.drawsPerFrame, run.f.uploadsPerFrame, run.f.switchesPerFrame);
+        std::printf("%-10s %-6s %-9s %9.1f %8.1f %10.3f %8.1f %9.2f %9.2f %8.2f %9.3f\n", run.label.c_str(),
+                    run.screen.c_str(), run.renderer.c_str(), 100.0 * run.f.cpu, run.f.fps,
+                    run.f.pixelsPerFrame / 1e6, run.f.drawsPerFrame, run.f.uploadsPerFrame, run.f.switchesPerFrame,
+                    run.f.partialShare, run.f.drawnPerFrame / 1e6);
     }
 }
 

@@ -4,8 +4,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "gfx/texture_cache.h"
 
 namespace {
 
@@ -18,6 +26,95 @@ std::mutex gNameLock;
 std::string gRendererName;
 
 void Add(std::atomic<uint64_t>& counter, uint64_t n) { counter.fetch_add(n, std::memory_order_relaxed); }
+
+// The draw profile: the time each kind of draw on the window takes, the renderer flushed
+// (and on OpenGL finished) before and after it, summed by texture, kind and size.
+std::atomic<int> gProfileState{0};  // 0 off, 1 asked to start, 2 running, 3 asked to report
+std::FILE* gProfileOut = nullptr;
+struct TProfileKey {
+    SDL_Texture* texture;
+    int kind;
+    int w;
+    int h;
+    int blend;
+    bool operator<(const TProfileKey& o) const {
+        return std::tie(texture, kind, w, h, blend) < std::tie(o.texture, o.kind, o.w, o.h, o.blend);
+    }
+};
+struct TProfileEntry {
+    uint64_t count = 0;
+    double seconds = 0.0;
+    double pixels = 0.0;
+};
+std::map<TProfileKey, TProfileEntry> gProfile;
+uint64_t gProfileFrames = 0;
+double gProfilePresent = 0.0;
+double gProfileFrameTime = 0.0;
+std::chrono::steady_clock::time_point gProfileLastPresent;
+
+using TGlFinish = void (*)();
+TGlFinish gGlFinish = nullptr;
+
+bool Profiling(SDL_Renderer* r) { return gProfileState.load() == 2 && SDL_GetRenderTarget(r) == nullptr; }
+
+void Settle(SDL_Renderer* r) {
+    SDL_RenderFlush(r);
+    if (gGlFinish != nullptr) gGlFinish();
+}
+
+struct TProfileScope {
+    SDL_Renderer* renderer;
+    bool on;
+    TProfileKey key;
+    double pixels0;
+    std::chrono::steady_clock::time_point t0;
+    TProfileScope(SDL_Renderer* r, SDL_Texture* t, int kind, double w, double h) : renderer(r), on(Profiling(r)) {
+        if (!on) return;
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        if (t != nullptr) SDL_GetTextureBlendMode(t, &blend);
+        key = TProfileKey{t, kind, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), static_cast<int>(blend)};
+        Settle(r);
+        pixels0 = static_cast<double>(gPixels.load());
+        t0 = std::chrono::steady_clock::now();
+    }
+    ~TProfileScope() {
+        if (!on) return;
+        Settle(renderer);
+        TProfileEntry& e = gProfile[key];
+        ++e.count;
+        e.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        e.pixels += static_cast<double>(gPixels.load()) - pixels0;
+    }
+};
+
+void ReportProfile() {
+    std::FILE* out = gProfileOut != nullptr ? gProfileOut : stderr;
+    const double frames = static_cast<double>(std::max<uint64_t>(gProfileFrames, 1));
+    std::vector<std::pair<TProfileKey, TProfileEntry>> rows(gProfile.begin(), gProfile.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
+    double total = 0.0;
+    for (const auto& row : rows) total += row.second.seconds;
+    static const char* kinds[] = {"copy", "turned", "geometry", "fill", "clear"};
+    std::fprintf(out, "profile: %llu frames, draws %.3f ms a frame, present %.3f ms, whole frame %.3f ms\n",
+                 static_cast<unsigned long long>(gProfileFrames), 1000.0 * total / frames,
+                 1000.0 * gProfilePresent / frames, 1000.0 * gProfileFrameTime / frames);
+    std::fprintf(out, "%9s %7s %9s %-8s %5s %9s  %s\n", "ms/frame", "n/frame", "kpx/frame", "kind", "blend", "size",
+                 "texture");
+    for (const auto& [key, e] : rows) {
+        std::string name = key.texture != nullptr ? GetTextureCache().NameOf(key.texture) : "";
+        if (name.empty() && key.texture != nullptr) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(key.texture, nullptr, nullptr, &w, &h);
+            char text[64];
+            std::snprintf(text, sizeof text, "(%p %dx%d)", static_cast<void*>(key.texture), w, h);
+            name = text;
+        }
+        std::fprintf(out, "%9.3f %7.2f %9.1f %-8s %5d %4dx%-4d  %s\n", 1000.0 * e.seconds / frames,
+                     static_cast<double>(e.count) / frames, e.pixels / frames / 1000.0, kinds[key.kind], key.blend,
+                     key.w, key.h, name.c_str());
+    }
+    std::fflush(out);
+}
 
 // The part of a rectangle in render coordinates that lands on the target, in target pixels.
 double TargetPixels(SDL_Renderer* renderer, double x, double y, double w, double h) {
@@ -84,6 +181,13 @@ TRenderCounts ReadRenderCounts() {
     return counts;
 }
 
+void StartDrawProfile(const char* path) {
+    if (path != nullptr && *path != '\0') gProfileOut = std::fopen(path, "w");
+    gProfileState.store(1);
+}
+
+void ReportDrawProfile() { gProfileState.store(3); }
+
 std::string PresentingRendererName() {
     std::lock_guard<std::mutex> hold(gNameLock);
     return gRendererName;
@@ -109,11 +213,13 @@ int __real_SDL_SetRenderTarget(SDL_Renderer*, SDL_Texture*);
 void __real_SDL_RenderPresent(SDL_Renderer*);
 
 int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* s, const SDL_Rect* d) {
+    TProfileScope scope(r, t, 0, d != nullptr ? d->w : 0, d != nullptr ? d->h : 0);
     CountRect(r, d);
     return __real_SDL_RenderCopy(r, t, s, d);
 }
 
 int __wrap_SDL_RenderCopyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* s, const SDL_FRect* d) {
+    TProfileScope scope(r, t, 0, d != nullptr ? d->w : 0, d != nullptr ? d->h : 0);
     CountRect(r, d);
     return __real_SDL_RenderCopyF(r, t, s, d);
 }
@@ -121,12 +227,14 @@ int __wrap_SDL_RenderCopyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* s, c
 // A turned copy counts its unturned rectangle.
 int __wrap_SDL_RenderCopyEx(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* s, const SDL_Rect* d, double a,
                             const SDL_Point* c, SDL_RendererFlip f) {
+    TProfileScope scope(r, t, a != 0.0 ? 1 : 0, d != nullptr ? d->w : 0, d != nullptr ? d->h : 0);
     CountRect(r, d);
     return __real_SDL_RenderCopyEx(r, t, s, d, a, c, f);
 }
 
 int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* s, const SDL_FRect* d, double a,
                              const SDL_FPoint* c, SDL_RendererFlip f) {
+    TProfileScope scope(r, t, a != 0.0 ? 1 : 0, d != nullptr ? d->w : 0, d != nullptr ? d->h : 0);
     CountRect(r, d);
     return __real_SDL_RenderCopyExF(r, t, s, d, a, c, f);
 }
@@ -135,6 +243,14 @@ int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* s,
 // target.
 int __wrap_SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int n, const int* idx,
                               int ni) {
+    double gx0 = 1e30, gx1 = -1e30, gy0 = 1e30, gy1 = -1e30;
+    for (int i = 0; i < n; ++i) {
+        gx0 = std::min(gx0, static_cast<double>(v[i].position.x));
+        gx1 = std::max(gx1, static_cast<double>(v[i].position.x));
+        gy0 = std::min(gy0, static_cast<double>(v[i].position.y));
+        gy1 = std::max(gy1, static_cast<double>(v[i].position.y));
+    }
+    TProfileScope scope(r, t, 2, n > 0 ? gx1 - gx0 : 0, n > 0 ? gy1 - gy0 : 0);
     double area = 0.0;
     double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
     const int triangles = idx != nullptr ? ni / 3 : n / 3;
@@ -165,6 +281,7 @@ int __wrap_SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex*
 }
 
 int __wrap_SDL_RenderFillRect(SDL_Renderer* r, const SDL_Rect* d) {
+    TProfileScope scope(r, nullptr, 3, d != nullptr ? d->w : 0, d != nullptr ? d->h : 0);
     CountRect(r, d);
     return __real_SDL_RenderFillRect(r, d);
 }
@@ -188,6 +305,7 @@ int __wrap_SDL_RenderClear(SDL_Renderer* r) {
     } else {
         SDL_GetRendererOutputSize(r, &w, &h);
     }
+    TProfileScope scope(r, nullptr, 4, w, h);
     Add(gDraws, 1);
     Add(gPixels, static_cast<uint64_t>(w) * static_cast<uint64_t>(h));
     return __real_SDL_RenderClear(r);
@@ -220,7 +338,34 @@ void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
         std::lock_guard<std::mutex> hold(gNameLock);
         if (gRendererName != info.name) gRendererName = info.name;
     }
+    const int state = gProfileState.load();
+    if (state == 1) {
+        gProfile.clear();
+        gProfileFrames = 0;
+        gProfilePresent = 0.0;
+        gProfileFrameTime = 0.0;
+        gGlFinish = std::string(info.name != nullptr ? info.name : "") == "opengl"
+                        ? reinterpret_cast<TGlFinish>(SDL_GL_GetProcAddress("glFinish"))
+                        : nullptr;
+        gProfileLastPresent = std::chrono::steady_clock::now();
+        gProfileState.store(2);
+    } else if (state == 3) {
+        ReportProfile();
+        gProfileState.store(0);
+    }
+    if (state != 2) {
+        __real_SDL_RenderPresent(r);
+        return;
+    }
+    Settle(r);
+    const auto t0 = std::chrono::steady_clock::now();
     __real_SDL_RenderPresent(r);
+    Settle(r);
+    const auto t1 = std::chrono::steady_clock::now();
+    ++gProfileFrames;
+    gProfilePresent += std::chrono::duration<double>(t1 - t0).count();
+    gProfileFrameTime += std::chrono::duration<double>(t1 - gProfileLastPresent).count();
+    gProfileLastPresent = t1;
 }
 
 }  // extern "C"

@@ -22,5 +22,12 @@ struct TRenderCounts {
 
 // The counts since the program started; counted on the drawing thread, read on any.
 TRenderCounts ReadRenderCounts();
+// The draw profile: from the next present on, the time of each draw on the window (the
+// renderer flushed around it) is summed by texture, kind and size; the report, written at
+// the present after ReportDrawProfile into the file at `path` (stderr without one), lists
+// them by their time a frame. The flushes slow the frames down: the profile's figures are
+// not the idle figures.
+void StartDrawProfile(const char* path);
+void ReportDrawProfile();
 // The name of the SDL renderer the last present went through ("" before one).
 std::string PresentingRendererName();

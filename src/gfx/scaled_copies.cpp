@@ -16,9 +16,35 @@ bool ToWhole(float value, int& out) {
     return true;
 }
 
-bool IsSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
+// Whether a stretched copy under the renderer's clip comes out as a kept copy would: a clip
+// that cuts the copy makes SDL cut the source before it stretches, which a kept copy cannot
+// repeat, unless the copy also reaches past the target's edge, where SDL stretches the
+// whole copy first and then cuts it. The places are SDL's: the render scale applied and
+// truncated, in the view.
+bool ClipKeepsStretch(SDL_Renderer* renderer, float dstX, float dstY, int deviceW, int deviceH) {
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    // SDL answers the view and the clip in whole units of the scale: read at a scale of 1.
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    SDL_Rect view{};
+    SDL_Rect clip{};
+    SDL_RenderGetViewport(renderer, &view);
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_RenderSetScale(renderer, scaleX, scaleY);
+    int outputW = 0;
+    int outputH = 0;
+    if (SDL_GetRenderTarget(renderer) != nullptr || SDL_GetRendererOutputSize(renderer, &outputW, &outputH) != 0) {
+        return false;
+    }
+    const int x = static_cast<int>(dstX * scaleX) + view.x;
+    const int y = static_cast<int>(dstY * scaleY) + view.y;
+    if (x < 0 || y < 0 || x + deviceW > outputW || y + deviceH > outputH) return true;
+    const int clipX = std::max(view.x, view.x + clip.x);
+    const int clipY = std::max(view.y, view.y + clip.y);
+    const int clipRight = std::min(view.x + view.w, view.x + clip.x + clip.w);
+    const int clipBottom = std::min(view.y + view.h, view.y + clip.y + clip.h);
+    return x >= clipX && y >= clipY && x + deviceW <= clipRight && y + deviceH <= clipBottom;
 }
 
 }  // namespace
@@ -49,8 +75,7 @@ bool TScaledCopies::Draw(SDL_Renderer* renderer, SDL_Texture* texture, float src
     }
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode == SDL_ScaleModeNearest) return false;
-    // A clip makes SDL cut the source before it stretches, which a kept copy cannot repeat.
-    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE || !IsSoftware(renderer)) return false;
+    if (!IsSoftwareRenderer(renderer)) return false;
 
     // The destination as SDL turns it into its own pixels: scaled, then truncated.
     const float dstW = srcW * scaleX;
@@ -68,6 +93,9 @@ bool TScaledCopies::Draw(SDL_Renderer* renderer, SDL_Texture* texture, float src
     key.h = static_cast<int>(deviceH);
     // Drawn at its own size, nothing is stretched.
     if (key.w == key.source.w && key.h == key.source.h) return false;
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE && !ClipKeepsStretch(renderer, dstX, dstY, key.w, key.h)) {
+        return false;
+    }
 
     SDL_Texture* copy =
         Find(renderer, texture, key, format, static_cast<uint64_t>(texW) * static_cast<uint64_t>(texH));

@@ -9,7 +9,9 @@
 // clip at the target's edges follow it in either case.
 //
 // Only the software renderer is served (GPU renderers sample while they draw), only
-// upright unmirrored draws (SDL's rotation stretches in a way of its own) and only
+// upright unmirrored draws (SDL's rotation stretches in a way of its own), only draws that
+// the renderer's clip leaves whole or that reach past the window's edge (where SDL too
+// stretches the whole copy before it cuts it) and only
 // filtered textures whose pixels change through their TTexture alone (render targets are
 // drawn into behind its back). A size is kept once it was asked for twice, so that a
 // picture whose scale changes every frame makes no copies. A texture keeps a few copies of

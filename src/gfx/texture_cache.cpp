@@ -28,6 +28,13 @@ bool TTextureCache::IsAlive(const std::string& name) const {
     return it != mEntries.end() && Alive(it->second);
 }
 
+std::string TTextureCache::NameOf(const SDL_Texture* texture) const {
+    for (const auto& [name, entry] : mEntries) {
+        if (texture != nullptr && Alive(entry) && entry.texture->GetSdlTexture() == texture) return name;
+    }
+    return "";
+}
+
 TTextureCache& GetTextureCache() {
     static TTextureCache cache;
     return cache;

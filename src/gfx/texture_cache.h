@@ -23,6 +23,9 @@ public:
     // Entries, dead ones included (for tests and reports).
     size_t Size() const { return mEntries.size(); }
     bool IsAlive(const std::string& name) const;
+    // The name a live texture is cached under, "" for one the cache does not hold (for
+    // reports).
+    std::string NameOf(const SDL_Texture* texture) const;
 
 private:
     struct TEntry {

@@ -24,11 +24,6 @@ bool IsWholeInt(float v) {
     return v >= -kLimit && v <= kLimit;
 }
 
-bool IsSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 // An angle of whole quarter turns, none included, as near as a float angle comes to one
 // (a float holds a quarter turn to within 1e-7 radians).
 bool IsQuarterTurns(double angle) {
@@ -287,7 +282,7 @@ int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, 
     // every draw, at many times the cost of drawing the turned quad as geometry (which
     // samples the nearest pixel instead). Quarter turns stay copies: that renderer draws
     // an axis-aligned quad as an integer copy, and loses quarter turns on the way.
-    if (huge || !whole || (IsSoftware(renderer) && !IsQuarterTurns(angle))) {
+    if (huge || !whole || (IsSoftwareRenderer(renderer) && !IsQuarterTurns(angle))) {
         return RenderCopyExFloatGeometry(renderer, texture, srcX, srcY, srcW, srcH, dstX, dstY, scaleX,
                                          scaleY, angle, centreX, centreY, flip);
     }

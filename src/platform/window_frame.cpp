@@ -56,6 +56,10 @@ struct TDraw {
     bool hasCentre = false;
     SDL_FPoint centre{0, 0};
     SDL_RendererFlip flip = SDL_FLIP_NONE;
+    // Drawn by SDL's software renderer as an upright copy, which places it in whole pixels
+    // (its place and size scaled, then truncated): two such draws at the same whole pixels
+    // draw the same, wherever their fractions lie.
+    bool snapped = false;
     size_t firstVertex = 0;
     size_t vertexCount = 0;
     size_t firstIndex = 0;
@@ -79,12 +83,23 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
 }
 
-bool SameDraw(const TList& la, const TDraw& a, const TList& lb, const TDraw& b) {
-    if (a.kind != b.kind || !SameState(a.state, b.state) || a.texture != b.texture || a.generation != b.generation ||
+// Whether two kept draws draw the same; with `pixels` false, whatever their texture's pixels.
+// The whole pixels a snapped draw lands on.
+SDL_Rect Snapped(const TDraw& draw) {
+    const auto whole = [](float v) { return std::fabs(v) < 1e9f ? static_cast<int>(v) : 0; };
+    return SDL_Rect{whole(draw.dst.x * draw.state.scaleX), whole(draw.dst.y * draw.state.scaleY),
+                    whole(draw.dst.w * draw.state.scaleX), whole(draw.dst.h * draw.state.scaleY)};
+}
+
+bool SameDraw(const TList& la, const TDraw& a, const TList& lb, const TDraw& b, bool pixels = true) {
+    if (a.kind != b.kind || !SameState(a.state, b.state) || a.texture != b.texture ||
+        (pixels && a.generation != b.generation) ||
         a.textureW != b.textureW || a.textureH != b.textureH || a.colour.r != b.colour.r ||
         a.colour.g != b.colour.g || a.colour.b != b.colour.b || a.colour.a != b.colour.a || a.blend != b.blend ||
         a.scaleMode != b.scaleMode || a.hasSrc != b.hasSrc || (a.hasSrc && !SameRect(a.src, b.src)) ||
-        a.hasDst != b.hasDst || (a.hasDst && !SameFRect(a.dst, b.dst)) || a.hasIntDst != b.hasIntDst ||
+        a.hasDst != b.hasDst || a.snapped != b.snapped ||
+        (a.hasDst && (a.snapped ? !SameRect(Snapped(a), Snapped(b)) : !SameFRect(a.dst, b.dst))) ||
+        a.hasIntDst != b.hasIntDst ||
         (a.hasIntDst && !SameRect(a.intDst, b.intDst)) || a.degrees != b.degrees || a.hasCentre != b.hasCentre ||
         (a.hasCentre && (a.centre.x != b.centre.x || a.centre.y != b.centre.y)) || a.flip != b.flip ||
         a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) {
@@ -98,6 +113,18 @@ bool SameDraw(const TList& la, const TDraw& a, const TList& lb, const TDraw& b) 
     }
     return true;
 }
+
+// A change of a texture's pixels: a rectangle of them, or all.
+struct TChange {
+    uint64_t generation = 0;
+    bool whole = true;
+    SDL_Rect rect{0, 0, 0, 0};
+};
+
+struct TChanges {
+    std::vector<TChange> latest;
+    uint64_t forgottenUpTo = 0;  // changes up to this generation are no longer known
+};
 
 struct TFrame {
     SDL_Renderer* renderer = nullptr;
@@ -119,6 +146,23 @@ struct TFrame {
     TList last;
     size_t lastStart = 0;
 
+    // Whether the window's pixels (or the frame texture's, where the window keeps none) are
+    // the last frame's, so that the next may draw only where it differs.
+    bool lastDrawn = false;
+    // Where the window does not keep its pixels between presents, the frame is drawn here
+    // and copied whole onto the window.
+    SDL_Texture* frameTexture = nullptr;
+    SDL_Renderer* frameTextureRenderer = nullptr;
+    int frameTextureW = 0;
+    int frameTextureH = 0;
+    // The software renderer's scratch for a turned picture's pixels (TwoPassGeometry).
+    SDL_Texture* scratch = nullptr;
+    SDL_Renderer* scratchRenderer = nullptr;
+    Uint32 scratchFormat = SDL_PIXELFORMAT_UNKNOWN;
+    int scratchW = 0;
+    int scratchH = 0;
+    bool software = false;  // the frame's renderer is SDL's software renderer
+
     // The kept texture and the bottom draws it holds.
     SDL_Texture* layer = nullptr;
     SDL_Renderer* layerRenderer = nullptr;
@@ -129,10 +173,14 @@ struct TFrame {
     int runFrames = 0;     // frames that run kept its length
 
     std::unordered_map<SDL_Texture*, uint64_t> generations;
+    // The latest changes of each texture's pixels, for the areas a frame draws anew.
+    std::unordered_map<SDL_Texture*, TChanges> changes;
     uint64_t nextGeneration = 1;
     uint64_t skipped = 0;
     uint64_t layerCopies = 0;
     uint64_t sent = 0;
+    uint64_t partial = 0;
+    uint64_t drawnPixels = 0;
 };
 
 TFrame& Frame() {
@@ -172,8 +220,11 @@ void ApplyState(SDL_Renderer* renderer, const TState& state) {
 }
 
 bool Recording(SDL_Renderer* renderer) {
-    const TFrame& frame = Frame();
-    return frame.open && !frame.passing && renderer == frame.renderer && SDL_GetRenderTarget(renderer) == nullptr;
+    TFrame& frame = Frame();
+    const bool window = SDL_GetRenderTarget(renderer) == nullptr;
+    // A draw onto the window outside a frame leaves it no longer the last frame.
+    if (window && !frame.open) frame.lastDrawn = false;
+    return frame.open && !frame.passing && renderer == frame.renderer && window;
 }
 
 TDraw& NewDraw(SDL_Renderer* renderer, TKind kind, SDL_Texture* texture) {
@@ -194,41 +245,6 @@ TDraw& NewDraw(SDL_Renderer* renderer, TKind kind, SDL_Texture* texture) {
         SDL_GetRenderDrawBlendMode(renderer, &draw.blend);
     }
     return draw;
-}
-
-int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw) {
-    if (SDL_GetRenderTarget(renderer) == nullptr) ++Frame().sent;
-    ApplyState(renderer, draw.state);
-    if (draw.texture != nullptr) {
-        SDL_SetTextureColorMod(draw.texture, draw.colour.r, draw.colour.g, draw.colour.b);
-        SDL_SetTextureAlphaMod(draw.texture, draw.colour.a);
-        SDL_SetTextureBlendMode(draw.texture, draw.blend);
-        // Setting the scale mode reaches the GPU at once (a texture bound, its filter set),
-        // so only a mode that changed since the draw was kept is set.
-        SDL_ScaleMode mode = draw.scaleMode;
-        if (SDL_GetTextureScaleMode(draw.texture, &mode) != 0 || mode != draw.scaleMode) {
-            SDL_SetTextureScaleMode(draw.texture, draw.scaleMode);
-        }
-    }
-    switch (draw.kind) {
-        case TKind::Clear:
-        case TKind::Fill: {
-            SDL_SetRenderDrawColor(renderer, draw.colour.r, draw.colour.g, draw.colour.b, draw.colour.a);
-            SDL_SetRenderDrawBlendMode(renderer, draw.blend);
-            if (draw.kind == TKind::Clear) return SDL_RenderClear(renderer);
-            return SDL_RenderFillRect(renderer, draw.hasIntDst ? &draw.intDst : nullptr);
-        }
-        case TKind::Copy:
-            return SDL_RenderCopyExF(renderer, draw.texture, draw.hasSrc ? &draw.src : nullptr,
-                                     draw.hasDst ? &draw.dst : nullptr, draw.degrees,
-                                     draw.hasCentre ? &draw.centre : nullptr, draw.flip);
-        case TKind::Geometry:
-            return SDL_RenderGeometry(renderer, draw.texture, list.vertices.data() + draw.firstVertex,
-                                      static_cast<int>(draw.vertexCount),
-                                      draw.indexCount > 0 ? list.indices.data() + draw.firstIndex : nullptr,
-                                      static_cast<int>(draw.indexCount));
-    }
-    return -1;
 }
 
 // The renderer state the engine left, put back after the kept draws were sent.
@@ -431,6 +447,205 @@ void KeepShown(const TList& list, int outputW, int outputH, TList& shown) {
     }
 }
 
+// A rectangle of whole output pixels.
+struct TPixels {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    int64_t Area() const { return Empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+    bool Contains(const TPixels& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
+    bool Meets(const TPixels& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+TPixels Cut(const TPixels& a, const TPixels& b) {
+    return TPixels{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+TPixels Join(const TPixels& a, const TPixels& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return TPixels{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// The whole pixels an area touches.
+TPixels Outward(const TArea& area) {
+    const auto clamp = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+    return TPixels{clamp(std::floor(area.x0)), clamp(std::floor(area.y0)), clamp(std::ceil(area.x1)),
+                   clamp(std::ceil(area.y1))};
+}
+
+// What a draw may reach: its view, cut by its clip (kept in the view's place), in output
+// pixels.
+TPixels Visible(const TState& state) {
+    const SDL_Rect& view = state.viewport;
+    TPixels visible{view.x, view.y, view.x + view.w, view.y + view.h};
+    if (state.clipped) {
+        visible = Cut(visible, TPixels{view.x + state.clip.x, view.y + state.clip.y, view.x + state.clip.x + state.clip.w,
+                                       view.y + state.clip.y + state.clip.h});
+    }
+    return visible;
+}
+
+// The state with its clip cut to the area; false when nothing of the view is left.
+bool ClippedTo(const TState& state, const TPixels& area, TState& out) {
+    const TPixels visible = Cut(Visible(state), area);
+    if (visible.Empty()) return false;
+    out = state;
+    out.clipped = true;
+    out.clip = SDL_Rect{visible.x0 - state.viewport.x, visible.y0 - state.viewport.y, visible.x1 - visible.x0,
+                        visible.y1 - visible.y0};
+    return true;
+}
+
+// A scratch target of the format and at least the size, kept from draw to draw.
+SDL_Texture* Scratch(SDL_Renderer* renderer, Uint32 format, int w, int h) {
+    TFrame& frame = Frame();
+    if (frame.scratch != nullptr && frame.scratchRenderer == renderer && frame.scratchFormat == format &&
+        frame.scratchW >= w && frame.scratchH >= h) {
+        return frame.scratch;
+    }
+    const int newW = std::max(w, frame.scratchRenderer == renderer ? frame.scratchW : 0);
+    const int newH = std::max(h, frame.scratchRenderer == renderer ? frame.scratchH : 0);
+    if (frame.scratch != nullptr) SDL_DestroyTexture(frame.scratch);
+    frame.scratch = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, newW, newH);
+    frame.scratchRenderer = frame.scratch != nullptr ? renderer : nullptr;
+    frame.scratchFormat = format;
+    frame.scratchW = frame.scratch != nullptr ? newW : 0;
+    frame.scratchH = frame.scratch != nullptr ? newH : 0;
+    return frame.scratch;
+}
+
+// SDL's software renderer draws a textured triangle that blends, or whose vertices modulate
+// it, pixel by pixel through its slowest generic path, several times the cost of an upright
+// blended copy. Its fast path copies the nearest texel unblended into a target of the
+// texture's own format: so the triangles go that way into a scratch target, cleared to
+// transparent, and the scratch is then blended onto the frame as an upright copy with the
+// vertices' colour as its modulation. The pixels land where they would have: SDL places
+// the vertices in whole output pixels (the scaled place truncated, the view's corner
+// added), and the scratch is placed by whole pixels. Blending and modulating by SDL's
+// copy rather than its triangle code may round a channel by one differently. Only blended
+// and additive draws of one colour go this way (false: the draw goes to SDL as it is).
+bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TState& state) {
+    constexpr size_t kMaxVertices = 64;
+    if (draw.texture == nullptr || draw.vertexCount < 3 || draw.vertexCount > kMaxVertices ||
+        (draw.blend != SDL_BLENDMODE_BLEND && draw.blend != SDL_BLENDMODE_ADD)) {
+        return false;
+    }
+    const SDL_Vertex* vertices = list.vertices.data() + draw.firstVertex;
+    const SDL_Color colour = vertices[0].color;
+    const int count = static_cast<int>(draw.vertexCount);
+    int px[kMaxVertices];
+    int py[kMaxVertices];
+    TPixels box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int i = 0; i < count; ++i) {
+        const SDL_Color& c = vertices[i].color;
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) return false;
+        const float x = vertices[i].position.x * state.scaleX;
+        const float y = vertices[i].position.y * state.scaleY;
+        if (!(std::fabs(x) < 1e8f) || !(std::fabs(y) < 1e8f)) return false;
+        px[i] = static_cast<int>(x) + state.viewport.x;
+        py[i] = static_cast<int>(y) + state.viewport.y;
+        box = TPixels{std::min(box.x0, px[i]), std::min(box.y0, py[i]), std::max(box.x1, px[i] + 1),
+                      std::max(box.y1, py[i] + 1)};
+    }
+    for (size_t i = 0; i < draw.indexCount; ++i) {
+        const int at = list.indices[draw.firstIndex + i];
+        if (at < 0 || at >= count) return false;
+    }
+    const TPixels region = Cut(box, Visible(state));
+    if (region.Empty()) return true;
+    const int w = region.x1 - region.x0;
+    const int h = region.y1 - region.y0;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_QueryTexture(draw.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_Texture* scratch = Scratch(renderer, format, w, h);
+    if (scratch == nullptr || SDL_SetRenderTarget(renderer, scratch) != 0) return false;
+    const SDL_Rect inScratch{0, 0, w, h};
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, &inScratch);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer, &inScratch);
+    SDL_Vertex moved[kMaxVertices];
+    for (int i = 0; i < count; ++i) {
+        moved[i] = vertices[i];
+        moved[i].position = SDL_FPoint{static_cast<float>(px[i] - region.x0), static_cast<float>(py[i] - region.y0)};
+        moved[i].color = SDL_Color{255, 255, 255, 255};
+    }
+    SDL_SetTextureBlendMode(draw.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer, draw.texture, moved, count,
+                       draw.indexCount > 0 ? list.indices.data() + draw.firstIndex : nullptr,
+                       static_cast<int>(draw.indexCount));
+    SDL_SetTextureBlendMode(draw.texture, draw.blend);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetTextureBlendMode(scratch, draw.blend);
+    SDL_SetTextureColorMod(scratch, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(scratch, colour.a);
+    TState flat;
+    flat.viewport = SDL_Rect{0, 0, Frame().outputW, Frame().outputH};
+    ApplyState(renderer, flat);
+    const SDL_Rect at{region.x0, region.y0, w, h};
+    SDL_RenderCopy(renderer, scratch, &inScratch, &at);
+    return true;
+}
+
+// Sends a kept draw to SDL; with an area, cut to it (a clear then fills the area alone).
+int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TPixels* area = nullptr) {
+    TFrame& frame = Frame();
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (target == nullptr || target == frame.frameTexture) ++frame.sent;
+    TState state = draw.state;
+    if (area != nullptr) {
+        if (draw.kind == TKind::Clear) {
+            state = TState{};
+            state.viewport = SDL_Rect{0, 0, frame.outputW, frame.outputH};
+        }
+        if (!ClippedTo(state, *area, state)) return 0;
+    }
+    ApplyState(renderer, state);
+    if (draw.kind == TKind::Geometry && frame.software && TwoPassGeometry(renderer, list, draw, state)) return 0;
+    if (draw.texture != nullptr) {
+        SDL_SetTextureColorMod(draw.texture, draw.colour.r, draw.colour.g, draw.colour.b);
+        SDL_SetTextureAlphaMod(draw.texture, draw.colour.a);
+        SDL_SetTextureBlendMode(draw.texture, draw.blend);
+        // Setting the scale mode reaches the GPU at once (a texture bound, its filter set),
+        // so only a mode that changed since the draw was kept is set.
+        SDL_ScaleMode mode = draw.scaleMode;
+        if (SDL_GetTextureScaleMode(draw.texture, &mode) != 0 || mode != draw.scaleMode) {
+            SDL_SetTextureScaleMode(draw.texture, draw.scaleMode);
+        }
+    }
+    switch (draw.kind) {
+        case TKind::Clear:
+        case TKind::Fill: {
+            SDL_SetRenderDrawColor(renderer, draw.colour.r, draw.colour.g, draw.colour.b, draw.colour.a);
+            SDL_SetRenderDrawBlendMode(renderer, draw.blend);
+            if (draw.kind == TKind::Clear && area == nullptr) return SDL_RenderClear(renderer);
+            if (draw.kind == TKind::Clear) {
+                // SDL clears the whole target whatever the clip; the area alone is filled.
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                return SDL_RenderFillRect(renderer, nullptr);
+            }
+            return SDL_RenderFillRect(renderer, draw.hasIntDst ? &draw.intDst : nullptr);
+        }
+        case TKind::Copy:
+            return SDL_RenderCopyExF(renderer, draw.texture, draw.hasSrc ? &draw.src : nullptr,
+                                     draw.hasDst ? &draw.dst : nullptr, draw.degrees,
+                                     draw.hasCentre ? &draw.centre : nullptr, draw.flip);
+        case TKind::Geometry:
+            return SDL_RenderGeometry(renderer, draw.texture, list.vertices.data() + draw.firstVertex,
+                                      static_cast<int>(draw.vertexCount),
+                                      draw.indexCount > 0 ? list.indices.data() + draw.firstIndex : nullptr,
+                                      static_cast<int>(draw.indexCount));
+    }
+    return -1;
+}
+
+
 void DropLayer() {
     TFrame& frame = Frame();
     if (frame.layer != nullptr) SDL_DestroyTexture(frame.layer);
@@ -490,14 +705,20 @@ bool MakeLayer(const TList& list, size_t start, size_t count) {
     return true;
 }
 
-void SendLayer() {
+// The kept texture's pixels onto the frame, the whole or the area's.
+void SendLayer(const TPixels* area = nullptr) {
     TFrame& frame = Frame();
     SDL_Renderer* renderer = frame.renderer;
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetTextureBlendMode(frame.layer, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer, frame.layer, nullptr, nullptr);
+    if (area != nullptr) {
+        const SDL_Rect part{area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0};
+        SDL_RenderCopy(renderer, frame.layer, &part, &part);
+    } else {
+        SDL_RenderCopy(renderer, frame.layer, nullptr, nullptr);
+    }
     ++frame.layerCopies;
     ++frame.sent;
 }
@@ -513,11 +734,14 @@ void SendKept() {
     Restore(frame.renderer, saved);
     frame.passing = true;
     frame.lastValid = false;
+    frame.lastDrawn = false;
     frame.list.Clear();
 }
 
-// Before a texture's pixels change: kept draws of it go first.
-void Touch(SDL_Texture* texture) {
+// Before a texture's pixels change (those of the rectangle, or all): kept draws of it go
+// first.
+void Touch(SDL_Texture* texture, const SDL_Rect* rect = nullptr) {
+    constexpr size_t kKeptChanges = 16;
     if (texture == nullptr) return;
     TFrame& frame = Frame();
     if (frame.open && !frame.passing) {
@@ -528,7 +752,268 @@ void Touch(SDL_Texture* texture) {
             }
         }
     }
-    frame.generations[texture] = frame.nextGeneration++;
+    const uint64_t generation = frame.nextGeneration++;
+    frame.generations[texture] = generation;
+    TChanges& changes = frame.changes[texture];
+    changes.latest.push_back(TChange{generation, rect == nullptr, rect != nullptr ? *rect : SDL_Rect{0, 0, 0, 0}});
+    if (changes.latest.size() > kKeptChanges) {
+        changes.forgottenUpTo = changes.latest.front().generation;
+        changes.latest.erase(changes.latest.begin());
+    }
+}
+
+
+// A draw's fields mixed into one number, so that the draws of two frames compare fast; equal
+// draws mix equal.
+uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+uint64_t Bits(float v) {
+    uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+uint64_t Bits(double v) {
+    uint64_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+uint64_t DrawHash(const TList& list, const TDraw& d) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    h = Mix(h, static_cast<uint64_t>(d.kind));
+    h = Mix(h, reinterpret_cast<uintptr_t>(d.texture));
+    h = Mix(h, static_cast<uint64_t>(d.colour.r) | d.colour.g << 8 | d.colour.b << 16 | static_cast<uint64_t>(d.colour.a) << 24);
+    h = Mix(h, static_cast<uint64_t>(d.blend));
+    if (d.snapped && d.hasDst) {
+        const SDL_Rect at = Snapped(d);
+        h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(at.x)) | static_cast<uint64_t>(static_cast<uint32_t>(at.y)) << 32);
+        h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(at.w)) | static_cast<uint64_t>(static_cast<uint32_t>(at.h)) << 32);
+    } else {
+        h = Mix(h, Bits(d.dst.x) | Bits(d.dst.y) << 32);
+        h = Mix(h, Bits(d.dst.w) | Bits(d.dst.h) << 32);
+    }
+    h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(d.src.x)) | static_cast<uint64_t>(static_cast<uint32_t>(d.src.y)) << 32);
+    h = Mix(h, Bits(d.degrees));
+    h = Mix(h, Bits(d.state.scaleX) | static_cast<uint64_t>(static_cast<uint32_t>(d.state.viewport.x)) << 32);
+    h = Mix(h, d.vertexCount);
+    for (size_t i = 0; i < d.vertexCount; ++i) {
+        const SDL_Vertex& v = list.vertices[d.firstVertex + i];
+        h = Mix(h, Bits(v.position.x) | Bits(v.position.y) << 32);
+    }
+    return h;
+}
+
+// The draws of the last frame and of this one that are not common to both, as the longest
+// common run of draws in order leaves them: a pixel that none of them touches is touched by
+// the same draws in the same order in both frames, and so did not change. Draws in common
+// whose texture's pixels changed between the frames are paired in `repainted` (last, now).
+// False when the frames differ too much to be worth comparing.
+bool ChangedDraws(const TList& last, size_t lastStart, const TList& now, std::vector<size_t>& gone,
+                  std::vector<size_t>& added, std::vector<std::pair<size_t, size_t>>& repainted) {
+    constexpr size_t kMaxCompared = 1u << 18;
+    gone.clear();
+    added.clear();
+    repainted.clear();
+    const auto pair = [&](size_t i, size_t j) {
+        if (last.draws[i].generation != now.draws[j].generation) repainted.emplace_back(i, j);
+    };
+    size_t a0 = lastStart;
+    size_t a1 = last.draws.size();
+    size_t b0 = 0;
+    size_t b1 = now.draws.size();
+    while (a0 < a1 && b0 < b1 && SameDraw(last, last.draws[a0], now, now.draws[b0], false)) pair(a0++, b0++);
+    while (a1 > a0 && b1 > b0 && SameDraw(last, last.draws[a1 - 1], now, now.draws[b1 - 1], false)) pair(--a1, --b1);
+    const size_t n = a1 - a0;
+    const size_t m = b1 - b0;
+    if (n == 0 || m == 0) {
+        for (size_t i = a0; i < a1; ++i) gone.push_back(i);
+        for (size_t j = b0; j < b1; ++j) added.push_back(j);
+        return true;
+    }
+    if ((n + 1) * (m + 1) > kMaxCompared) return false;
+    std::vector<uint64_t> ha(n);
+    std::vector<uint64_t> hb(m);
+    for (size_t i = 0; i < n; ++i) ha[i] = DrawHash(last, last.draws[a0 + i]);
+    for (size_t j = 0; j < m; ++j) hb[j] = DrawHash(now, now.draws[b0 + j]);
+    const auto same = [&](size_t i, size_t j) {
+        return ha[i] == hb[j] && SameDraw(last, last.draws[a0 + i], now, now.draws[b0 + j], false);
+    };
+    // The common run's length from (i, j) to the ends.
+    std::vector<uint16_t> run((n + 1) * (m + 1), 0);
+    const auto at = [m](size_t i, size_t j) { return i * (m + 1) + j; };
+    for (size_t i = n; i-- > 0;) {
+        for (size_t j = m; j-- > 0;) {
+            run[at(i, j)] = same(i, j) ? static_cast<uint16_t>(run[at(i + 1, j + 1)] + 1)
+                                       : std::max(run[at(i + 1, j)], run[at(i, j + 1)]);
+        }
+    }
+    size_t i = 0;
+    size_t j = 0;
+    while (i < n && j < m) {
+        if (same(i, j)) {
+            pair(a0 + i++, b0 + j++);
+        } else if (run[at(i + 1, j)] >= run[at(i, j + 1)]) {
+            gone.push_back(a0 + i++);
+        } else {
+            added.push_back(b0 + j++);
+        }
+    }
+    for (; i < n; ++i) gone.push_back(a0 + i);
+    for (; j < m; ++j) added.push_back(b0 + j);
+    return true;
+}
+
+// Where an upright copy shows the texture's pixels that changed after the generation
+// `since`, added to `areas`; false when that is not known (a whole change, changes
+// forgotten, or a draw that turns or mirrors).
+bool RepaintedAreas(const TDraw& draw, uint64_t since, int outputW, int outputH, std::vector<TPixels>& areas) {
+    const TFrame& frame = Frame();
+    if (draw.kind != TKind::Copy || draw.degrees != 0.0 || draw.flip != SDL_FLIP_NONE || !draw.hasDst) return false;
+    const auto found = frame.changes.find(draw.texture);
+    if (found == frame.changes.end() || found->second.forgottenUpTo > since) return false;
+    const SDL_Rect src = draw.hasSrc ? draw.src : SDL_Rect{0, 0, draw.textureW, draw.textureH};
+    if (src.w <= 0 || src.h <= 0) return false;
+    const double fx = static_cast<double>(draw.dst.w) / src.w;
+    const double fy = static_cast<double>(draw.dst.h) / src.h;
+    const TPixels reach = Outward(Bounds(TList{}, draw, outputW, outputH));
+    for (const TChange& change : found->second.latest) {
+        if (change.generation <= since || change.generation > draw.generation) continue;
+        if (change.whole) return false;
+        const int x0 = std::max(change.rect.x, src.x);
+        const int y0 = std::max(change.rect.y, src.y);
+        const int x1 = std::min(change.rect.x + change.rect.w, src.x + src.w);
+        const int y1 = std::min(change.rect.y + change.rect.h, src.y + src.h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        TArea place = Placed(draw.state, draw.dst.x + (x0 - src.x) * fx, draw.dst.y + (y0 - src.y) * fy,
+                             (x1 - x0) * fx, (y1 - y0) * fy);
+        // A pixel more on each side, for SDL's rounding and a filter's reach.
+        place.x0 -= 1.0;
+        place.y0 -= 1.0;
+        place.x1 += 1.0;
+        place.y1 += 1.0;
+        areas.push_back(Cut(reach, Outward(place)));
+    }
+    return true;
+}
+
+// Whether SDL's software renderer draws the pixels of this draw differently when its clip
+// cuts it: a stretched copy is stretched from a source cut to the clip, rounded to whole
+// texels, and so sampled at other places.
+bool CutChangesPixels(const TDraw& draw) {
+    if (draw.kind != TKind::Copy) return false;
+    if (draw.degrees != 0.0 || !draw.hasDst) return true;
+    const int srcW = draw.hasSrc ? draw.src.w : draw.textureW;
+    const int srcH = draw.hasSrc ? draw.src.h : draw.textureH;
+    return static_cast<int>(draw.dst.w * draw.state.scaleX) != srcW ||
+           static_cast<int>(draw.dst.h * draw.state.scaleY) != srcH;
+}
+
+// Joins areas that overlap or lie so near that one area costs less than two, until few are
+// left.
+void JoinAreas(std::vector<TPixels>& areas) {
+    constexpr int64_t kNearBy = 2048;
+    constexpr size_t kMostAreas = 48;
+    areas.erase(std::remove_if(areas.begin(), areas.end(), [](const TPixels& a) { return a.Empty(); }), areas.end());
+    for (int64_t slack = kNearBy;; slack *= 2) {
+        bool joined = true;
+        while (joined) {
+            joined = false;
+            for (size_t i = 0; i < areas.size() && !joined; ++i) {
+                for (size_t k = i + 1; k < areas.size(); ++k) {
+                    const TPixels both = Join(areas[i], areas[k]);
+                    if (both.Area() <= areas[i].Area() + areas[k].Area() + slack) {
+                        areas[i] = both;
+                        areas.erase(areas.begin() + static_cast<long>(k));
+                        joined = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (areas.size() <= kMostAreas) return;
+    }
+}
+
+// The areas of the output in which this frame's draws differ from the last frame's; false
+// when the whole frame is to be drawn.
+bool ChangedAreas(const TList& now, std::vector<TPixels>& areas) {
+    TFrame& frame = Frame();
+    std::vector<size_t> gone;
+    std::vector<size_t> added;
+    std::vector<std::pair<size_t, size_t>> repainted;
+    if (!ChangedDraws(frame.last, frame.lastStart, now, gone, added, repainted)) return false;
+    areas.clear();
+    const TPixels output{0, 0, frame.outputW, frame.outputH};
+    for (const auto& [i, j] : repainted) {
+        if (!RepaintedAreas(now.draws[j], frame.last.draws[i].generation, frame.outputW, frame.outputH, areas)) {
+            added.push_back(j);
+        }
+    }
+    for (size_t i : gone) areas.push_back(Cut(output, Outward(Bounds(frame.last, frame.last.draws[i], frame.outputW, frame.outputH))));
+    for (size_t j : added) areas.push_back(Cut(output, Outward(Bounds(now, now.draws[j], frame.outputW, frame.outputH))));
+    JoinAreas(areas);
+    // An area never cuts a draw that a cut would draw otherwise: it grows over the whole draw.
+    if (frame.software) {
+        for (int pass = 0;; ++pass) {
+            bool grown = false;
+            for (TPixels& area : areas) {
+                for (const TDraw& draw : now.draws) {
+                    if (!CutChangesPixels(draw)) continue;
+                    const TPixels reach = Cut(output, Outward(Bounds(now, draw, frame.outputW, frame.outputH)));
+                    if (area.Meets(reach) && !area.Contains(reach)) {
+                        area = Join(area, reach);
+                        grown = true;
+                    }
+                }
+            }
+            if (!grown) break;
+            if (pass > 8) return false;
+            JoinAreas(areas);
+        }
+    }
+    int64_t total = 0;
+    for (const TPixels& area : areas) total += area.Area();
+    // Most of the output changed: one whole frame costs less than the areas one by one.
+    return total * 4 < output.Area() * 3;
+}
+
+// The frame texture, of the output's size and the window's pixel format, made when needed.
+SDL_Texture* FrameTexture() {
+    TFrame& frame = Frame();
+    if (frame.frameTexture != nullptr && frame.frameTextureRenderer == frame.renderer &&
+        frame.frameTextureW == frame.outputW && frame.frameTextureH == frame.outputH) {
+        return frame.frameTexture;
+    }
+    if (frame.frameTexture != nullptr) SDL_DestroyTexture(frame.frameTexture);
+    frame.frameTexture = nullptr;
+    frame.frameTextureRenderer = nullptr;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* window = SDL_RenderGetWindow(frame.renderer)) {
+        const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+        if (windowFormat != SDL_PIXELFORMAT_UNKNOWN) format = windowFormat;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(frame.renderer, format, SDL_TEXTUREACCESS_TARGET, frame.outputW, frame.outputH);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    frame.frameTexture = texture;
+    frame.frameTextureRenderer = frame.renderer;
+    frame.frameTextureW = frame.outputW;
+    frame.frameTextureH = frame.outputH;
+    return texture;
+}
+
+void DropFrameTextures() {
+    TFrame& frame = Frame();
+    if (frame.frameTexture != nullptr) SDL_DestroyTexture(frame.frameTexture);
+    frame.frameTexture = nullptr;
+    frame.frameTextureRenderer = nullptr;
+    if (frame.scratch != nullptr) SDL_DestroyTexture(frame.scratch);
+    frame.scratch = nullptr;
+    frame.scratchRenderer = nullptr;
+    frame.scratchW = 0;
+    frame.scratchH = 0;
+    frame.lastDrawn = false;
 }
 
 }  // namespace
@@ -543,6 +1028,7 @@ void BeginWindowFrame(SDL_Renderer* renderer) {
     frame.outputH = 0;
     if (renderer == nullptr) return;
     SDL_GetRendererOutputSize(renderer, &frame.outputW, &frame.outputH);
+    frame.software = IsSoftwareRenderer(renderer);
     if (frame.passing) {
         SDL_RenderClear(renderer);
         return;
@@ -557,6 +1043,7 @@ bool EndWindowFrame() {
     SDL_Renderer* renderer = frame.renderer;
     if (frame.passing) {
         frame.lastValid = false;
+        frame.lastDrawn = false;
         frame.passing = false;
         return true;
     }
@@ -591,19 +1078,50 @@ bool EndWindowFrame() {
     // Only a run that starts with a draw covering the output can be kept whole: what it
     // draws over is then the same in the kept texture and on the window.
     const bool covered = CoversOutput(list.draws[start], frame.outputW, frame.outputH);
-    size_t next = start;
     if (covered && frame.runLength >= kMinKeptRun) {
         const bool layerFits = StartsWithLayer(list, start);
         const bool longer = layerFits && frame.runLength > frame.layerList.draws.size() &&
                             frame.runFrames >= kLongerRunFrames;
         if ((!layerFits && frame.runFrames >= kStableFrames) || longer) MakeLayer(list, start, frame.runLength);
     }
-    if (covered && StartsWithLayer(list, start)) {
-        SendLayer();
-        next = start + frame.layerList.draws.size();
+    const bool layered = covered && StartsWithLayer(list, start);
+    const size_t next = layered ? start + frame.layerList.draws.size() : start;
+
+    // The software renderer draws into the window's own surface, which keeps its pixels from
+    // present to present; any other is drawn into the frame texture, which keeps them, and
+    // that is copied onto the window.
+    SDL_Texture* target = frame.software ? nullptr : FrameTexture();
+    const bool kept = frame.software || target != nullptr;
+    std::vector<TPixels> areas;
+    const bool patch = kept && sameWindow && !frame.invalid && frame.lastDrawn && ChangedAreas(list, areas);
+    if (target != nullptr) SDL_SetRenderTarget(renderer, target);
+    if (patch) {
+        // Only where the draws changed, each area drawn whole from the frame's bottom up (an
+        // area that overlaps another draws the same pixels again).
+        for (const TPixels& area : areas) {
+            if (layered) SendLayer(&area);
+            for (size_t i = layered ? next : start; i < list.draws.size(); ++i) {
+                const TDraw& draw = list.draws[i];
+                if (area.Meets(Outward(Bounds(list, draw, frame.outputW, frame.outputH)))) Send(renderer, list, draw, &area);
+            }
+            frame.drawnPixels += static_cast<uint64_t>(area.Area());
+        }
+        ++frame.partial;
+    } else {
+        if (layered) SendLayer();
+        for (size_t i = next; i < list.draws.size(); ++i) Send(renderer, list, list.draws[i]);
+        frame.drawnPixels += static_cast<uint64_t>(frame.outputW) * static_cast<uint64_t>(frame.outputH);
     }
-    for (size_t i = next; i < list.draws.size(); ++i) Send(renderer, list, list.draws[i]);
+    if (target != nullptr) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopy(renderer, target, nullptr, nullptr);
+        ++frame.sent;
+    }
     Restore(renderer, saved);
+    frame.lastDrawn = kept;
 
     std::swap(frame.last, frame.shown);
     frame.list.Clear();
@@ -616,11 +1134,15 @@ bool EndWindowFrame() {
     return true;
 }
 
-void InvalidateWindowFrame() { Frame().invalid = true; }
+void InvalidateWindowFrame() {
+    Frame().invalid = true;
+    Frame().lastDrawn = false;
+}
 
 void ReleaseWindowFrame() {
     TFrame& frame = Frame();
     DropLayer();
+    DropFrameTextures();
     frame.open = false;
     frame.passing = false;
     frame.list.Clear();
@@ -634,12 +1156,23 @@ void SetWindowFrameKeeping(bool on) {
     TFrame& frame = Frame();
     frame.keeping = on;
     frame.invalid = true;
-    if (!on) DropLayer();
+    if (!on) {
+        DropLayer();
+        DropFrameTextures();
+    }
+}
+
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 uint64_t GetSkippedWindowFrames() { return Frame().skipped; }
 uint64_t GetKeptLayerCopies() { return Frame().layerCopies; }
 uint64_t GetSentWindowDraws() { return Frame().sent; }
+uint64_t GetPartialWindowFrames() { return Frame().partial; }
+uint64_t GetDrawnWindowPixels() { return Frame().drawnPixels; }
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
     return FrameCopyEx(renderer, texture, src, dst, 0.0, nullptr, SDL_FLIP_NONE);
@@ -659,6 +1192,7 @@ int FrameCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* sr
     draw.hasCentre = centre != nullptr;
     if (centre != nullptr) draw.centre = *centre;
     draw.flip = flip;
+    draw.snapped = Frame().software && degrees == 0.0 && flip == SDL_FLIP_NONE;
     return 0;
 }
 
@@ -703,7 +1237,7 @@ int FrameReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, Uint32 format,
 }
 
 int FrameUpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
-    Touch(texture);
+    Touch(texture, rect);
     return SDL_UpdateTexture(texture, rect, pixels, pitch);
 }
 
@@ -720,6 +1254,7 @@ void FrameUnlockTexture(SDL_Texture* texture) {
 void FrameDestroyTexture(SDL_Texture* texture) {
     if (texture == nullptr) return;
     Touch(texture);
+    Frame().changes.erase(texture);
     if (texture == Frame().layer) Frame().layer = nullptr;
     SDL_DestroyTexture(texture);
 }

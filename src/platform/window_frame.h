@@ -48,6 +48,11 @@ void SetWindowFrameKeeping(bool on);
 uint64_t GetSkippedWindowFrames();
 uint64_t GetKeptLayerCopies();
 uint64_t GetSentWindowDraws();
+// Frames drawn only where they changed, and the output pixels drawn in all frames.
+uint64_t GetPartialWindowFrames();
+uint64_t GetDrawnWindowPixels();
+// Whether the renderer is SDL's software renderer.
+bool IsSoftwareRenderer(SDL_Renderer* renderer);
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
 int FrameCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
