@@ -133,6 +133,7 @@ struct TScreenFigures {
     double switchesPerFrame = 0.0;
     double partialShare = 0.0;   // frames drawn only where they changed, of those drawn
     double drawnPerFrame = 0.0;  // output pixels drawn a drawn frame
+    double lateShare = 0.0;      // presents later than 1.25 frames of 60 Hz
 };
 
 TScreenFigures Measure(double seconds) {
@@ -157,6 +158,7 @@ TScreenFigures Measure(double seconds) {
         f.switchesPerFrame = static_cast<double>(counts.targetSwitches - counts0.targetSwitches) / frames;
         f.partialShare = static_cast<double>(GetPartialWindowFrames() - partial0) / frames;
         f.drawnPerFrame = static_cast<double>(GetDrawnWindowPixels() - drawn0) / frames;
+        f.lateShare = static_cast<double>(counts.latePresents - counts0.latePresents) / frames;
     }
     return f;
 }
@@ -201,9 +203,10 @@ int RunGame(const std::string& label, double seconds) {
     std::filesystem::remove_all(home);
     const std::string renderer = PresentingRendererName();
     for (const auto& [screen, f] : {std::pair<const char*, const TScreenFigures&>{"menu", menu}, {"map", map}}) {
-        std::printf("figures %s %s %d %s %.4f %.2f %.0f %.1f %.2f %.2f %.3f %.0f\n", label.c_str(), screen,
+        std::printf("figures %s %s %d %s %.4f %.2f %.0f %.1f %.2f %.2f %.3f %.0f %.3f\n", label.c_str(), screen,
                     f.reached ? 1 : 0, renderer.empty() ? "-" : renderer.c_str(), f.cpu, f.fps, f.pixelsPerFrame,
-                    f.drawsPerFrame, f.uploadsPerFrame, f.switchesPerFrame, f.partialShare, f.drawnPerFrame);
+                    f.drawsPerFrame, f.uploadsPerFrame, f.switchesPerFrame, f.partialShare, f.drawnPerFrame,
+                    f.lateShare);
     }
     std::fflush(stdout);
     return code;
@@ -288,7 +291,7 @@ std::vector<TRun> RunChild(const std::string& label, double seconds, const std::
         if (!(in >> word) || word != "figures") continue;
         in >> run.label >> run.screen >> reached >> run.renderer >> run.f.cpu >> run.f.fps >> run.f.pixelsPerFrame >>
             run.f.drawsPerFrame >> run.f.uploadsPerFrame >> run.f.switchesPerFrame >> run.f.partialShare >>
-            run.f.drawnPerFrame;
+            run.f.drawnPerFrame >> run.f.lateShare;
         run.reached = reached != 0;
         runs.push_back(run);
     }
@@ -297,17 +300,17 @@ std::vector<TRun> RunChild(const std::string& label, double seconds, const std::
 }
 
 void PrintTable(const std::vector<TRun>& runs) {
-    std::printf("\n%-10s %-6s %-9s %9s %8s %10s %8s %9s %9s %8s %9s\n", "run", "screen", "renderer", "CPU %",
-                "frames/s", "Mpx/frame", "draws", "uploads", "targets", "partial", "Mpx area");
+    std::printf("\n%-10s %-6s %-9s %9s %8s %10s %8s %9s %9s %8s %9s %6s\n", "run", "screen", "renderer", "CPU %",
+                "frames/s", "Mpx/frame", "draws", "uploads", "targets", "partial", "Mpx area", "late");
     for (const TRun& run : runs) {
         if (!run.reached) {
             std::printf("%-10s %-6s not reached\n", run.label.c_str(), run.screen.c_str());
             continue;
         }
-        std::printf("%-10s %-6s %-9s %9.1f %8.1f %10.3f %8.1f %9.2f %9.2f %8.2f %9.3f\n", run.label.c_str(),
+        std::printf("%-10s %-6s %-9s %9.1f %8.1f %10.3f %8.1f %9.2f %9.2f %8.2f %9.3f %6.3f\n", run.label.c_str(),
                     run.screen.c_str(), run.renderer.c_str(), 100.0 * run.f.cpu, run.f.fps,
                     run.f.pixelsPerFrame / 1e6, run.f.drawsPerFrame, run.f.uploadsPerFrame, run.f.switchesPerFrame,
-                    run.f.partialShare, run.f.drawnPerFrame / 1e6);
+                    run.f.partialShare, run.f.drawnPerFrame / 1e6, run.f.lateShare);
     }
 }
 

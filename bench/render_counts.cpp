@@ -22,6 +22,9 @@ std::atomic<uint64_t> gDraws{0};
 std::atomic<uint64_t> gPixels{0};
 std::atomic<uint64_t> gUploads{0};
 std::atomic<uint64_t> gTargetSwitches{0};
+// Presents that came more than a frame and a quarter of 60 Hz after the one before.
+std::atomic<uint64_t> gLatePresents{0};
+std::chrono::steady_clock::time_point gLastPresent;
 std::mutex gNameLock;
 std::string gRendererName;
 
@@ -178,6 +181,7 @@ TRenderCounts ReadRenderCounts() {
     counts.pixels = gPixels.load(std::memory_order_relaxed);
     counts.uploads = gUploads.load(std::memory_order_relaxed);
     counts.targetSwitches = gTargetSwitches.load(std::memory_order_relaxed);
+    counts.latePresents = gLatePresents.load(std::memory_order_relaxed);
     return counts;
 }
 
@@ -211,6 +215,7 @@ void __real_SDL_UnlockTexture(SDL_Texture*);
 SDL_Texture* __real_SDL_CreateTextureFromSurface(SDL_Renderer*, SDL_Surface*);
 int __real_SDL_SetRenderTarget(SDL_Renderer*, SDL_Texture*);
 void __real_SDL_RenderPresent(SDL_Renderer*);
+int __real_SDL_UpdateWindowSurfaceRects(SDL_Window*, const SDL_Rect*, int);
 
 int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* s, const SDL_Rect* d) {
     TProfileScope scope(r, t, 0, d != nullptr ? d->w : 0, d != nullptr ? d->h : 0);
@@ -333,6 +338,9 @@ int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
 
 void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
     Add(gPresents, 1);
+    const auto now = std::chrono::steady_clock::now();
+    if (std::chrono::duration<double>(now - gLastPresent).count() > 1.25 / 60.0) Add(gLatePresents, 1);
+    gLastPresent = now;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0 && info.name != nullptr) {
         std::lock_guard<std::mutex> hold(gNameLock);
@@ -366,6 +374,17 @@ void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
     gProfilePresent += std::chrono::duration<double>(t1 - t0).count();
     gProfileFrameTime += std::chrono::duration<double>(t1 - gProfileLastPresent).count();
     gProfileLastPresent = t1;
+}
+
+// A frame presented in its changed areas alone (the window's kept frame on SDL's software
+// renderer) counts as a present.
+int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* w, const SDL_Rect* rects, int n) {
+    Add(gPresents, 1);
+    const auto now = std::chrono::steady_clock::now();
+    if (std::chrono::duration<double>(now - gLastPresent).count() > 1.25 / 60.0) Add(gLatePresents, 1);
+    gLastPresent = now;
+    if (gProfileState.load() == 2) ++gProfileFrames;
+    return __real_SDL_UpdateWindowSurfaceRects(w, rects, n);
 }
 
 }  // extern "C"

@@ -18,6 +18,7 @@ struct TRenderCounts {
     uint64_t pixels = 0;
     uint64_t uploads = 0;
     uint64_t targetSwitches = 0;
+    uint64_t latePresents = 0;  // more than 1.25 frames of 60 Hz after the present before
 };
 
 // The counts since the program started; counted on the drawing thread, read on any.

@@ -51,7 +51,7 @@ void RunFrame() {
         BeginWindowFrame(renderer->GetRenderer());
         DrawFrame();
         if (EndWindowFrame()) {
-            SDL_RenderPresent(renderer->GetRenderer());
+            PresentWindowFrame(renderer->GetRenderer());
             presented = true;
         }
     }

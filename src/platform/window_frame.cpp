@@ -146,15 +146,9 @@ struct TFrame {
     TList last;
     size_t lastStart = 0;
 
-    // Whether the window's pixels (or the frame texture's, where the window keeps none) are
-    // the last frame's, so that the next may draw only where it differs.
+    // Whether the window's pixels are the last frame's, so that the next may draw only where
+    // it differs.
     bool lastDrawn = false;
-    // Where the window does not keep its pixels between presents, the frame is drawn here
-    // and copied whole onto the window.
-    SDL_Texture* frameTexture = nullptr;
-    SDL_Renderer* frameTextureRenderer = nullptr;
-    int frameTextureW = 0;
-    int frameTextureH = 0;
     // The software renderer's scratch for a turned picture's pixels (TwoPassGeometry).
     SDL_Texture* scratch = nullptr;
     SDL_Renderer* scratchRenderer = nullptr;
@@ -162,6 +156,8 @@ struct TFrame {
     int scratchW = 0;
     int scratchH = 0;
     bool software = false;  // the frame's renderer is SDL's software renderer
+    // The areas the last frame drew, when it drew only those (else empty).
+    std::vector<SDL_Rect> drawnAreas;
 
     // The kept texture and the bottom draws it holds.
     SDL_Texture* layer = nullptr;
@@ -220,11 +216,16 @@ void ApplyState(SDL_Renderer* renderer, const TState& state) {
 }
 
 bool Recording(SDL_Renderer* renderer) {
+    const TFrame& frame = Frame();
+    return frame.open && !frame.passing && renderer == frame.renderer && SDL_GetRenderTarget(renderer) == nullptr;
+}
+
+// Whether a draw is to be kept; a draw onto the window outside a frame leaves the window no
+// longer the last frame.
+bool Keeping(SDL_Renderer* renderer) {
     TFrame& frame = Frame();
-    const bool window = SDL_GetRenderTarget(renderer) == nullptr;
-    // A draw onto the window outside a frame leaves it no longer the last frame.
-    if (window && !frame.open) frame.lastDrawn = false;
-    return frame.open && !frame.passing && renderer == frame.renderer && window;
+    if (!frame.open && SDL_GetRenderTarget(renderer) == nullptr) frame.lastDrawn = false;
+    return Recording(renderer);
 }
 
 TDraw& NewDraw(SDL_Renderer* renderer, TKind kind, SDL_Texture* texture) {
@@ -412,6 +413,18 @@ bool CoversOutput(const TDraw& draw, int outputW, int outputH) {
            covered.Contains(TArea{0.0, 0.0, static_cast<double>(outputW), static_cast<double>(outputH)});
 }
 
+// Whether a draw leaves every pixel as it was: a blended or added one of no alpha (a picture
+// faded out, still drawn).
+bool Invisible(const TList& list, const TDraw& draw) {
+    if (draw.blend != SDL_BLENDMODE_BLEND && draw.blend != SDL_BLENDMODE_ADD) return false;
+    if (draw.kind == TKind::Copy || draw.kind == TKind::Fill) return draw.colour.a == 0;
+    if (draw.kind != TKind::Geometry || draw.vertexCount == 0) return false;
+    for (size_t i = 0; i < draw.vertexCount; ++i) {
+        if (list.vertices[draw.firstVertex + i].color.a != 0) return false;
+    }
+    return true;
+}
+
 // The draws that show, in order: from the last one that covers the output (the clear covers
 // it), less those wholly under a later opaque draw (a backdrop under a room's sky in the
 // letterboxed view).
@@ -431,6 +444,7 @@ void KeepShown(const TList& list, int outputW, int outputH, TList& shown) {
     }
     for (size_t i = start; i < list.draws.size(); ++i) {
         const TDraw& draw = list.draws[i];
+        if (Invisible(list, draw)) continue;
         if (!covers.empty() && covers.back().first > i) {
             const TArea touched = Bounds(list, draw, outputW, outputH);
             bool hidden = false;
@@ -597,7 +611,7 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
 int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TPixels* area = nullptr) {
     TFrame& frame = Frame();
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    if (target == nullptr || target == frame.frameTexture) ++frame.sent;
+    if (target == nullptr) ++frame.sent;
     TState state = draw.state;
     if (area != nullptr) {
         if (draw.kind == TKind::Clear) {
@@ -976,38 +990,8 @@ bool ChangedAreas(const TList& now, std::vector<TPixels>& areas) {
     return total * 4 < output.Area() * 3;
 }
 
-// The frame texture, of the output's size and the window's pixel format, made when needed.
-SDL_Texture* FrameTexture() {
+void DropScratch() {
     TFrame& frame = Frame();
-    if (frame.frameTexture != nullptr && frame.frameTextureRenderer == frame.renderer &&
-        frame.frameTextureW == frame.outputW && frame.frameTextureH == frame.outputH) {
-        return frame.frameTexture;
-    }
-    if (frame.frameTexture != nullptr) SDL_DestroyTexture(frame.frameTexture);
-    frame.frameTexture = nullptr;
-    frame.frameTextureRenderer = nullptr;
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_Window* window = SDL_RenderGetWindow(frame.renderer)) {
-        const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
-        if (windowFormat != SDL_PIXELFORMAT_UNKNOWN) format = windowFormat;
-    }
-    SDL_Texture* texture =
-        SDL_CreateTexture(frame.renderer, format, SDL_TEXTUREACCESS_TARGET, frame.outputW, frame.outputH);
-    if (texture == nullptr) return nullptr;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    frame.frameTexture = texture;
-    frame.frameTextureRenderer = frame.renderer;
-    frame.frameTextureW = frame.outputW;
-    frame.frameTextureH = frame.outputH;
-    return texture;
-}
-
-void DropFrameTextures() {
-    TFrame& frame = Frame();
-    if (frame.frameTexture != nullptr) SDL_DestroyTexture(frame.frameTexture);
-    frame.frameTexture = nullptr;
-    frame.frameTextureRenderer = nullptr;
     if (frame.scratch != nullptr) SDL_DestroyTexture(frame.scratch);
     frame.scratch = nullptr;
     frame.scratchRenderer = nullptr;
@@ -1038,6 +1022,7 @@ void BeginWindowFrame(SDL_Renderer* renderer) {
 
 bool EndWindowFrame() {
     TFrame& frame = Frame();
+    frame.drawnAreas.clear();
     if (!frame.open) return true;
     frame.open = false;
     SDL_Renderer* renderer = frame.renderer;
@@ -1087,15 +1072,20 @@ bool EndWindowFrame() {
     const bool layered = covered && StartsWithLayer(list, start);
     const size_t next = layered ? start + frame.layerList.draws.size() : start;
 
-    // The software renderer draws into the window's own surface, which keeps its pixels from
-    // present to present; any other is drawn into the frame texture, which keeps them, and
-    // that is copied onto the window.
-    SDL_Texture* target = frame.software ? nullptr : FrameTexture();
-    const bool kept = frame.software || target != nullptr;
+    // The software renderer draws into the window's own surface, which SDL presents by
+    // copying it out and which so keeps its pixels from frame to frame: there a frame is
+    // drawn only where it changed. A GPU's back buffer keeps nothing that SDL promises, and
+    // on Mesa's software rasteriser a frame kept in a texture and copied costs more than
+    // the areas save (most of the menu's sky moves by fractions of a pixel every frame,
+    // which a GPU shows): there every frame is drawn whole.
     std::vector<TPixels> areas;
-    const bool patch = kept && sameWindow && !frame.invalid && frame.lastDrawn && ChangedAreas(list, areas);
-    if (target != nullptr) SDL_SetRenderTarget(renderer, target);
+    const bool patch =
+        frame.software && sameWindow && !frame.invalid && frame.lastDrawn && ChangedAreas(list, areas);
+    frame.drawnAreas.clear();
     if (patch) {
+        for (const TPixels& area : areas) {
+            frame.drawnAreas.push_back(SDL_Rect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0});
+        }
         // Only where the draws changed, each area drawn whole from the frame's bottom up (an
         // area that overlaps another draws the same pixels again).
         for (const TPixels& area : areas) {
@@ -1112,16 +1102,8 @@ bool EndWindowFrame() {
         for (size_t i = next; i < list.draws.size(); ++i) Send(renderer, list, list.draws[i]);
         frame.drawnPixels += static_cast<uint64_t>(frame.outputW) * static_cast<uint64_t>(frame.outputH);
     }
-    if (target != nullptr) {
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-        SDL_RenderSetViewport(renderer, nullptr);
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderCopy(renderer, target, nullptr, nullptr);
-        ++frame.sent;
-    }
     Restore(renderer, saved);
-    frame.lastDrawn = kept;
+    frame.lastDrawn = frame.software;
 
     std::swap(frame.last, frame.shown);
     frame.list.Clear();
@@ -1134,6 +1116,19 @@ bool EndWindowFrame() {
     return true;
 }
 
+void PresentWindowFrame(SDL_Renderer* renderer) {
+    TFrame& frame = Frame();
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    // The software renderer presents by copying its surface out to the window: of a frame
+    // drawn in areas, only those are copied.
+    if (frame.software && renderer == frame.renderer && !frame.drawnAreas.empty() && window != nullptr &&
+        SDL_RenderFlush(renderer) == 0 &&
+        SDL_UpdateWindowSurfaceRects(window, frame.drawnAreas.data(), static_cast<int>(frame.drawnAreas.size())) == 0) {
+        return;
+    }
+    SDL_RenderPresent(renderer);
+}
+
 void InvalidateWindowFrame() {
     Frame().invalid = true;
     Frame().lastDrawn = false;
@@ -1142,7 +1137,7 @@ void InvalidateWindowFrame() {
 void ReleaseWindowFrame() {
     TFrame& frame = Frame();
     DropLayer();
-    DropFrameTextures();
+    DropScratch();
     frame.open = false;
     frame.passing = false;
     frame.list.Clear();
@@ -1158,7 +1153,7 @@ void SetWindowFrameKeeping(bool on) {
     frame.invalid = true;
     if (!on) {
         DropLayer();
-        DropFrameTextures();
+        DropScratch();
     }
 }
 
@@ -1180,7 +1175,7 @@ int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
 
 int FrameCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
                 double degrees, const SDL_FPoint* centre, SDL_RendererFlip flip) {
-    if (!Recording(renderer) || texture == nullptr) {
+    if (!Keeping(renderer) || texture == nullptr) {
         return SDL_RenderCopyExF(renderer, texture, src, dst, degrees, centre, flip);
     }
     TDraw& draw = NewDraw(renderer, TKind::Copy, texture);
@@ -1198,7 +1193,7 @@ int FrameCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* sr
 
 int FrameGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int count,
                   const int* indices, int indexCount) {
-    if (!Recording(renderer) || vertices == nullptr || count < 0 || indexCount < 0) {
+    if (!Keeping(renderer) || vertices == nullptr || count < 0 || indexCount < 0) {
         return SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount);
     }
     TFrame& frame = Frame();
@@ -1213,7 +1208,7 @@ int FrameGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex
 }
 
 int FrameFillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
-    if (!Recording(renderer)) return SDL_RenderFillRect(renderer, rect);
+    if (!Keeping(renderer)) return SDL_RenderFillRect(renderer, rect);
     TDraw& draw = NewDraw(renderer, TKind::Fill, nullptr);
     draw.hasIntDst = rect != nullptr;
     if (rect != nullptr) draw.intDst = *rect;
@@ -1221,7 +1216,7 @@ int FrameFillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
 }
 
 int FrameClear(SDL_Renderer* renderer) {
-    if (!Recording(renderer)) return SDL_RenderClear(renderer);
+    if (!Keeping(renderer)) return SDL_RenderClear(renderer);
     NewDraw(renderer, TKind::Clear, nullptr);
     return 0;
 }

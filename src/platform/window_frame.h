@@ -6,13 +6,27 @@
 // drawn, and the end sends SDL only what shows:
 //
 // - Draws under an opaque draw that covers the whole window are dropped, the frame's clear
-//   with them (a screen's backdrop under a room's sky, the clear under any backdrop).
+//   with them (a screen's backdrop under a room's sky, the clear under any backdrop), and so
+//   are blended or added draws of no alpha (a picture faded out), which change no pixel.
 // - A frame whose kept draws equal the last frame's, texture for texture with none of their
 //   pixels changed since, window and renderer the same, is not drawn at all: the end answers
 //   false and the caller does not present. Every kind of change reaches this comparison,
 //   since every change on screen is a change in what is drawn (a place, an alpha, a frame of
 //   a sheet, a caret shown or not, the cursor's place) or in a texture's pixels (a movie's
 //   frame, a picture painted: each marks its texture changed).
+// - On SDL's software renderer, whose window surface keeps its pixels from frame to frame, a
+//   frame is drawn only in the areas where its draws differ from the last frame's (the
+//   draws of either frame that the other lacks, in order; of a texture whose pixels changed
+//   by rectangles, where those rectangles show), each area drawn whole from the frame's
+//   bottom under a clip, and presented in those areas alone. Two draws there compare by the
+//   whole pixels that renderer puts an upright copy on, so a sprite drifting by fractions
+//   of a pixel changes nothing until it lands elsewhere. An area grows over any stretched
+//   copy it would cut (that renderer stretches a cut copy differently). Most of the window
+//   changing, the frame is drawn whole. GPU renderers draw every frame whole.
+// - On SDL's software renderer a blended turned picture (geometry of one colour) is drawn
+//   unblended into a scratch target and blended from there as an upright copy: that
+//   renderer's own blended triangles go pixel by pixel through its slowest path. A channel
+//   may round by one differently.
 // - The longest run of draws at the bottom of the frame that stayed the same for a few
 //   frames is drawn once into a kept texture of the window's size and from then on copied
 //   whole in their place (the sky, the hills, a map's cards: the layers under what moves).
@@ -35,6 +49,9 @@ void BeginWindowFrame(SDL_Renderer* renderer);
 // Ends the frame: sends what shows. False when nothing was sent because the frame equals
 // the last one drawn (the window still shows it; do not present).
 bool EndWindowFrame();
+// Presents the frame just ended: SDL_RenderPresent, or on SDL's software renderer, of a
+// frame drawn only where it changed, those areas of the window's surface.
+void PresentWindowFrame(SDL_Renderer* renderer);
 // The window's pixels were lost or may have been (exposed, resized, a new renderer): the
 // next frame is drawn whole.
 void InvalidateWindowFrame();

@@ -4,6 +4,8 @@
 // after each frame.
 #include "platform/window_frame.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "gfx/video_fixture.h"
+#include "platform/render_copy.h"
 
 namespace {
 
@@ -122,7 +125,7 @@ TEST_F(WindowFrameTest, AFrameLikeTheLastDrawsNothingAndEveryKindOfChangeDraws) 
         std::function<void()> beside;  // a change outside the draws
     };
     const Change changes[] = {
-        {"a quarter pixel further", [](Scene& s) { s.spriteX += 0.25f; }, nullptr},
+        {"a pixel further", [](Scene& s) { s.spriteX += 1.0f; }, nullptr},
         {"another alpha", [](Scene& s) { s.spriteAlpha = 199; }, nullptr},
         {"another colour", [](Scene& s) { s.spriteRed = 254; }, nullptr},
         {"another blend", [](Scene& s) { s.spriteBlend = SDL_BLENDMODE_ADD; }, nullptr},
@@ -160,6 +163,11 @@ TEST_F(WindowFrameTest, AFrameLikeTheLastDrawsNothingAndEveryKindOfChangeDraws) 
         // Back to the base frame: drawn after a change of the draws, the same after one beside them.
         EXPECT_EQ(Frame(base), change.make != nullptr);
     }
+    // On the software renderer an upright copy lands on whole pixels: a quarter pixel further
+    // lands on the same ones and draws nothing.
+    Scene drifted = base;
+    drifted.spriteX += 0.25f;
+    EXPECT_FALSE(Frame(drifted));
     // Kept off, every frame draws.
     SetWindowFrameKeeping(false);
     EXPECT_TRUE(Frame(base));
@@ -318,4 +326,95 @@ TEST_F(WindowFrameTest, ADrawUnderAnOpaqueDrawFillingItsViewIsNotSent) {
     const auto plain = frame(false);
     EXPECT_EQ(kept.first, 5u);  // the clear, two bars, the opaque picture, the sprite
     EXPECT_EQ(kept.second, plain.second);
+}
+
+// A scene of the kinds of motion the main menu has, over many frames: a backdrop stretched
+// by the render scale, a sprite drifting by fractions of a pixel, a picture turned a little
+// more each frame (blended, through geometry), a picture painted a few pixels at a time, one
+// fading out to nothing and a stretched picture under a clip that cuts it. The kept path
+// draws most frames only where they changed, over the window's last pixels, and shows the
+// plain path's pixels: exactly, but for the turned picture, which the software renderer's
+// kept path blends as an upright copy and may round by one a channel.
+TEST_F(WindowFrameTest, FramesDrawnWhereTheyChangedShowThePixelsOfThePlainPath) {
+    SDL_Texture* painted = SDL_CreateTexture(Sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 16, 16);
+    ASSERT_NE(painted, nullptr);
+    SDL_SetTextureBlendMode(painted, SDL_BLENDMODE_BLEND);
+    auto frames = [&](bool keeping) {
+        SetWindowFrameKeeping(keeping);
+        const std::vector<uint32_t> clear(16 * 16, 0x00000000u);
+        EXPECT_EQ(FrameUpdateTexture(painted, nullptr, clear.data(), 16 * 4), 0);
+        std::vector<std::vector<uint32_t>> shots;
+        for (int i = 0; i < 40; ++i) {
+            SDL_Renderer* r = Sdl();
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            // One more row of the painted picture each frame.
+            const std::vector<uint32_t> row(16, 0xC000A0F0u + static_cast<uint32_t>(i * 5));
+            const SDL_Rect line{0, i % 16, 16, 1};
+            EXPECT_EQ(FrameUpdateTexture(painted, &line, row.data(), 16 * 4), 0);
+            BeginWindowFrame(r);
+            SDL_RenderSetScale(r, 0.75f, 0.75f);
+            const SDL_FRect whole{0, 0, 85.4f, 85.4f};
+            FrameCopy(r, mBackdrop, nullptr, &whole);
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(mSprite, 255);
+            SDL_SetTextureColorMod(mSprite, 255, 255, 255);
+            const SDL_FRect drifting{4.0f + 0.3f * static_cast<float>(i), 6.0f, 16.0f, 16.0f};
+            FrameCopy(r, mSprite, nullptr, &drifting);
+            SDL_SetTextureAlphaMod(mSprite, 190);
+            SDL_SetTextureColorMod(mSprite, 255, 220, 200);
+            RenderCopyExFloat(r, mSprite, 0, 0, 8, 8, 40.0f, 40.0f, 3.0f, 2.5f, 0.02 * i, 4.0f, 4.0f, 0);
+            SDL_SetTextureColorMod(mSprite, 255, 255, 255);
+            SDL_SetTextureAlphaMod(mSprite, static_cast<Uint8>(std::max(0, 200 - 10 * i)));
+            const SDL_FRect fading{50.0f, 4.0f, 20.0f, 20.0f};
+            FrameCopy(r, mSprite, nullptr, &fading);
+            SDL_SetTextureAlphaMod(mSprite, 255);
+            const SDL_Rect cut{0, 60, 30, 20};
+            SDL_RenderSetClipRect(r, &cut);
+            const SDL_FRect underClip{2.0f, 56.0f, 24.0f, 24.0f};
+            FrameCopy(r, mSprite, nullptr, &underClip);
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_RenderSetScale(r, 1.0f, 1.0f);
+            const SDL_FRect at{30.0f, 2.0f, 16.0f, 16.0f};
+            FrameCopy(r, painted, nullptr, &at);
+            EXPECT_TRUE(EndWindowFrame());
+            PresentWindowFrame(r);
+            shots.push_back(Window());
+        }
+        return shots;
+    };
+    const uint64_t partial = GetPartialWindowFrames();
+    const uint64_t drawn = GetDrawnWindowPixels();
+    const auto kept = frames(true);
+    // Most frames were drawn in their changed areas, which held far fewer pixels than the window.
+    EXPECT_GE(GetPartialWindowFrames() - partial, 30u);
+    EXPECT_LT(GetDrawnWindowPixels() - drawn, 40u * 64u * 64u / 2u);
+    const auto plain = frames(false);
+    FrameDestroyTexture(painted);
+    ASSERT_EQ(kept.size(), plain.size());
+    // The turned picture's place, with a pixel around it: the rest must match exactly.
+    const auto turnedArea = [](int x, int y) { return x >= 26 && x <= 64 && y >= 26 && y <= 64; };
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        int differ = 0;
+        int most = 0;
+        std::string first;
+        for (size_t p = 0; p < kept[i].size(); ++p) {
+            if (kept[i][p] == plain[i][p]) continue;
+            const int x = static_cast<int>(p % 64);
+            const int y = static_cast<int>(p / 64);
+            int channel = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                channel = std::max(channel, std::abs(static_cast<int>((kept[i][p] >> shift) & 0xFF) -
+                                                     static_cast<int>((plain[i][p] >> shift) & 0xFF)));
+            }
+            most = std::max(most, channel);
+            if (turnedArea(x, y) && channel <= 1) continue;
+            if (differ++ == 0) {
+                std::ostringstream text;
+                text << "first at " << x << "," << y << ": " << std::hex << kept[i][p] << " against " << plain[i][p];
+                first = text.str();
+            }
+        }
+        EXPECT_EQ(differ, 0) << first << " (most " << most << ")";
+    }
 }
