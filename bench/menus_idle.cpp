@@ -1,7 +1,8 @@
 // The idle main menu and the idle map of the real program, walked to each screen by SDL
 // events the way a player would go (the splash images, Play, the name entry's OK) and then
 // left alone for a number of seconds on each. For each screen it prints the CPU share of
-// one core (every thread, from the process's CPU time), the frames presented a second and
+// one core (every thread, from the process's CPU time), the frames presented a second, the
+// frames a second not presented for being the same as the one shown, and
 // what a frame asked of the renderer (draw calls, pixels filled, uploads, target switches:
 // render_counts.h).
 //
@@ -134,11 +135,13 @@ struct TScreenFigures {
     double partialShare = 0.0;   // frames drawn only where they changed, of those drawn
     double drawnPerFrame = 0.0;  // output pixels drawn a drawn frame
     double lateShare = 0.0;      // presents later than 1.25 frames of 60 Hz
+    double samePerSecond = 0.0;  // frames not presented, being the same as the one shown
 };
 
 TScreenFigures Measure(double seconds) {
     const TRenderCounts counts0 = ReadRenderCounts();
     const uint64_t partial0 = GetPartialWindowFrames();
+    const uint64_t same0 = GetSkippedWindowFrames();
     const uint64_t drawn0 = GetDrawnWindowPixels();
     const double cpu0 = benchsupport::CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
@@ -151,6 +154,7 @@ TScreenFigures Measure(double seconds) {
     f.cpu = wall > 0.0 ? cpu / wall : 0.0;
     const double frames = static_cast<double>(counts.presents - counts0.presents);
     f.fps = wall > 0.0 ? frames / wall : 0.0;
+    f.samePerSecond = wall > 0.0 ? static_cast<double>(GetSkippedWindowFrames() - same0) / wall : 0.0;
     if (frames > 0.0) {
         f.pixelsPerFrame = static_cast<double>(counts.pixels - counts0.pixels) / frames;
         f.drawsPerFrame = static_cast<double>(counts.draws - counts0.draws) / frames;
@@ -203,10 +207,10 @@ int RunGame(const std::string& label, double seconds) {
     std::filesystem::remove_all(home);
     const std::string renderer = PresentingRendererName();
     for (const auto& [screen, f] : {std::pair<const char*, const TScreenFigures&>{"menu", menu}, {"map", map}}) {
-        std::printf("figures %s %s %d %s %.4f %.2f %.0f %.1f %.2f %.2f %.3f %.0f %.3f\n", label.c_str(), screen,
+        std::printf("figures %s %s %d %s %.4f %.2f %.0f %.1f %.2f %.2f %.3f %.0f %.3f %.2f\n", label.c_str(), screen,
                     f.reached ? 1 : 0, renderer.empty() ? "-" : renderer.c_str(), f.cpu, f.fps, f.pixelsPerFrame,
                     f.drawsPerFrame, f.uploadsPerFrame, f.switchesPerFrame, f.partialShare, f.drawnPerFrame,
-                    f.lateShare);
+                    f.lateShare, f.samePerSecond);
     }
     std::fflush(stdout);
     return code;
@@ -291,7 +295,7 @@ std::vector<TRun> RunChild(const std::string& label, double seconds, const std::
         if (!(in >> word) || word != "figures") continue;
         in >> run.label >> run.screen >> reached >> run.renderer >> run.f.cpu >> run.f.fps >> run.f.pixelsPerFrame >>
             run.f.drawsPerFrame >> run.f.uploadsPerFrame >> run.f.switchesPerFrame >> run.f.partialShare >>
-            run.f.drawnPerFrame >> run.f.lateShare;
+            run.f.drawnPerFrame >> run.f.lateShare >> run.f.samePerSecond;
         run.reached = reached != 0;
         runs.push_back(run);
     }
@@ -300,17 +304,17 @@ std::vector<TRun> RunChild(const std::string& label, double seconds, const std::
 }
 
 void PrintTable(const std::vector<TRun>& runs) {
-    std::printf("\n%-10s %-6s %-9s %9s %8s %10s %8s %9s %9s %8s %9s %6s\n", "run", "screen", "renderer", "CPU %",
-                "frames/s", "Mpx/frame", "draws", "uploads", "targets", "partial", "Mpx area", "late");
+    std::printf("\n%-10s %-6s %-9s %9s %8s %10s %8s %9s %9s %8s %9s %6s %7s\n", "run", "screen", "renderer", "CPU %",
+                "frames/s", "Mpx/frame", "draws", "uploads", "targets", "partial", "Mpx area", "late", "same/s");
     for (const TRun& run : runs) {
         if (!run.reached) {
             std::printf("%-10s %-6s not reached\n", run.label.c_str(), run.screen.c_str());
             continue;
         }
-        std::printf("%-10s %-6s %-9s %9.1f %8.1f %10.3f %8.1f %9.2f %9.2f %8.2f %9.3f %6.3f\n", run.label.c_str(),
+        std::printf("%-10s %-6s %-9s %9.1f %8.1f %10.3f %8.1f %9.2f %9.2f %8.2f %9.3f %6.3f %7.1f\n", run.label.c_str(),
                     run.screen.c_str(), run.renderer.c_str(), 100.0 * run.f.cpu, run.f.fps,
                     run.f.pixelsPerFrame / 1e6, run.f.drawsPerFrame, run.f.uploadsPerFrame, run.f.switchesPerFrame,
-                    run.f.partialShare, run.f.drawnPerFrame / 1e6, run.f.lateShare);
+                    run.f.partialShare, run.f.drawnPerFrame / 1e6, run.f.lateShare, run.f.samePerSecond);
     }
 }
 

@@ -336,13 +336,19 @@ int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
     return __real_SDL_SetRenderTarget(r, t);
 }
 
-void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
+}  // extern "C"
+
+namespace {
+
+// A present of either kind: counted, timed against the one before, and the draw profile
+// started or reported at it. Answers the profile's state for this present.
+int OnPresent(SDL_Renderer* r) {
     Add(gPresents, 1);
     const auto now = std::chrono::steady_clock::now();
     if (std::chrono::duration<double>(now - gLastPresent).count() > 1.25 / 60.0) Add(gLatePresents, 1);
     gLastPresent = now;
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) == 0 && info.name != nullptr) {
+    if (r != nullptr && SDL_GetRendererInfo(r, &info) == 0 && info.name != nullptr) {
         std::lock_guard<std::mutex> hold(gNameLock);
         if (gRendererName != info.name) gRendererName = info.name;
     }
@@ -361,14 +367,16 @@ void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
         ReportProfile();
         gProfileState.store(0);
     }
-    if (state != 2) {
-        __real_SDL_RenderPresent(r);
-        return;
-    }
-    Settle(r);
+    return state;
+}
+
+// Times a present of the profile's running state.
+template <typename TPresentCall>
+void TimedPresent(SDL_Renderer* r, TPresentCall present) {
+    if (r != nullptr) Settle(r);
     const auto t0 = std::chrono::steady_clock::now();
-    __real_SDL_RenderPresent(r);
-    Settle(r);
+    present();
+    if (r != nullptr) Settle(r);
     const auto t1 = std::chrono::steady_clock::now();
     ++gProfileFrames;
     gProfilePresent += std::chrono::duration<double>(t1 - t0).count();
@@ -376,15 +384,26 @@ void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
     gProfileLastPresent = t1;
 }
 
+}  // namespace
+
+extern "C" {
+
+void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
+    if (OnPresent(r) != 2) {
+        __real_SDL_RenderPresent(r);
+        return;
+    }
+    TimedPresent(r, [r] { __real_SDL_RenderPresent(r); });
+}
+
 // A frame presented in its changed areas alone (the window's kept frame on SDL's software
 // renderer) counts as a present.
 int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* w, const SDL_Rect* rects, int n) {
-    Add(gPresents, 1);
-    const auto now = std::chrono::steady_clock::now();
-    if (std::chrono::duration<double>(now - gLastPresent).count() > 1.25 / 60.0) Add(gLatePresents, 1);
-    gLastPresent = now;
-    if (gProfileState.load() == 2) ++gProfileFrames;
-    return __real_SDL_UpdateWindowSurfaceRects(w, rects, n);
+    SDL_Renderer* r = SDL_GetRenderer(w);
+    if (OnPresent(r) != 2) return __real_SDL_UpdateWindowSurfaceRects(w, rects, n);
+    int result = 0;
+    TimedPresent(r, [&] { result = __real_SDL_UpdateWindowSurfaceRects(w, rects, n); });
+    return result;
 }
 
 }  // extern "C"

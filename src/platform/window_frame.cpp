@@ -1,6 +1,7 @@
 #include "platform/window_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -158,6 +159,8 @@ struct TFrame {
     bool software = false;  // the frame's renderer is SDL's software renderer
     // The areas the last frame drew, when it drew only those (else empty).
     std::vector<SDL_Rect> drawnAreas;
+    // Textures a GPU frame drew unfiltered for a while, with the scale mode they had.
+    std::vector<std::pair<SDL_Texture*, SDL_ScaleMode>> unfiltered;
 
     // The kept texture and the bottom draws it holds.
     SDL_Texture* layer = nullptr;
@@ -607,6 +610,54 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
     return true;
 }
 
+// Whether a copy puts each texel on one whole output pixel: unturned, unmirrored, its
+// corner on a whole pixel and its size the source's. A filtering GPU samples every texel
+// there at its middle, which is the texel itself.
+bool OnWholePixels(const TDraw& draw, const TState& state) {
+    if (draw.kind != TKind::Copy || draw.degrees != 0.0 || draw.flip != SDL_FLIP_NONE) return false;
+    const SDL_Rect src = draw.hasSrc ? draw.src : SDL_Rect{0, 0, draw.textureW, draw.textureH};
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > draw.textureW ||
+        src.y + src.h > draw.textureH) {
+        return false;
+    }
+    if (!draw.hasDst) return state.viewport.w == src.w && state.viewport.h == src.h;
+    const float x = draw.dst.x * state.scaleX;
+    const float y = draw.dst.y * state.scaleY;
+    return x == std::floor(x) && y == std::floor(y) && draw.dst.w * state.scaleX == static_cast<float>(src.w) &&
+           draw.dst.h * state.scaleY == static_cast<float>(src.h);
+}
+
+// Sets the texture's scale mode for the draw. On a GPU a filtered copy on whole pixels is
+// drawn unfiltered: the same pixels, and Mesa's software rasteriser fills several times
+// faster without the filter. The mode the engine gave the texture comes back at the frame's
+// end (UnfilteredBack). Setting a mode reaches the GPU at once (a texture bound, its filter
+// set) while draws wait in SDL's batch, so the batch is sent first, and only a mode that
+// differs from the texture's now is set.
+void SetScaleMode(SDL_Renderer* renderer, const TDraw& draw, const TState& state) {
+    TFrame& frame = Frame();
+    const bool unfiltered = !frame.software && SDL_GetRenderTarget(renderer) == nullptr &&
+                            draw.scaleMode != SDL_ScaleModeNearest && OnWholePixels(draw, state);
+    const SDL_ScaleMode wanted = unfiltered ? SDL_ScaleModeNearest : draw.scaleMode;
+    SDL_ScaleMode mode = wanted;
+    if (SDL_GetTextureScaleMode(draw.texture, &mode) == 0 && mode == wanted) return;
+    SDL_RenderFlush(renderer);
+    if (unfiltered) {
+        const bool known = std::any_of(frame.unfiltered.begin(), frame.unfiltered.end(),
+                                       [&](const auto& kept) { return kept.first == draw.texture; });
+        if (!known) frame.unfiltered.emplace_back(draw.texture, draw.scaleMode);
+    }
+    SDL_SetTextureScaleMode(draw.texture, wanted);
+}
+
+// The textures drawn unfiltered get their own scale mode back, the draws sent first.
+void UnfilteredBack(SDL_Renderer* renderer) {
+    TFrame& frame = Frame();
+    if (frame.unfiltered.empty()) return;
+    SDL_RenderFlush(renderer);
+    for (const auto& [texture, mode] : frame.unfiltered) SDL_SetTextureScaleMode(texture, mode);
+    frame.unfiltered.clear();
+}
+
 // Sends a kept draw to SDL; with an area, cut to it (a clear then fills the area alone).
 int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TPixels* area = nullptr) {
     TFrame& frame = Frame();
@@ -626,12 +677,7 @@ int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TPi
         SDL_SetTextureColorMod(draw.texture, draw.colour.r, draw.colour.g, draw.colour.b);
         SDL_SetTextureAlphaMod(draw.texture, draw.colour.a);
         SDL_SetTextureBlendMode(draw.texture, draw.blend);
-        // Setting the scale mode reaches the GPU at once (a texture bound, its filter set),
-        // so only a mode that changed since the draw was kept is set.
-        SDL_ScaleMode mode = draw.scaleMode;
-        if (SDL_GetTextureScaleMode(draw.texture, &mode) != 0 || mode != draw.scaleMode) {
-            SDL_SetTextureScaleMode(draw.texture, draw.scaleMode);
-        }
+        SetScaleMode(renderer, draw, state);
     }
     switch (draw.kind) {
         case TKind::Clear:
@@ -746,6 +792,7 @@ void SendKept() {
     KeepShown(frame.list, frame.outputW, frame.outputH, shown);
     for (const TDraw& draw : shown.draws) Send(frame.renderer, shown, draw);
     Restore(frame.renderer, saved);
+    UnfilteredBack(frame.renderer);
     frame.passing = true;
     frame.lastValid = false;
     frame.lastDrawn = false;
@@ -1103,6 +1150,7 @@ bool EndWindowFrame() {
         frame.drawnPixels += static_cast<uint64_t>(frame.outputW) * static_cast<uint64_t>(frame.outputH);
     }
     Restore(renderer, saved);
+    UnfilteredBack(renderer);
     frame.lastDrawn = frame.software;
 
     std::swap(frame.last, frame.shown);
