@@ -76,6 +76,10 @@ bool StartGame() {
 
     SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "2");
     SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "1");
+    // SDL sends draws in batches unless the renderer was named by SDL_RENDER_DRIVER, in
+    // case the program then draws through the graphics API itself; this one never does, and
+    // a named renderer would otherwise pay a round of state changes for every draw.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
 
     CreateGameApp();
