@@ -183,8 +183,10 @@ struct TFrame {
 };
 
 TFrame& Frame() {
-    static TFrame frame;
-    return frame;
+    // Never destroyed: textures held by other statics are destroyed at exit after this file's
+    // statics would be, and each destruction still tells the frame.
+    static TFrame* const frame = new TFrame;
+    return *frame;
 }
 
 uint64_t Generation(SDL_Texture* texture) {
