@@ -541,11 +541,12 @@ SDL_Texture* Scratch(SDL_Renderer* renderer, Uint32 format, int w, int h) {
 // blended copy. Its fast path copies the nearest texel unblended into a target of the
 // texture's own format: so the triangles go that way into a scratch target, cleared to
 // transparent, and the scratch is then blended onto the frame as an upright copy with the
-// vertices' colour as its modulation. The pixels land where they would have: SDL places
-// the vertices in whole output pixels (the scaled place truncated, the view's corner
-// added), and the scratch is placed by whole pixels. Blending and modulating by SDL's
-// copy rather than its triangle code may round a channel by one differently. Only blended
-// and additive draws of one colour go this way (false: the draw goes to SDL as it is).
+// vertices' colour as its modulation. The pixels land where they would have: the vertices
+// keep their fractions of a pixel (SDL places them finer than whole pixels) and move by
+// whole pixels only, and the scratch is placed by whole pixels. SDL's modulated copy blends
+// by the same sums as its triangle code; its plain blended copy rounds otherwise, so only
+// draws of one colour that modulates (a turned picture faded or tinted), blended or added,
+// go this way (false: the draw goes to SDL as it is).
 bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TState& state) {
     constexpr size_t kMaxVertices = 64;
     if (draw.texture == nullptr || draw.vertexCount < 3 || draw.vertexCount > kMaxVertices ||
@@ -554,20 +555,24 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
     }
     const SDL_Vertex* vertices = list.vertices.data() + draw.firstVertex;
     const SDL_Color colour = vertices[0].color;
+    if (colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255) return false;
     const int count = static_cast<int>(draw.vertexCount);
-    int px[kMaxVertices];
-    int py[kMaxVertices];
+    float fx[kMaxVertices];
+    float fy[kMaxVertices];
+    float leftmost = 0.0f;
+    float topmost = 0.0f;
     TPixels box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (int i = 0; i < count; ++i) {
         const SDL_Color& c = vertices[i].color;
         if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != colour.a) return false;
-        const float x = vertices[i].position.x * state.scaleX;
-        const float y = vertices[i].position.y * state.scaleY;
-        if (!(std::fabs(x) < 1e8f) || !(std::fabs(y) < 1e8f)) return false;
-        px[i] = static_cast<int>(x) + state.viewport.x;
-        py[i] = static_cast<int>(y) + state.viewport.y;
-        box = TPixels{std::min(box.x0, px[i]), std::min(box.y0, py[i]), std::max(box.x1, px[i] + 1),
-                      std::max(box.y1, py[i] + 1)};
+        fx[i] = vertices[i].position.x * state.scaleX;
+        fy[i] = vertices[i].position.y * state.scaleY;
+        if (!(std::fabs(fx[i]) < 1e6f) || !(std::fabs(fy[i]) < 1e6f)) return false;
+        leftmost = i == 0 ? fx[i] : std::min(leftmost, fx[i]);
+        topmost = i == 0 ? fy[i] : std::min(topmost, fy[i]);
+        const int px = static_cast<int>(std::floor(fx[i])) + state.viewport.x;
+        const int py = static_cast<int>(std::floor(fy[i])) + state.viewport.y;
+        box = TPixels{std::min(box.x0, px), std::min(box.y0, py), std::max(box.x1, px + 2), std::max(box.y1, py + 2)};
     }
     for (size_t i = 0; i < draw.indexCount; ++i) {
         const int at = list.indices[draw.firstIndex + i];
@@ -575,14 +580,19 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
     }
     const TPixels region = Cut(box, Visible(state));
     if (region.Empty()) return true;
+    // The scratch's corner in output pixels. SDL rounds a vertex's place toward zero; moved
+    // by whole pixels to the scratch, every vertex keeps its sign, so it rounds to the same
+    // place less the move: the corner is the view's where a vertex lies left of (above) it.
+    const int originX = leftmost < 0.0f ? state.viewport.x : std::min(region.x0, box.x0);
+    const int originY = topmost < 0.0f ? state.viewport.y : std::min(region.y0, box.y0);
     const int w = region.x1 - region.x0;
     const int h = region.y1 - region.y0;
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
     if (SDL_QueryTexture(draw.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
     SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    SDL_Texture* scratch = Scratch(renderer, format, w, h);
+    SDL_Texture* scratch = Scratch(renderer, format, region.x1 - originX, region.y1 - originY);
     if (scratch == nullptr || SDL_SetRenderTarget(renderer, scratch) != 0) return false;
-    const SDL_Rect inScratch{0, 0, w, h};
+    const SDL_Rect inScratch{region.x0 - originX, region.y0 - originY, w, h};
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, &inScratch);
@@ -592,7 +602,8 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
     SDL_Vertex moved[kMaxVertices];
     for (int i = 0; i < count; ++i) {
         moved[i] = vertices[i];
-        moved[i].position = SDL_FPoint{static_cast<float>(px[i] - region.x0), static_cast<float>(py[i] - region.y0)};
+        moved[i].position = SDL_FPoint{fx[i] + static_cast<float>(state.viewport.x - originX),
+                                       fy[i] + static_cast<float>(state.viewport.y - originY)};
         moved[i].color = SDL_Color{255, 255, 255, 255};
     }
     SDL_SetTextureBlendMode(draw.texture, SDL_BLENDMODE_NONE);

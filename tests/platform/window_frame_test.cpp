@@ -5,6 +5,7 @@
 #include "platform/window_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -416,5 +417,62 @@ TEST_F(WindowFrameTest, FramesDrawnWhereTheyChangedShowThePixelsOfThePlainPath) 
             }
         }
         EXPECT_EQ(differ, 0) << first << " (most " << most << ")";
+    }
+}
+
+// Turned pictures drawn as textured geometry (as the engine turns its sprites), at fractions
+// of a pixel, scaled, in a view off the corner, partly off it: faded, tinted and plain,
+// blended and added. Half of them turn slowly, half stand still under a small picture that
+// moves across them, so that frames are drawn in areas that cut the still ones. The kept
+// frame shows the pixels of the plain path exactly in every frame.
+TEST_F(WindowFrameTest, TurnedPicturesAsGeometryShowThePixelsOfThePlainPath) {
+    const SDL_Color colours[] = {{255, 255, 255, 255}, {255, 255, 255, 191}, {200, 120, 255, 230}};
+    auto frames = [&](bool keeping) {
+        SetWindowFrameKeeping(keeping);
+        std::vector<std::vector<uint32_t>> shots;
+        for (int i = 0; i < 6; ++i) {
+            SDL_Renderer* r = Sdl();
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            BeginWindowFrame(r);
+            const SDL_Rect view{3, 5, 58, 50};
+            SDL_RenderSetViewport(r, &view);
+            SDL_RenderSetScale(r, 0.75f, 0.75f);
+            const SDL_FRect whole{0, 0, 80, 70};
+            FrameCopy(r, mBackdrop, nullptr, &whole);
+            int n = 0;
+            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
+                SDL_SetTextureBlendMode(mSprite, blend);
+                for (const SDL_Color& c : colours) {
+                    const float cx = -4.3f + 17.1f * static_cast<float>(n % 3);
+                    const float cy = 9.6f + 33.7f * static_cast<float>(n / 3);
+                    const double a = 0.31 + (n % 2 == 0 ? 0.013 * i : 0.0) + 0.4 * n;
+                    ++n;
+                    const float dx = static_cast<float>(std::cos(a) * 9.0);
+                    const float dy = static_cast<float>(std::sin(a) * 9.0);
+                    const SDL_Vertex v[4] = {{{cx - dx + dy, cy - dy - dx}, c, {0, 0}},
+                                             {{cx + dx + dy, cy + dy - dx}, c, {1, 0}},
+                                             {{cx + dx - dy, cy + dy + dx}, c, {1, 1}},
+                                             {{cx - dx - dy, cy - dy + dx}, c, {0, 1}}};
+                    const int quad[6] = {0, 1, 2, 0, 2, 3};
+                    FrameGeometry(r, mSprite, v, 4, quad, 6);
+                }
+            }
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            const SDL_FRect moving{1.5f + 9.25f * static_cast<float>(i), 18.0f, 7.0f, 30.0f};
+            FrameCopy(r, mSprite, nullptr, &moving);
+            SDL_RenderSetScale(r, 1.0f, 1.0f);
+            SDL_RenderSetViewport(r, nullptr);
+            EXPECT_TRUE(EndWindowFrame());
+            shots.push_back(Window());
+        }
+        return shots;
+    };
+    const auto kept = frames(true);
+    const auto plain = frames(false);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        int differ = 0;
+        for (size_t p = 0; p < kept[i].size(); ++p) differ += kept[i][p] != plain[i][p] ? 1 : 0;
+        EXPECT_EQ(differ, 0) << "frame " << i;
     }
 }
