@@ -104,6 +104,23 @@ protected:
         return pixels;
     }
 
+    // `count` frames on the kept path or the plain one, each begun with the clear's colour,
+    // drawn by `draw` (given the frame's number) and read back.
+    std::vector<std::vector<uint32_t>> Frames(bool keeping, int count, SDL_Color clear,
+                                              const std::function<void(SDL_Renderer*, int)>& draw) {
+        SetWindowFrameKeeping(keeping);
+        std::vector<std::vector<uint32_t>> shots;
+        for (int i = 0; i < count; ++i) {
+            SDL_Renderer* r = Sdl();
+            SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+            BeginWindowFrame(r);
+            draw(r, i);
+            EXPECT_TRUE(EndWindowFrame());
+            shots.push_back(Window());
+        }
+        return shots;
+    }
+
     SDL_Texture* mBackdrop = nullptr;
     SDL_Texture* mSprite = nullptr;
 };
@@ -180,12 +197,7 @@ TEST_F(WindowFrameTest, AFrameLikeTheLastDrawsNothingAndEveryKindOfChangeDraws) 
 // the plain path's pixels in every frame, pixel for pixel.
 TEST_F(WindowFrameTest, DroppedAndKeptDrawsLeaveThePixelsOfThePlainPath) {
     auto frames = [this](bool keeping) {
-        SetWindowFrameKeeping(keeping);
-        std::vector<std::vector<uint32_t>> shots;
-        for (int i = 0; i < 8; ++i) {
-            SDL_Renderer* r = Sdl();
-            SDL_SetRenderDrawColor(r, 90, 0, 0, 255);
-            BeginWindowFrame(r);
+        return Frames(keeping, 8, SDL_Color{90, 0, 0, 255}, [this](SDL_Renderer* r, int i) {
             // Under the backdrop: never shows.
             SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
             const SDL_FRect hidden{20, 20, 30, 30};
@@ -210,10 +222,7 @@ TEST_F(WindowFrameTest, DroppedAndKeptDrawsLeaveThePixelsOfThePlainPath) {
             const SDL_FRect moving{2.0f + 3.5f * static_cast<float>(i), 36.0f, 10.0f, 10.0f};
             FrameCopy(r, mSprite, nullptr, &moving);
             SDL_RenderSetScale(r, 1.0f, 1.0f);
-            EXPECT_TRUE(EndWindowFrame());
-            shots.push_back(Window());
-        }
-        return shots;
+        });
     };
     const uint64_t copies = GetKeptLayerCopies();
     const auto kept = frames(true);
@@ -428,12 +437,7 @@ TEST_F(WindowFrameTest, FramesDrawnWhereTheyChangedShowThePixelsOfThePlainPath) 
 TEST_F(WindowFrameTest, TurnedPicturesAsGeometryShowThePixelsOfThePlainPath) {
     const SDL_Color colours[] = {{255, 255, 255, 255}, {255, 255, 255, 191}, {200, 120, 255, 230}};
     auto frames = [&](bool keeping) {
-        SetWindowFrameKeeping(keeping);
-        std::vector<std::vector<uint32_t>> shots;
-        for (int i = 0; i < 6; ++i) {
-            SDL_Renderer* r = Sdl();
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            BeginWindowFrame(r);
+        return Frames(keeping, 6, SDL_Color{0, 0, 0, 255}, [&](SDL_Renderer* r, int i) {
             const SDL_Rect view{3, 5, 58, 50};
             SDL_RenderSetViewport(r, &view);
             SDL_RenderSetScale(r, 0.75f, 0.75f);
@@ -462,10 +466,7 @@ TEST_F(WindowFrameTest, TurnedPicturesAsGeometryShowThePixelsOfThePlainPath) {
             FrameCopy(r, mSprite, nullptr, &moving);
             SDL_RenderSetScale(r, 1.0f, 1.0f);
             SDL_RenderSetViewport(r, nullptr);
-            EXPECT_TRUE(EndWindowFrame());
-            shots.push_back(Window());
-        }
-        return shots;
+        });
     };
     const auto kept = frames(true);
     const auto plain = frames(false);
