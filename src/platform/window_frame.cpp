@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -156,6 +157,7 @@ struct TFrame {
     Uint32 scratchFormat = SDL_PIXELFORMAT_UNKNOWN;
     int scratchW = 0;
     int scratchH = 0;
+    std::vector<uint32_t> scratchPixels;  // the scratch read back for BlendOntoWindow
     bool software = false;  // the frame's renderer is SDL's software renderer
     // The areas the last frame drew, when it drew only those (else empty).
     std::vector<SDL_Rect> drawnAreas;
@@ -536,6 +538,48 @@ SDL_Texture* Scratch(SDL_Renderer* renderer, Uint32 format, int w, int h) {
     return frame.scratch;
 }
 
+// The surface SDL's software renderer draws the window into, when its pixels are in a
+// format BlendOntoWindow writes (else none).
+SDL_Surface* WindowSurface(SDL_Renderer* renderer) {
+    if (SDL_GetRenderTarget(renderer) != nullptr) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface == nullptr || surface->pixels == nullptr || SDL_MUSTLOCK(surface) ||
+        (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_RGB888)) {
+        return nullptr;
+    }
+    return surface;
+}
+
+// Blends pixels (ARGB, the region's size) onto the window's surface in the region, as SDL's
+// software renderer blends a textured triangle: the colour premultiplied by its alpha, then
+// added to what lies under it times the alpha left, each divided by 255 and truncated. A
+// transparent pixel changes nothing.
+void BlendOntoWindow(SDL_Surface* surface, const uint32_t* pixels, const TPixels& region) {
+    const bool alpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const int w = region.x1 - region.x0;
+    for (int y = region.y0; y < region.y1; ++y) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * surface->pitch) + region.x0;
+        const uint32_t* in = pixels + static_cast<ptrdiff_t>(y - region.y0) * w;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t s = in[x];
+            const uint32_t sa = s >> 24;
+            if (sa == 0) continue;
+            const uint32_t d = out[x];
+            const uint32_t rest = 255 - sa;
+            const auto channel = [&](int shift) {
+                const uint32_t sc = (s >> shift) & 0xFF;
+                const uint32_t dc = (d >> shift) & 0xFF;
+                return ((sa < 255 ? sc * sa / 255 : sc) + rest * dc / 255) << shift;
+            };
+            uint32_t blended = channel(16) | channel(8) | channel(0);
+            if (alpha) blended |= (sa + rest * (d >> 24) / 255) << 24;
+            out[x] = blended;
+        }
+    }
+}
+
 // SDL's software renderer draws a textured triangle that blends, or whose vertices modulate
 // it, pixel by pixel through its slowest generic path, several times the cost of an upright
 // blended copy. Its fast path copies the nearest texel unblended into a target of the
@@ -544,9 +588,11 @@ SDL_Texture* Scratch(SDL_Renderer* renderer, Uint32 format, int w, int h) {
 // vertices' colour as its modulation. The pixels land where they would have: the vertices
 // keep their fractions of a pixel (SDL places them finer than whole pixels) and move by
 // whole pixels only, and the scratch is placed by whole pixels. SDL's modulated copy blends
-// by the same sums as its triangle code; its plain blended copy rounds otherwise, so only
-// draws of one colour that modulates (a turned picture faded or tinted), blended or added,
-// go this way (false: the draw goes to SDL as it is).
+// by the same sums as its triangle code; its plain blended copy rounds otherwise. So a draw
+// of one colour that modulates (a turned picture faded or tinted), blended or added, is
+// blended from the scratch by SDL's modulated copy, and a plain blended one (a swaying
+// flower, the turning sails) is blended onto the window's surface here by the sums of
+// SDL's triangle code (BlendOntoWindow). False: the draw goes to SDL as it is.
 bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TState& state) {
     constexpr size_t kMaxVertices = 64;
     if (draw.texture == nullptr || draw.vertexCount < 3 || draw.vertexCount > kMaxVertices ||
@@ -555,7 +601,9 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
     }
     const SDL_Vertex* vertices = list.vertices.data() + draw.firstVertex;
     const SDL_Color colour = vertices[0].color;
-    if (colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255) return false;
+    const bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+    SDL_Surface* surface = plain && draw.blend == SDL_BLENDMODE_BLEND ? WindowSurface(renderer) : nullptr;
+    if (plain && surface == nullptr) return false;
     const int count = static_cast<int>(draw.vertexCount);
     float fx[kMaxVertices];
     float fy[kMaxVertices];
@@ -580,6 +628,9 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
     }
     const TPixels region = Cut(box, Visible(state));
     if (region.Empty()) return true;
+    if (surface != nullptr && (region.x0 < 0 || region.y0 < 0 || region.x1 > surface->w || region.y1 > surface->h)) {
+        return false;
+    }
     // The scratch's corner in output pixels. SDL rounds a vertex's place toward zero; moved
     // by whole pixels to the scratch, every vertex keeps its sign, so it rounds to the same
     // place less the move: the corner is the view's where a vertex lies left of (above) it.
@@ -611,6 +662,16 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
                        draw.indexCount > 0 ? list.indices.data() + draw.firstIndex : nullptr,
                        static_cast<int>(draw.indexCount));
     SDL_SetTextureBlendMode(draw.texture, draw.blend);
+    if (surface != nullptr) {
+        std::vector<uint32_t>& pixels = Frame().scratchPixels;
+        pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        const bool read = SDL_RenderReadPixels(renderer, &inScratch, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+        SDL_SetRenderTarget(renderer, target);
+        // The window's surface is the one SDL draws the window into; what SDL queued for it
+        // was drawn when the target changed.
+        if (read) BlendOntoWindow(surface, pixels.data(), region);
+        return read;
+    }
     SDL_SetRenderTarget(renderer, target);
     SDL_SetTextureBlendMode(scratch, draw.blend);
     SDL_SetTextureColorMod(scratch, colour.r, colour.g, colour.b);

@@ -23,10 +23,10 @@
 //   of a pixel changes nothing until it lands elsewhere. An area grows over any stretched
 //   copy it would cut (that renderer stretches a cut copy differently). Most of the window
 //   changing, the frame is drawn whole. GPU renderers draw every frame whole.
-// - On SDL's software renderer a blended turned picture of one colour that modulates it (a
-//   faded or tinted one) is drawn unblended into a scratch target and blended from there as
-//   an upright copy, to the same pixels: that renderer's own blended triangles go pixel by
-//   pixel through its slowest path.
+// - On SDL's software renderer a blended turned picture of one colour (plain, faded or
+//   tinted) is drawn unblended into a scratch target and blended from there, as an upright
+//   copy or, plain, onto the window's surface by the sums SDL's triangles use, to the same
+//   pixels: that renderer's own blended triangles go pixel by pixel through its slowest path.
 // - The longest run of draws at the bottom of the frame that stayed the same for a few
 //   frames is drawn once into a kept texture of the window's size and from then on copied
 //   whole in their place (the sky, the hills, a map's cards: the layers under what moves).

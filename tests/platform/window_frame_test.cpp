@@ -431,11 +431,18 @@ TEST_F(WindowFrameTest, FramesDrawnWhereTheyChangedShowThePixelsOfThePlainPath) 
 
 // Turned pictures drawn as textured geometry (as the engine turns its sprites), at fractions
 // of a pixel, scaled, in a view off the corner, partly off it: faded, tinted and plain,
-// blended and added. Half of them turn slowly, half stand still under a small picture that
-// moves across them, so that frames are drawn in areas that cut the still ones. The kept
-// frame shows the pixels of the plain path exactly in every frame.
+// blended and added, of a picture half transparent and of one whose alpha runs from none
+// to whole. Half of them turn slowly, half stand still under a small picture that moves
+// across them, so that frames are drawn in areas that cut the still ones. The kept frame
+// shows the pixels of the plain path exactly in every frame.
 TEST_F(WindowFrameTest, TurnedPicturesAsGeometryShowThePixelsOfThePlainPath) {
     const SDL_Color colours[] = {{255, 255, 255, 255}, {255, 255, 255, 191}, {200, 120, 255, 230}};
+    SDL_Texture* const halfClear = mSprite;
+    SDL_Texture* const graded = MakeTexture(8, 8, [](int x, int y) {
+        const uint32_t alpha = x == 0 ? 0u : x == 7 ? 255u : static_cast<uint32_t>((x * 37 + y * 23) % 256);
+        return alpha << 24 | static_cast<uint32_t>((x * 32) << 16 | (255 - y * 32) << 8 | (x * y * 4));
+    });
+    ASSERT_NE(graded, nullptr);
     auto frames = [&](bool keeping) {
         return Frames(keeping, 6, SDL_Color{0, 0, 0, 255}, [&](SDL_Renderer* r, int i) {
             const SDL_Rect view{3, 5, 58, 50};
@@ -445,11 +452,12 @@ TEST_F(WindowFrameTest, TurnedPicturesAsGeometryShowThePixelsOfThePlainPath) {
             FrameCopy(r, mBackdrop, nullptr, &whole);
             int n = 0;
             for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
-                SDL_SetTextureBlendMode(mSprite, blend);
-                for (const SDL_Color& c : colours) {
-                    const float cx = -4.3f + 17.1f * static_cast<float>(n % 3);
-                    const float cy = 9.6f + 33.7f * static_cast<float>(n / 3);
-                    const double a = 0.31 + (n % 2 == 0 ? 0.013 * i : 0.0) + 0.4 * n;
+                for (const SDL_Color& c : colours) for (SDL_Texture* picture : {halfClear, graded}) {
+                    mSprite = picture;
+                    SDL_SetTextureBlendMode(mSprite, blend);
+                    const float cx = -4.3f + 8.55f * static_cast<float>(n % 6);
+                    const float cy = 9.6f + 33.7f * static_cast<float>(n / 6);
+                    const double a = 0.31 + ((n % 2 == 0) == (n % 4 < 2) ? 0.013 * i : 0.0) + 0.4 * n;
                     ++n;
                     const float dx = static_cast<float>(std::cos(a) * 9.0);
                     const float dy = static_cast<float>(std::sin(a) * 9.0);
@@ -461,6 +469,7 @@ TEST_F(WindowFrameTest, TurnedPicturesAsGeometryShowThePixelsOfThePlainPath) {
                     FrameGeometry(r, mSprite, v, 4, quad, 6);
                 }
             }
+            mSprite = halfClear;
             SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
             const SDL_FRect moving{1.5f + 9.25f * static_cast<float>(i), 18.0f, 7.0f, 30.0f};
             FrameCopy(r, mSprite, nullptr, &moving);
@@ -470,6 +479,7 @@ TEST_F(WindowFrameTest, TurnedPicturesAsGeometryShowThePixelsOfThePlainPath) {
     };
     const auto kept = frames(true);
     const auto plain = frames(false);
+    FrameDestroyTexture(graded);
     ASSERT_EQ(kept.size(), plain.size());
     for (size_t i = 0; i < kept.size(); ++i) {
         int differ = 0;
