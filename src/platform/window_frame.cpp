@@ -552,10 +552,11 @@ SDL_Surface* WindowSurface(SDL_Renderer* renderer) {
 }
 
 // Blends pixels (ARGB, the region's size) onto the window's surface in the region, as SDL's
-// software renderer blends a textured triangle: the colour premultiplied by its alpha, then
-// added to what lies under it times the alpha left, each divided by 255 and truncated. A
-// transparent pixel changes nothing.
-void BlendOntoWindow(SDL_Surface* surface, const uint32_t* pixels, const TPixels& region) {
+// software renderer blends a textured triangle or a modulated copy: each channel times the
+// modulation's, the colour premultiplied by its alpha, then added to what lies under it
+// times the alpha left, each divided by 255 and truncated. A transparent pixel changes
+// nothing.
+void BlendOntoWindow(SDL_Surface* surface, const uint32_t* pixels, const TPixels& region, SDL_Color modulation) {
     const bool alpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     const int w = region.x1 - region.x0;
     for (int y = region.y0; y < region.y1; ++y) {
@@ -564,16 +565,16 @@ void BlendOntoWindow(SDL_Surface* surface, const uint32_t* pixels, const TPixels
         const uint32_t* in = pixels + static_cast<ptrdiff_t>(y - region.y0) * w;
         for (int x = 0; x < w; ++x) {
             const uint32_t s = in[x];
-            const uint32_t sa = s >> 24;
+            const uint32_t sa = (s >> 24) * modulation.a / 255;
             if (sa == 0) continue;
             const uint32_t d = out[x];
             const uint32_t rest = 255 - sa;
-            const auto channel = [&](int shift) {
-                const uint32_t sc = (s >> shift) & 0xFF;
+            const auto channel = [&](int shift, uint32_t mod) {
+                const uint32_t sc = ((s >> shift) & 0xFF) * mod / 255;
                 const uint32_t dc = (d >> shift) & 0xFF;
                 return ((sa < 255 ? sc * sa / 255 : sc) + rest * dc / 255) << shift;
             };
-            uint32_t blended = channel(16) | channel(8) | channel(0);
+            uint32_t blended = channel(16, modulation.r) | channel(8, modulation.g) | channel(0, modulation.b);
             if (alpha) blended |= (sa + rest * (d >> 24) / 255) << 24;
             out[x] = blended;
         }
@@ -588,11 +589,12 @@ void BlendOntoWindow(SDL_Surface* surface, const uint32_t* pixels, const TPixels
 // vertices' colour as its modulation. The pixels land where they would have: the vertices
 // keep their fractions of a pixel (SDL places them finer than whole pixels) and move by
 // whole pixels only, and the scratch is placed by whole pixels. SDL's modulated copy blends
-// by the same sums as its triangle code; its plain blended copy rounds otherwise. So a draw
-// of one colour that modulates (a turned picture faded or tinted), blended or added, is
-// blended from the scratch by SDL's modulated copy, and a plain blended one (a swaying
-// flower, the turning sails) is blended onto the window's surface here by the sums of
-// SDL's triangle code (BlendOntoWindow). False: the draw goes to SDL as it is.
+// by the same sums as its triangle code; its plain blended copy rounds otherwise. So a
+// blended draw of one colour (a swaying flower, the turning sails, the faded rays) is
+// blended onto the window's surface here by the sums of SDL's triangle code
+// (BlendOntoWindow), and an added one of a colour that modulates (or any, where the
+// window's surface is not at hand) from the scratch by SDL's modulated copy. False: the
+// draw goes to SDL as it is.
 bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TState& state) {
     constexpr size_t kMaxVertices = 64;
     if (draw.texture == nullptr || draw.vertexCount < 3 || draw.vertexCount > kMaxVertices ||
@@ -602,7 +604,7 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
     const SDL_Vertex* vertices = list.vertices.data() + draw.firstVertex;
     const SDL_Color colour = vertices[0].color;
     const bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
-    SDL_Surface* surface = plain && draw.blend == SDL_BLENDMODE_BLEND ? WindowSurface(renderer) : nullptr;
+    SDL_Surface* surface = draw.blend == SDL_BLENDMODE_BLEND ? WindowSurface(renderer) : nullptr;
     if (plain && surface == nullptr) return false;
     const int count = static_cast<int>(draw.vertexCount);
     float fx[kMaxVertices];
@@ -669,7 +671,7 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
         SDL_SetRenderTarget(renderer, target);
         // The window's surface is the one SDL draws the window into; what SDL queued for it
         // was drawn when the target changed.
-        if (read) BlendOntoWindow(surface, pixels.data(), region);
+        if (read) BlendOntoWindow(surface, pixels.data(), region, colour);
         return read;
     }
     SDL_SetRenderTarget(renderer, target);
