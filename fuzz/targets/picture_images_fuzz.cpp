@@ -1,6 +1,7 @@
 // A picture's images: the bytes as its index map, its stroke image and its finished image
-// at once (for play and for the preview), under the shipped fox picture's regions, loaded
-// and played.
+// at once (for play and for the preview), under the shipped fox picture's regions (at a
+// tenth of its size, fuzz::kNeedsSmallPictures), loaded and played. The seeds are the small
+// fox's images.
 
 #include <tinyxml.h>
 
@@ -30,9 +31,15 @@ bool WriteDescription() {
     return true;
 }
 
+void WriteSeeds() {
+    for (const char* image : {"foxfz", "foxfzresult2", "foxstrokefz", "foxfzprev", "foxfzprevresult2", "foxstrokefzprev"}) {
+        fuzz::WriteSeed(std::string(image) + ".png", fuzz::ReadFile(std::string("assets/pictures/fox/") + image + ".png"));
+    }
+}
+
 }  // namespace
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, nullptr);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsSmallPictures, WriteSeeds);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool described = WriteDescription();
@@ -43,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     name + "prevresult2.png", stroke + "prev.png"}) {
         fuzz::WriteInput(file, data, size);
     }
-    fuzz::LoadAndPlay("fuzz/images.xml");
+    fuzz::LoadAndShow("fuzz/images.xml");
     return 0;
 }

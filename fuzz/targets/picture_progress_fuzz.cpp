@@ -1,6 +1,6 @@
-// A picture's progress file: the bytes as the player's progress of the shipped fox picture,
-// which is loaded for play (restoring the filled regions and the selected colour) and for a
-// preview, then played and saved.
+// A picture's progress file: the bytes as the player's progress of the shipped fox picture
+// (at a tenth of its size, fuzz::kNeedsSmallPictures), which is loaded for play (restoring
+// the filled regions and the selected colour) and for a preview, then played and saved.
 
 #include "fuzz_support.h"
 #include "picture_play.h"
@@ -26,10 +26,10 @@ void WriteSeeds() {
 
 }  // namespace
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, WriteSeeds);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsSmallPictures, WriteSeeds);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteInput(kProgress, data, size);
-    fuzz::LoadAndPlay(kPicture);
+    fuzz::LoadAndShow(kPicture);
     return 0;
 }
