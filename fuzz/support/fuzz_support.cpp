@@ -111,7 +111,8 @@ void KeepShippedTextures() {
         if (top == "pictures") continue;
         const bool font = top == "fonts";
         TextureAlphaCopy = !font;
-        TTextureHandle texture = GetTexture(font ? relative.string() : (relative.parent_path() / relative.stem()).string());
+        const fs::path name = font ? relative : relative.parent_path() / relative.stem();
+        TTextureHandle texture = GetTexture(name.string());
         TextureAlphaCopy = true;
         if (!texture) Fail("the shipped texture " + relative.string() + " does not load");
         kept.push_back(texture);

@@ -67,6 +67,13 @@ std::string ReadRecordAfterCrc(const std::string& name);
 std::string ReadFile(const std::string& name);
 // The names of the shipped pictures' descriptions ("pictures/<name>.xml"), sorted.
 std::vector<std::string> ShippedPictures();
+
+// A point the target works out from positions and sizes the input gave (their sum, a few
+// pixels beside one), kept within int32_t, so that the target's own arithmetic stays
+// defined whatever they are.
+inline int32_t ClampToInt(int64_t value) {
+    return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+}
 // In a seed writer: keeps the bytes as the seed of that name.
 void WriteSeed(const std::string& name, const std::vector<uint8_t>& bytes);
 void WriteSeed(const std::string& name, const std::string& bytes);

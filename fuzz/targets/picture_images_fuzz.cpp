@@ -32,8 +32,10 @@ bool WriteDescription() {
 }
 
 void WriteSeeds() {
-    for (const char* image : {"foxfz", "foxfzresult2", "foxstrokefz", "foxfzprev", "foxfzprevresult2", "foxstrokefzprev"}) {
-        fuzz::WriteSeed(std::string(image) + ".png", fuzz::ReadFile(std::string("assets/pictures/fox/") + image + ".png"));
+    for (const char* image :
+         {"foxfz", "foxfzresult2", "foxstrokefz", "foxfzprev", "foxfzprevresult2", "foxstrokefzprev"}) {
+        const std::string file = std::string(image) + ".png";
+        fuzz::WriteSeed(file, fuzz::ReadFile("assets/pictures/fox/" + file));
     }
 }
 

@@ -52,25 +52,26 @@ void Play(std::unique_ptr<TClassicWindow> owned) {
     window->SetAutoDelete(false);
     TMyWindowManager* manager = GetWindowManager();
     manager->AddTopWindow(window, 0.0f);
-    for (int step = 0; step < 30; ++step) manager->Update(0.05f);
+    for (int step = 0; step < 6; ++step) manager->Update(0.25f);
     std::vector<std::pair<int32_t, int32_t>> points;
     for (size_t i = 0; i < window->GetChildCount(); ++i) {
         const TMyWindow* control = window->GetChild(i);
-        points.emplace_back(window->GetX() + control->GetX() + control->GetWidth() / 2,
-                            window->GetY() + control->GetY() + control->GetHeight() / 2);
+        points.emplace_back(
+            fuzz::ClampToInt(int64_t{window->GetX()} + control->GetX() + control->GetWidth() / 2),
+            fuzz::ClampToInt(int64_t{window->GetY()} + control->GetY() + control->GetHeight() / 2));
     }
     manager->Draw();
     for (const auto& [x, y] : points) {
         manager->OnMouseMove(At(x, y, 0));
         manager->OnMouseDown(At(x, y, kMouseButtonLeft));
-        manager->OnMouseDrag(At(x + 40, y, kMouseButtonLeft));
-        manager->OnMouseUp(At(x + 40, y, kMouseButtonLeft));
+        manager->OnMouseDrag(At(fuzz::ClampToInt(int64_t{x} + 40), y, kMouseButtonLeft));
+        manager->OnMouseUp(At(fuzz::ClampToInt(int64_t{x} + 40), y, kMouseButtonLeft));
         manager->OnTextInput('a');
         manager->Update(0.05f);
     }
     manager->Draw();
     window->Close(0);
-    for (int step = 0; step < 30; ++step) manager->Update(0.05f);
+    for (int step = 0; step < 6; ++step) manager->Update(0.25f);
     manager->RemoveWindow(window);
 }
 
