@@ -1,14 +1,14 @@
 #pragma once
 // A picture used the way the board uses it, for the picture targets. The readers' targets
 // (a description, a progress file, the images) load the picture for play and for a
-// preview and show it: the view drawn with its numbers, a region of the selected colour
-// filled, the view patched. The play target plays it whole: every colour chosen in turn and
-// its regions clicked, the view drawn (composed into its texture and patched where fills
-// changed it) with its numbers and marker, a drag of the picture, the zoom moved through
-// its range, and the preview made. The targets load the shipped pictures at a tenth of
-// their sides (fuzz::kNeedsSmallPictures) into a view a tenth of the board's, placed where
-// the board's view lies on the 1366 x 768 screen: every load, fill and composition goes
-// over a hundredth of the board's pixels.
+// preview and show it: a region of the selected colour filled, the view drawn with its
+// numbers. The play target plays it whole: every colour chosen in turn and its regions
+// clicked, the view drawn (composed into its texture and patched where fills changed it)
+// with its numbers and marker, a drag of the picture, the zoom moved through its range,
+// and the preview made. The targets load the shipped pictures at a tenth of their sides
+// (fuzz::kNeedsSmallPictures) into a view a tenth of the board's, placed where the board's
+// view lies on the 1366 x 768 screen: every load, fill and composition goes over a
+// hundredth of the board's pixels.
 
 #include <algorithm>
 
@@ -112,12 +112,10 @@ inline TColorByNumber& Board() {
     return *board;
 }
 
-// The picture drawn, a region of the selected colour filled (or a miss, when none is
-// left), and drawn again.
+// A region of the selected colour filled (or a miss, when none is left), and the picture
+// drawn with its numbers.
 inline void ShowPicture(TColorByNumber& picture) {
     picture.SetNumberBrightness(0.3f);
-    picture.Draw();
-    DrawNumbers(picture);
     const int32_t selected = picture.GetSelectedColor();
     TWindowMouseEvent click = ViewEvent(kViewX + 1, kViewY + 1, kMouseButtonLeft);
     for (const auto& region : picture.GetRegions()) {
@@ -128,6 +126,7 @@ inline void ShowPicture(TColorByNumber& picture) {
     Click(picture, click);
     picture.UpdateCompletedColors();
     picture.Draw();
+    DrawNumbers(picture);
     picture.IsComplete();
 }
 
