@@ -170,12 +170,12 @@ bool PngSize(const std::string& path, int32_t& w, int32_t& h) {
     return w > 0 && h > 0;
 }
 
-// Each shipped picture once more beside the shipped one, at a tenth of its sides (its
-// preview at a twenty-fifth), under the shipped description's name. The images are made
-// from the shipped previews, which are larger than either and far quicker to decode.
+// Each shipped picture once more beside the shipped one, at a twentieth of its sides (its
+// preview at a fiftieth), under the shipped description's name. The images are made from
+// the shipped previews, which are larger than either and far quicker to decode.
 void MakePicturesSmall() {
-    constexpr double kPlay = 0.1;
-    constexpr double kPreview = 0.04;
+    constexpr double kPlay = 0.05;
+    constexpr double kPreview = 0.02;
     for (const std::string& picture : ShippedPictures()) {
         const std::string path = "assets/" + picture;
         TiXmlDocument document;

@@ -37,11 +37,11 @@ enum TFuzzNeeds : uint32_t {
     kNeedsRenderer = 1u << 0,
     // The OpenAL loopback device, for readers that open sound streams.
     kNeedsSound = 1u << 1,
-    // The shipped pictures in the sandbox at a tenth of their sides: every
+    // The shipped pictures in the sandbox at a twentieth of their sides: every
     // "pictures/<name>.xml" names images made from the shipped ones at that scale (its
-    // preview's at a twenty-fifth), with its rectangles scaled alike. A picture keeps the
-    // regions, colours and numbers of the shipped one, at a hundredth of the pixels that
-    // every load, fill and draw goes over. Implies the renderer.
+    // preview's at a fiftieth), with its rectangles scaled alike. A picture keeps the
+    // regions, colours and numbers of the shipped one, at a four-hundredth of the pixels
+    // that every load, fill and draw goes over. Implies the renderer.
     kNeedsSmallPictures = 1u << 2,
 };
 

@@ -5,10 +5,10 @@
 // numbers. The play target plays it whole: every colour chosen in turn and its regions
 // clicked, the view drawn (composed into its texture and patched where fills changed it)
 // with its numbers and marker, a drag of the picture, the zoom moved through its range,
-// and the preview made. The targets load the shipped pictures at a tenth of their sides
-// (fuzz::kNeedsSmallPictures) into a view a tenth of the board's, placed where the board's
-// view lies on the 1366 x 768 screen: every load, fill and composition goes over a
-// hundredth of the board's pixels.
+// and the preview made. The targets load the shipped pictures at a twentieth of their
+// sides (fuzz::kNeedsSmallPictures) into a view a twentieth of the board's, placed where
+// the board's view lies on the 1366 x 768 screen: every load, fill and composition goes
+// over a four-hundredth of the board's pixels.
 
 #include <algorithm>
 
@@ -19,11 +19,11 @@
 
 namespace fuzz {
 
-// The view rectangle: the top-left corner of the board's view, a tenth of its sides.
+// The view rectangle: the top-left corner of the board's view, a twentieth of its sides.
 inline constexpr int32_t kViewX = 260;
 inline constexpr int32_t kViewY = 90;
-inline constexpr int32_t kViewW = 84;
-inline constexpr int32_t kViewH = 60;
+inline constexpr int32_t kViewW = 42;
+inline constexpr int32_t kViewH = 30;
 // Regions clicked per colour: enough for every shipped picture, few enough to stay quick.
 inline constexpr size_t kClicksPerColor = 24;
 
@@ -97,7 +97,7 @@ inline void PlayPicture(TColorByNumber& picture) {
     picture.IsComplete();
     picture.CountCompletedColors();
     StaticImage preview;
-    picture.RenderToTexture(&preview, 20, 20);
+    picture.RenderToTexture(&preview, 10, 10);
 }
 
 // The board's picture, kept from one input to the next as the board keeps its own from one
@@ -139,7 +139,7 @@ void LoadAndUse(const std::string& picturePath, Use use) {
     use(play);
     play.Unload();
     auto preview = std::make_unique<TColorByNumber>();
-    preview->SetViewRect(0, 0, 20, 20);
+    preview->SetViewRect(0, 0, 10, 10);
     preview->LoadPreview(picturePath, "1");
     preview->IsComplete();
 }
@@ -147,7 +147,7 @@ void LoadAndUse(const std::string& picturePath, Use use) {
 inline void LoadAndShow(const std::string& picturePath) { LoadAndUse(picturePath, ShowPicture); }
 inline void LoadAndPlay(const std::string& picturePath) { LoadAndUse(picturePath, PlayPicture); }
 
-// In a seed writer: the shipped descriptions as the sandbox holds them, at a tenth of their
+// In a seed writer: the shipped descriptions as the sandbox holds them, at a twentieth of their
 // size, so that the seeds name the small images.
 inline void WriteSmallPictureSeeds() {
     for (const std::string& picture : ShippedPictures()) {

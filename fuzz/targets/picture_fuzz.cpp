@@ -1,5 +1,5 @@
 // Picture descriptions: the XML of a picture loaded for play and for a preview, and shown
-// (picture_play plays it whole). The seeds are the shipped descriptions at a tenth of
+// (picture_play plays it whole). The seeds are the shipped descriptions at a twentieth of
 // their size, as the sandbox holds them (fuzz::kNeedsSmallPictures).
 
 #include "fuzz_support.h"

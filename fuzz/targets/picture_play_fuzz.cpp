@@ -1,7 +1,7 @@
 // A picture played whole: the XML of a picture loaded for play and for a preview (as the
 // picture target loads it), every colour chosen and its regions filled, dragged, zoomed
 // through its range and drawn at every step. The seeds are the shipped descriptions at a
-// tenth of their size, as the sandbox holds them (fuzz::kNeedsSmallPictures).
+// twentieth of their size, as the sandbox holds them (fuzz::kNeedsSmallPictures).
 
 #include "fuzz_support.h"
 #include "picture_play.h"
