@@ -135,15 +135,24 @@ prepare_arguments() {
   printf '%s\n' "${args[@]}" >"$work/logs/$name.args"
 }
 
-for name in "${names[@]}"; do
-  mkdir -p "$work/corpus/$name"
-  prepare_seeds "$name"
-  prepare_arguments "$name"
-done
-
 # At most one target a core at a time: all at once on a busy machine starves them, and a
 # starved target is killed by the outer limit and reported as a fault it does not have.
 jobs_max="${LUMOVEX_FUZZ_JOBS:-$(nproc)}"
+
+# The seed writers set their targets up as the runs do: they run side by side too.
+rm -f "$work/logs/seeds.failed"
+for name in "${names[@]}"; do
+  mkdir -p "$work/corpus/$name"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
+  { prepare_seeds "$name" || echo "$name" >>"$work/logs/seeds.failed"; } &
+done
+wait
+if [ -s "$work/logs/seeds.failed" ]; then
+  for name in $(cat "$work/logs/seeds.failed"); do echo "fuzz: the seed writer of $name failed, see $work/logs/$name.seeds.log" >&2; done
+  exit 1
+fi
+for name in "${names[@]}"; do prepare_arguments "$name"; done
+
 limit=$cap
 if [ "$mode" = "seconds" ]; then limit=$((amount + cap)); fi
 run_target() {

@@ -245,6 +245,10 @@ void Setup(int* argc, char*** argv, uint32_t needs, TSeedWriter seedWriter) {
     if (ec) Fail("cannot send the log to /dev/null");
     GetLog();
 
+    // A target without a seed writer has no seeds to write, and need not set up the rest.
+    const char* seeds = std::getenv("LUMOVEX_FUZZ_SEEDS");
+    if (seeds != nullptr && seedWriter == nullptr) std::exit(0);
+
     if ((needs & kNeedsSmallPictures) != 0) {
         needs |= kNeedsRenderer;
         MakePicturesSmall();
@@ -258,10 +262,10 @@ void Setup(int* argc, char*** argv, uint32_t needs, TSeedWriter seedWriter) {
         if (!CreateAlSoundSystem(TAlDeviceMode::Loopback)->HasContext()) Fail("no OpenAL loopback device");
     }
 
-    if (const char* seeds = std::getenv("LUMOVEX_FUZZ_SEEDS")) {
+    if (seeds != nullptr) {
         gSeedFolder = seeds;
         fs::create_directories(gSeedFolder, ec);
-        if (seedWriter != nullptr) seedWriter();
+        seedWriter();
         std::exit(0);
     }
 }
