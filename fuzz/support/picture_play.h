@@ -147,6 +147,13 @@ void LoadAndUse(const std::string& picturePath, Use use) {
 inline void LoadAndShow(const std::string& picturePath) { LoadAndUse(picturePath, ShowPicture); }
 inline void LoadAndPlay(const std::string& picturePath) { LoadAndUse(picturePath, PlayPicture); }
 
+// The input as a picture description, beside the player's folder; answers its name.
+inline std::string WritePictureInput(const uint8_t* data, size_t size) {
+    WriteInput("user:1/.keep", nullptr, 0);
+    WriteInput("assets/fuzz/picture.xml", data, size);
+    return "fuzz/picture.xml";
+}
+
 // In a seed writer: the shipped descriptions as the sandbox holds them, at a twentieth of their
 // size, so that the seeds name the small images.
 inline void WriteSmallPictureSeeds() {

@@ -18,29 +18,38 @@ constexpr size_t kGlyphs = 32;
 
 bool IsSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u','; }
 
+// Quoted strings as the descriptor reader takes them: a backslash inside quotes takes the
+// character after it along.
+struct TQuotes {
+    char16_t quote = 0;
+    bool escaped = false;
+    // True for a character inside quotes, the closing quote included.
+    bool Inside(char16_t c) {
+        if (quote == 0) return false;
+        if (escaped) {
+            escaped = false;
+        } else if (c == u'\\') {
+            escaped = true;
+        } else if (c == quote) {
+            quote = 0;
+        }
+        return true;
+    }
+};
+
 // The items of the list that opens at text[at], as written, and the place of its closing
 // parenthesis (the end of the text for a list left open).
 size_t ListItems(const std::u16string& text, size_t at, std::vector<std::u16string>& items) {
     int32_t depth = 1;
-    char16_t quote = 0;
-    bool escaped = false;
+    TQuotes quotes;
     size_t start = std::u16string::npos;
     size_t i = at + 1;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (quote != 0) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == u'\\') {
-                escaped = true;
-            } else if (c == quote) {
-                quote = 0;
-            }
-            continue;
-        }
+        if (quotes.Inside(c)) continue;
         if (depth == 1 && start == std::u16string::npos && !IsSeparator(c) && c != u')') start = i;
         if (c == u'\'' || c == u'"') {
-            quote = c;
+            quotes.quote = c;
         } else if (c == u'(') {
             ++depth;
         } else if (c == u')' && --depth == 0) {
@@ -58,8 +67,7 @@ size_t ListItems(const std::u16string& text, size_t at, std::vector<std::u16stri
 // and everything outside the lists as they are.
 std::u16string Shortened(const std::u16string& text) {
     std::u16string out;
-    char16_t quote = 0;
-    bool escaped = false;
+    TQuotes quotes;
     bool lineStart = true;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -70,17 +78,10 @@ std::u16string Shortened(const std::u16string& text) {
             continue;
         }
         lineStart = c == u'\n' || (lineStart && (c == u' ' || c == u'\t' || c == u'\r'));
-        if (quote != 0) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == u'\\') {
-                escaped = true;
-            } else if (c == quote) {
-                quote = 0;
-            }
+        if (quotes.Inside(c)) {
             out += c;
         } else if (c == u'\'' || c == u'"') {
-            quote = c;
+            quotes.quote = c;
             out += c;
         } else if (c == u'(') {
             std::vector<std::u16string> items;

@@ -9,8 +9,6 @@
 LUMOVEX_FUZZ_SETUP(fuzz::kNeedsSmallPictures, fuzz::WriteSmallPictureSeeds);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::WriteInput("user:1/.keep", nullptr, 0);
-    fuzz::WriteInput("assets/fuzz/picture.xml", data, size);
-    fuzz::LoadAndPlay("fuzz/picture.xml");
+    fuzz::LoadAndPlay(fuzz::WritePictureInput(data, size));
     return 0;
 }
