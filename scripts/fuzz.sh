@@ -116,8 +116,10 @@ seed_names() {
 prepare_arguments() {
   local name="$1" kind="${format[$1]}" args=(-timeout=60 -rss_limit_mb=2048 -print_final_stats=1)
   # A slow input gets less of the fuzzer's time than a quick one, so that one seed that
-  # takes seconds does not set the pace of the whole run.
-  args+=(-entropic_scale_per_exec_time=1)
+  # takes seconds does not set the pace of the whole run. A feature counts as rare until it
+  # has been seen 32 times (255 by default): with the ten thousand features of a room, the
+  # fuzzer otherwise spends a quarter of its time deciding which of them are rare.
+  args+=(-entropic_scale_per_exec_time=1 -entropic_feature_frequency_threshold=32)
   if [ "$kind" != "-" ]; then
     local dict="$work/dicts/$name.dict"
     { cat fuzz/dicts/values.dict "fuzz/dicts/$kind.dict"; seed_names "$work/seeds/$name" "$kind" | sort -u; } >"$dict"

@@ -2,8 +2,8 @@
 // "rooms/study.xml" or "mainmenu.xml"), the rest is the record its LoadState reads — the
 // space's fields, each effector's record, the offset tweens, one checked sub-buffer per
 // object (restored whole or not at all), the room's fields, the objects once more and one
-// sub-buffer per pocket. The restored room runs for a while and is saved; it then reads
-// that save back and must save the very same bytes.
+// sub-buffer per pocket. The restored room runs for a second (in two frames) and is saved;
+// it then reads that save back and must save the very same bytes.
 
 #include <cstdlib>
 
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TRoom room;
         room.LoadFile(file);
         LoadBytes(room, data + 1, size - 1);
-        for (int step = 0; step < 10; ++step) room.Update(0.1f);
+        for (int step = 0; step < 2; ++step) room.Update(0.5f);
         TBufferBin saved;
         room.SaveState(saved);
         // What a room saves it reads back whole: the record survives a second round.
