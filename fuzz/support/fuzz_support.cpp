@@ -19,6 +19,9 @@
 #include "core/log.h"
 #include "core/renderer.h"
 #include "data/buffer.h"
+#include "data/terminology.h"
+#include "data/xml.h"
+#include "gfx/fonts/font_registry.h"
 #include "gfx/texture_cache.h"
 
 namespace fuzz {
@@ -253,9 +256,14 @@ void Setup(int* argc, char*** argv, uint32_t needs, TSeedWriter seedWriter) {
         needs |= kNeedsRenderer;
         MakePicturesSmall();
     }
+    if ((needs & kNeedsTexts) != 0) needs |= kNeedsRenderer;
     if ((needs & kNeedsRenderer) != 0) {
         OpenRenderer();
         KeepShippedTextures();
+    }
+    if ((needs & kNeedsTexts) != 0) {
+        GetTerminology()->Load("termins.xml");
+        GetFontRegistry()->Load(LoadXmlFile("fonts.xml"));
     }
     if ((needs & kNeedsSound) != 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Fail(std::string("SDL audio: ") + SDL_GetError());

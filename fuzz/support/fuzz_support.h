@@ -43,6 +43,9 @@ enum TFuzzNeeds : uint32_t {
     // regions, colours and numbers of the shipped one, at a four-hundredth of the pixels
     // that every load, fill and draw goes over. Implies the renderer.
     kNeedsSmallPictures = 1u << 2,
+    // The shipped terminology and fonts, read as start-up reads them, for targets whose
+    // windows and pages look their texts up and draw them. Implies the renderer.
+    kNeedsTexts = 1u << 3,
 };
 
 using TSeedWriter = void (*)();

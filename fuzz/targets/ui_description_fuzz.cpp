@@ -8,9 +8,10 @@
 
 #include <vector>
 
+#include "data/terminology.h"
 #include "fuzz_support.h"
+#include "gfx/fonts/font_registry.h"
 #include "gfx/static_image.h"
-#include "texts_and_fonts.h"
 #include "ui/classic_window.h"
 #include "ui/fly_window.h"
 #include "ui/simple_text_selected.h"
@@ -113,10 +114,9 @@ void UseScreenBoxes(const TUIInfoHolder& holder) {
 
 }  // namespace
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, nullptr);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsTexts, nullptr);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::LoadTextsAndFonts();
     fuzz::WriteInput(std::string("assets/") + kInput, data, size);
 
     TUIInfoHolder& global = GlobalUIHolder();
