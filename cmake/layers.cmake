@@ -31,7 +31,7 @@ endfunction()
 add_library(common INTERFACE)
 target_include_directories(common INTERFACE ${CMAKE_SOURCE_DIR}/src)
 
-lumovex_layer(platform DIRS platform LINKS common PkgConfig::SDL2 Threads::Threads)
+lumovex_layer(platform DIRS platform LINKS common PkgConfig::SDL2 PkgConfig::X11 Threads::Threads)
 lumovex_layer(core DIRS core LINKS platform)
 lumovex_layer(data DIRS data LINKS core PkgConfig::TINYXML)
 lumovex_layer(gfx DIRS gfx gfx/fonts LINKS data PkgConfig::SDL2IMAGE)

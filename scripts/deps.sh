@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core librsvg2-bin
   clang-14 libclang-rt-14-dev llvm-14
+  xvfb openbox libx11-dev
 )
 
 missing=()

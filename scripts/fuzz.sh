@@ -40,33 +40,15 @@ fi
 if ! [[ "$amount" =~ ^[0-9]+$ ]] || [ "$amount" -lt 1 ]; then usage; fi
 cap="${LUMOVEX_FUZZ_CAP:-600}"
 
-bash scripts/deps.sh
-CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMOVEX_FUZZ=ON >/dev/null
-cmake --build build/fuzz
+source fuzz/common.sh
+fuzz_build
 
 work="$root/build/fuzz/fuzz"
 mkdir -p "$work/corpus" "$work/seeds" "$work/dicts" "$work/artifacts" "$work/logs"
 
-# name <TAB> program <TAB> format <TAB> seed globs, as fuzz/CMakeLists.txt wrote them.
 declare -A program format globs
 names=()
-while IFS=$'\t' read -r name binary kind patterns; do
-  [ -n "$name" ] || continue
-  program[$name]="$binary"
-  format[$name]="$kind"
-  globs[$name]="$patterns"
-  names+=("$name")
-done <"$work/targets.txt"
-if [ $# -gt 0 ]; then
-  for name in "$@"; do
-    if [ -z "${program[$name]:-}" ]; then
-      echo "no fuzz target \"$name\"; there are: ${names[*]}" >&2
-      exit 2
-    fi
-  done
-  names=("$@")
-fi
+fuzz_targets "$@"
 
 # Sandboxes (and the fsync of every save) are far cheaper in memory.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
@@ -82,19 +64,6 @@ xml_max_len=131072
 while read -r size; do
   if [ "$size" -gt "$xml_max_len" ]; then xml_max_len="$size"; fi
 done < <(find build/fuzz/assets -name '*.xml' -printf '%s\n')
-
-prepare_seeds() {
-  local name="$1" seeds="$work/seeds/$1" pattern file
-  rm -rf "$seeds"
-  mkdir -p "$seeds"
-  if [ -d "fuzz/seeds/$name" ]; then cp fuzz/seeds/"$name"/* "$seeds"/ 2>/dev/null || true; fi
-  for pattern in ${globs[$name]}; do
-    for file in build/fuzz/assets/$pattern; do
-      [ -f "$file" ] && cp "$file" "$seeds/asset_$(echo "${file#build/fuzz/assets/}" | tr '/' '_')"
-    done
-  done
-  LUMOVEX_FUZZ_SEEDS="$seeds" "${program[$name]}" >"$work/logs/$name.seeds.log" 2>&1
-}
 
 # The names of the format that the seeds use, as dictionary entries.
 seed_names() {
@@ -146,7 +115,7 @@ rm -f "$work/logs/seeds.failed"
 for name in "${names[@]}"; do
   mkdir -p "$work/corpus/$name"
   while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n || true; done
-  { prepare_seeds "$name" || echo "$name" >>"$work/logs/seeds.failed"; } &
+  { fuzz_seeds "$name" "$work/seeds/$name" "$work/logs/$name.seeds.log" || echo "$name" >>"$work/logs/seeds.failed"; } &
 done
 wait
 if [ -s "$work/logs/seeds.failed" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test flavour (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test, then every fuzz target for 2,000 inputs.
+# UndefinedBehaviorSanitizer) and runs every test, then every fuzz target for 2,000 inputs
+# and the replay of hostile numbers through them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -34,3 +35,7 @@ ctest --output-on-failure -j "$(nproc)" -R '^(Al|Sound|SilentSound|DefaultDevice
 cd ../..
 fuzz_inputs="${LUMOVEX_FUZZ_INPUTS:-2000}"
 if [ "$fuzz_inputs" -gt 0 ]; then bash scripts/fuzz.sh --inputs "$fuzz_inputs"; fi
+
+# Every seed, and copies of the XML seeds with hostile numbers, once through every target
+# on the same build: any report of undefined behaviour fails.
+bash fuzz/replay.sh

@@ -345,3 +345,7 @@ void WriteSeed(const std::string& name, const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace fuzz
+
+// Undefined behaviour is built recoverable so that the replay can list every report of a
+// file; a target run as it stands still ends at the first. UBSAN_OPTIONS overrides this.
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }

@@ -1,10 +1,13 @@
 // The player profile ("user:user<id>"): the engine's and the game's part loaded, the
 // progress records asked what the map and the board ask of them, then saved and loaded
 // again, which must give the same pairs and records (floats are stored as thousandths and
-// may move by one in the last place when they are huge, so they are not compared).
+// may move by one in the last place when they are huge, so they are not compared). Each
+// input is also taken as a whole file, damaged as it may be.
 
 #include <cstdlib>
+#include <string>
 
+#include "core/file_layer.h"
 #include "fuzz_support.h"
 #include "game/user_info.h"
 
@@ -30,6 +33,16 @@ void WriteSeeds() {
 LUMOVEX_FUZZ_SETUP(fuzz::kNeedsFiles, WriteSeeds);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The input as the whole file, its check value included: a damaged one is kept aside
+    // and leaves the profile as it was.
+    fuzz::WriteInput(kFile, data, size);
+    GetUserInfo()->Reset();
+    bool whole = false;
+    if (GetUserInfo()->ReadFile(kFile, whole) == TSavedRecord::kDamaged) {
+        if (fuzz::ReadFile("user:user1.damaged") != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+        RemoveFile("user:user1.damaged");
+    }
+
     fuzz::WriteInputWithCrc(kFile, data, size);
     TUserInfo* profile = GetUserInfo();
     profile->Reset();

@@ -41,8 +41,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& ev, TAppMessage& message) {
         case SDL_WINDOWEVENT_RESIZED:
             if (!SettingsFullscreen()) {
                 LogPrintf(GetLog(), "Window %d moved to %d,%d", ev.windowID, ev.data1, ev.data2);
+                // An error line only for an error of this resize, not for an empty or an
+                // older text.
+                SDL_ClearError();
                 if (window != nullptr) SDL_SetWindowSize(window, gDisplay.windowedWidth, gDisplay.windowedHeight);
-                LogPrintf(GetLog(), "ERROR: %s", SDL_GetError());
+                const char* error = SDL_GetError();
+                if (error != nullptr && error[0] != '\0') LogPrintf(GetLog(), "ERROR: %s", error);
                 if (window != nullptr) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             }
             break;
@@ -166,9 +170,10 @@ float InverseScale(float scale) { return scale > 0.0f ? 1.0f / scale : 1.0f; }
 }  // namespace
 
 void ConvertToLogical(TAppMessage& message) {
-    const float fx = static_cast<float>(message.x) * InverseScale(gDisplay.scaleX) -
+    // From the logical screen's corner in the window (past the bars).
+    const float fx = static_cast<float>(message.x - gDisplay.originX) * InverseScale(gDisplay.scaleX) -
                      static_cast<float>(gGlobalContext.drawOffsetX);
-    const float fy = static_cast<float>(message.y) * InverseScale(gDisplay.scaleY) -
+    const float fy = static_cast<float>(message.y - gDisplay.originY) * InverseScale(gDisplay.scaleY) -
                      static_cast<float>(gGlobalContext.drawOffsetY);
     message.x = static_cast<int32_t>(fx);
     message.y = static_cast<int32_t>(fy);

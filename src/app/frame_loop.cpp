@@ -15,6 +15,7 @@
 #include "audio/sound_manager.h"
 #include "gfx/cursors.h"
 #include "platform/platform.h"
+#include "platform/window_frame.h"
 #include "ui/window_manager.h"
 
 void RunFrame() {
@@ -23,6 +24,10 @@ void RunFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) gAppState.quit = true;
+        // The window may have lost its pixels (shown, exposed, resized), or the renderer
+        // its targets and with them the kept layer: the next frame is drawn whole.
+        if (event.type == SDL_WINDOWEVENT) InvalidateWindowFrame();
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) ReleaseWindowFrame();
         TAppMessage message;
         if (TranslateSdlEvent(event, message) && !DispatchAppMessage(message)) {
             gAppState.quit = true;
@@ -39,15 +44,23 @@ void RunFrame() {
     gAppState.lastTick = now;
 
     TRenderer* renderer = GetRenderer();
-    const bool drawn = renderer != nullptr && renderer->IsValid();
-    if (drawn) {
-        SDL_RenderClear(renderer->GetRenderer());
+    bool presented = false;
+    if (renderer != nullptr && renderer->IsValid()) {
+        // The frame's draws are kept and sent at its end, only what shows; a frame the same
+        // as the last one drawn is neither drawn nor presented (window_frame.h).
+        BeginWindowFrame(renderer->GetRenderer());
         DrawFrame();
-        SDL_RenderPresent(renderer->GetRenderer());
+        if (EndWindowFrame()) {
+            SDL_RenderPresent(renderer->GetRenderer());
+            presented = true;
+        }
     }
     // Without a present that waits for the display, an idle game would draw the same frame
-    // as fast as a core allows.
-    pacer.EndPass(drawn && renderer->HasVsync());
+    // as fast as a core allows; the pacer watches whether presents do wait. A frame that
+    // was the same as the last is not presented, and the pass sleeps.
+    pacer.EndPass(!presented             ? TFramePacer::TPresent::kNone
+                  : renderer->HasVsync() ? TFramePacer::TPresent::kMayWait
+                                         : TFramePacer::TPresent::kReturnsAtOnce);
 }
 
 bool DispatchAppMessage(const TAppMessage& original) {
@@ -103,7 +116,7 @@ void UpdateFrame(float dt) {
 void DrawFrame() {
     TRenderer* renderer = GetRenderer();
     if (renderer == nullptr || !renderer->IsValid()) return;
-    SDL_RenderSetScale(renderer->GetRenderer(), gDisplay.scaleX, gDisplay.scaleY);
+    LayOutFrame(renderer->GetRenderer());
     GetWindowManager()->Draw();
     DrawGameCursor();
 }

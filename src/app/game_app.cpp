@@ -14,6 +14,8 @@ TGameApp* gGameApp = nullptr;
 TGameAppBase::TGameAppBase() {
     gDisplay.scaleX = 1.0f;
     gDisplay.scaleY = 1.0f;
+    gDisplay.originX = 0;
+    gDisplay.originY = 0;
     gAppState.active = true;
     int w = 0;
     int h = 0;

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+
 #include "core/display.h"
 #include "core/environment.h"
 #include "core/file_layer.h"
 #include "app/frame_loop.h"
+#include "app/frame_pacer.h"
 #include "app/game_app.h"
 #include "core/global_context.h"
 #include "core/log.h"
@@ -38,6 +41,19 @@ std::string ChooseGameFolderName(const std::string& text) {
     return text;
 }
 
+bool PrepareSaveFolder() {
+    TAppEnvironment* env = GetAppEnvironment();
+    // Folder names and the title reach the file system and SDL as UTF-8.
+    env->SetGameFolderName(ChooseGameFolderName(Utf16ToUtf8(GetTerminology()->GetTextW("gamenamepath"))));
+    env->SetCompanyFolderName(kCompanyFolder);
+    if (env->CreateUserFolders()) return true;
+    // Without the folder there is no log file either: the person who started the game
+    // hears of it where a terminal shows it.
+    std::fprintf(stderr, "Lumovex: no save folder (%s): nothing will be saved and there is no log file\n",
+                 env->GetUserFolder().c_str());
+    return false;
+}
+
 int WinMain(void* instance, void*, char*, int) {
     gInstance = instance;
     GetAppEnvironment()->SetExeDirCurrent();
@@ -51,10 +67,7 @@ bool StartGame() {
     TAppEnvironment* env = GetAppEnvironment();
     GetTerminology()->Load("termins.xml");
 
-    // Folder names and the title reach the file system and SDL as UTF-8.
-    env->SetGameFolderName(ChooseGameFolderName(Utf16ToUtf8(GetTerminology()->GetTextW("gamenamepath"))));
-    env->SetCompanyFolderName(kCompanyFolder);
-    env->CreateUserFolders();
+    PrepareSaveFolder();
 
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) return false;
     // SDL_Init turns the screensaver off; the keep-awake rule alone decides.
@@ -78,8 +91,7 @@ bool StartGame() {
     LogPrintf(GetLog(), "mRealResolutionWidth =  %d  mRealResolutionHeight = %d", gDisplay.realWidth,
               gDisplay.realHeight);
 
-    gDisplay.scaleX = static_cast<float>(gDisplay.realWidth) / static_cast<float>(GetBaseWidth());
-    gDisplay.scaleY = static_cast<float>(gDisplay.realHeight) / static_cast<float>(GetBaseHeight());
+    FitScreenTo(gDisplay.realWidth, gDisplay.realHeight);
 
     const std::string title = Utf16ToUtf8(GetTerminology()->GetTextW("GameName"));
     gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gDisplay.realWidth,
@@ -92,6 +104,7 @@ bool StartGame() {
         LogPrintf(GetLog(), "cannot create a renderer, exiting");
         return false;
     }
+    GetFramePacer().SetRefreshRate(GetWindowRefreshRate(gWindow));
     env->SetWindow(gWindow);
 
     InitGame();
@@ -117,10 +130,12 @@ bool InitGame() {
     GetSoundManager()->Load("sounds.xml");
     LogPrintf(log, "load sounds complete");
     TMySettings* settings = GetSettings();
-    settings->LoadFile("user:settings.dat");
-    LogPrintf(log, "load settings complete");
-    settings->LoadProfile();
-    LogPrintf(log, "load userinfo complete");
+    // A damaged file has been kept aside and logged by its reader; start-up does not call
+    // that complete.
+    const bool settingsRead = settings->LoadOrRecover(kSettingsFileName) != TSavedRecord::kDamaged;
+    LogPrintf(log, settingsRead ? "load settings complete" : "load settings failed: the player list is recovered");
+    const bool profileRead = settings->ReadProfile() != TSavedRecord::kDamaged;
+    LogPrintf(log, profileRead ? "load userinfo complete" : "load userinfo failed: the profile starts anew");
     settings->Apply();
     LogPrintf(log, "InitGameToSettings complete");
     LoadCursorSet();
@@ -144,7 +159,7 @@ bool InitGame() {
 void ReleaseGlobals() {
     StopScreenWorkers();
     if (TMySettings* settings = GetSettings()) {
-        settings->SaveFile("user:settings.dat");
+        settings->SaveFile(kSettingsFileName);
         DestroySettings();
     }
     DestroyMessageBus();

@@ -13,6 +13,11 @@ bool InitGame();
 void ShutdownGame();
 void ReleaseGlobals();
 
+// The save folder from the terminology's "gamenamepath" and the company name, created;
+// when it cannot be, a line on stderr says so (there is no log file then). Answers
+// whether the folder is there.
+bool PrepareSaveFolder();
+
 // The game folder name from the terminology's "gamenamepath" text (UTF-8): the text when
 // it is a safe folder name, else "Lumovex1".
 std::string ChooseGameFolderName(const std::string& text);

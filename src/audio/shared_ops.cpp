@@ -40,5 +40,5 @@ void LoadCustomCursor(const std::string& fileName, int hotX, int hotY) {
 void PlaySoundByName(const std::string& id) { GetSoundManager()->PlaySound(id); }
 
 void PlaySoundIfNamed(const std::string& id) {
-    if (!id.empty()) PlaySoundByName(id);
+    if (!id.empty() && SoundManagerExists()) PlaySoundByName(id);
 }

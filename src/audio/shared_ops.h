@@ -11,6 +11,8 @@ bool OpenWithShell(const std::string& url);
 void LoadCustomCursor(const std::string& fileName, int hotX, int hotY);
 // Plays the sound with this id through the sound manager.
 void PlaySoundByName(const std::string& id);
+// The sound of a window or a scene object: an empty id plays nothing, and nothing brings
+// the sound manager back once it is gone (nor makes one where the program made none).
 void PlaySoundIfNamed(const std::string& id);
 
 template <typename T>

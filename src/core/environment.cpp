@@ -39,15 +39,15 @@ std::string TAppEnvironment::GetUserFolder() const {
     return company + "/" + mGameFolder;
 }
 
-void TAppEnvironment::CreateUserFolders() {
+bool TAppEnvironment::CreateUserFolders() {
     const std::string appData = GetAppDataFolder();
     if (appData.empty()) {
         LogPrintf(GetLog(), "no application-data folder: nothing will be saved");
-        return;
+        return false;
     }
     if (GetUserFolder().empty()) {
         LogPrintf(GetLog(), "save folder names are not set: nothing will be saved");
-        return;
+        return false;
     }
     // XDG_DATA_HOME may name a folder that does not exist yet (a fresh ~/.local/share).
     std::string partial;
@@ -58,9 +58,13 @@ void TAppEnvironment::CreateUserFolders() {
         }
     }
     PlatformMakeDirectory(GetCompanyFolder());
-    PlatformMakeDirectory(GetUserFolder());
+    if (!PlatformMakeDirectory(GetUserFolder())) {
+        LogPrintf(GetLog(), "cannot make the save folder %s: nothing will be saved", GetUserFolder().c_str());
+        return false;
+    }
     // Lines logged before the save folder existed are waiting for the file.
     if (gGlobalContext.logger != nullptr) gGlobalContext.logger->OpenFile();
+    return true;
 }
 
 void TAppEnvironment::CreateUserSubFolder(const std::string& name) {

@@ -28,20 +28,28 @@ public:
     // Company folder + "/" + game folder: the save folder that "user:" names. Empty when
     // the company folder is, or when the game folder has no name yet.
     std::string GetUserFolder() const;
-    void CreateUserFolders();
+    // Creates the folders up to the save folder; answers whether the save folder is there.
+    bool CreateUserFolders();
     void CreateUserSubFolder(const std::string& name);
 
-    // Switches the window between full screen and a window of the given size.
+    // Switches the window between full screen and a window of the given size. Where no
+    // window manager makes a window full screen, the window covers its display itself.
     void SetDisplayMode(int width, int height, bool fullscreen);
+    // The window covers its display without SDL's full screen (see SetDisplayMode).
+    bool WindowCoversDisplay() const { return mCoversDisplay; }
 
     SDL_Window* GetWindow() const { return mWindow; }
-    void SetWindow(SDL_Window* window) { mWindow = window; }
+    void SetWindow(SDL_Window* window) {
+        mWindow = window;
+        mCoversDisplay = false;
+    }
 
 private:
     std::string mProgramFolder;
     std::string mGameFolder;
     std::string mCompanyFolder;
     SDL_Window* mWindow = nullptr;
+    bool mCoversDisplay = false;
 };
 
 TAppEnvironment* GetAppEnvironment();

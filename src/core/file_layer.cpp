@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <set>
 
 #include "core/environment.h"
 #include "core/log.h"
@@ -36,6 +37,15 @@ bool StaysInAssetTree(const std::string& name) {
     return StaysBelowItsFolder(name) && name.find(kAssetsPrefix, 1) == std::string::npos;
 }
 
+// More kept-aside copies of one file than any player's folder should ever see.
+constexpr int32_t kMaxKeptAside = 1000;
+
+// The resolved paths of damaged files that could not be moved aside (main thread only).
+std::set<std::string>& HeldDamaged() {
+    static std::set<std::string> held;
+    return held;
+}
+
 std::string Refused(const std::string& name) {
     LogPrintf(GetLog(), "unsafe file name: %s", name.c_str());
     return {};
@@ -44,6 +54,8 @@ std::string Refused(const std::string& name) {
 }  // namespace
 
 std::string ResolvePath(const std::string& name) {
+    // The system would open the name only up to the NUL.
+    if (name.find('\0') != std::string::npos) return Refused(name);
     if (IsUserName(name)) {
         const std::string rest = name.substr(5);
         if (!StaysBelowItsFolder(rest)) return Refused(name);
@@ -57,7 +69,16 @@ std::string ResolvePath(const std::string& name) {
     return kAssetsPrefix + name;
 }
 
-bool IsAssetFileName(const std::string& name) { return !IsUserName(name) && StaysInAssetTree(name); }
+bool IsAssetFileName(const std::string& name) {
+    if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    return !IsUserName(name) && StaysInAssetTree(name);
+}
+
+std::string SafeAssetName(const std::string& name, const char* what) {
+    if (IsAssetFileName(name)) return name;
+    LogPrintf(GetLog(), "unsafe file name in %s: %s", what, name.c_str());
+    return std::string();
+}
 
 bool FileExists(const std::string& name) {
     const std::string path = ResolvePath(name);
@@ -72,6 +93,35 @@ bool RemoveFile(const std::string& name) {
     const std::string path = ResolvePath(name);
     if (!path.empty()) std::remove(path.c_str());
     return true;
+}
+
+bool NameIsTaken(const std::string& name) { return PlatformPathExists(ResolvePath(name)); }
+
+std::vector<std::string> ListFolder(const std::string& name) {
+    const std::string path = ResolvePath(name);
+    return path.empty() ? std::vector<std::string>{} : PlatformFolderEntries(path);
+}
+
+std::string KeepDamagedAside(const std::string& name) {
+    const std::string path = ResolvePath(name);
+    if (!path.empty()) {
+        for (int32_t n = 1; n <= kMaxKeptAside; ++n) {
+            const std::string suffix = n == 1 ? std::string(".damaged") : ".damaged" + std::to_string(n);
+            const TPlatformRenameResult result = PlatformRenameNoReplace(path, path + suffix);
+            if (result == TPlatformRenameResult::TargetExists) continue;
+            if (result == TPlatformRenameResult::Failed) break;
+            LogPrintf(GetLog(), "%s is damaged: kept as %s", name.c_str(), (name + suffix).c_str());
+            return name + suffix;
+        }
+    }
+    LogPrintf(GetLog(), "%s is damaged and cannot be kept aside: it is not written over", name.c_str());
+    if (!path.empty()) HeldDamaged().insert(path);
+    return std::string();
+}
+
+bool IsHeldDamaged(const std::string& name) {
+    const std::string path = ResolvePath(name);
+    return !path.empty() && HeldDamaged().count(path) != 0;
 }
 
 TFileHandle::TFileHandle(const std::string& name, const char* mode) {

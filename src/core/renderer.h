@@ -2,6 +2,7 @@
 // The renderer record through which all drawing reaches SDL.
 
 #include <cstdint>
+#include <string>
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -9,7 +10,10 @@ struct SDL_Window;
 class TRenderer {
 public:
     // Tries an accelerated renderer with vsync and render targets, then the software
-    // renderer with render targets. IsValid tells whether either was made.
+    // renderer with render targets. An accelerated renderer that is OpenGL on a software
+    // rasteriser gives way to the software renderer, unless the player named a renderer
+    // with SDL_RENDER_DRIVER. The software renderer is always made with framebuffer
+    // acceleration off. IsValid tells whether a renderer was made.
     explicit TRenderer(SDL_Window* window);
     ~TRenderer();
     TRenderer(const TRenderer&) = delete;
@@ -17,7 +21,11 @@ public:
 
     bool IsValid() const { return mRenderer != nullptr; }
     SDL_Renderer* GetRenderer() const { return mRenderer; }
+    // Whether presents may wait for the display: asked for and not the software renderer.
     bool HasVsync() const { return mVsync; }
+    bool IsSoftware() const { return mSoftware; }
+    // What OpenGL says it draws through (GL_RENDERER) when the renderer is OpenGL; else empty.
+    const std::string& GetGlRenderer() const { return mGlRenderer; }
     bool IsDirect3D() const { return mDirect3D != 0; }
 
     // Fills x, y, w, h with a colour of four floats in 0..1, keeping the draw colour and
@@ -31,7 +39,12 @@ private:
     SDL_Renderer* mRenderer = nullptr;
     uint8_t mDirect3D = 0;
     bool mVsync = false;
+    bool mSoftware = false;
+    std::string mGlRenderer;
 };
+
+// Whether OpenGL's GL_RENDERER text names one of Mesa's software rasterisers.
+bool IsSoftwareRasteriser(const std::string& glRenderer);
 
 // Replaces the global renderer record with a new one on the given window; answers it.
 TRenderer* RecreateRenderer(SDL_Window* window);

@@ -239,7 +239,7 @@ float ThousandthsToFloat(int32_t stored) {
 
 bool TBufferBin::Save(const std::string& name, bool withCrc, uint32_t seed) {
     const std::string path = ResolvePath(name);
-    if (path.empty()) return false;
+    if (path.empty() || IsHeldDamaged(name)) return false;
     const std::string temporary = path + ".tmp";
 
     TFileHandle file;
@@ -314,4 +314,11 @@ bool TBufferBin::Load(const std::string& name, bool withCrc, uint32_t seed) {
     }
     mCorrupt = 0;
     return true;
+}
+
+TSavedRecord TBufferBin::LoadSaved(const std::string& name, bool withCrc, uint32_t seed) {
+    if (Load(name, withCrc, seed)) return TSavedRecord::kRead;
+    // Whatever stands there and does not read (a short or garbled file, a folder, one that
+    // cannot be opened) is damaged; only nothing at all is missing.
+    return NameIsTaken(name) ? TSavedRecord::kDamaged : TSavedRecord::kMissing;
 }

@@ -101,18 +101,24 @@ protected:
     bool mReadPastEnd = false;
 };
 
+// What loading a saved record found.
+enum class TSavedRecord { kRead, kMissing, kDamaged };
+
 class TBufferBin : public TBaseBuffer {
 public:
     ~TBufferBin() override = default;
 
     // Writes "[CRC] data" to a temporary file beside the target, flushes it to disk and
     // renames it over the target, so a failed save leaves the old file as it was. Answers
-    // false on any failure.
+    // false on any failure, and for a damaged file held in place (IsHeldDamaged).
     bool Save(const std::string& name, bool withCrc, uint32_t seed) override;
     // Clears, then reads the file. With the CRC flag a file shorter than its CRC or whose
     // CRC does not match gives an empty buffer, the corrupt flag and false. A missing file
     // answers false and keeps the corrupt flag.
     bool Load(const std::string& name, bool withCrc, uint32_t seed) override;
+
+    // Load, telling a file that is not there from one that does not read.
+    TSavedRecord LoadSaved(const std::string& name, bool withCrc, uint32_t seed);
 
     bool IsCorrupt() const { return mCorrupt != 0; }
 

@@ -1,8 +1,11 @@
 #include "data/xml.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/file_layer.h"
 #include "core/global_context.h"
@@ -34,14 +37,14 @@ std::string ChooseText(const TiXmlElement* element, const std::string& name,
 }
 
 // One decimal integer the way scanf's "%d" reads it: white space, a sign, at least one
-// digit. Values outside the 32-bit range saturate.
+// digit; kept within the range of coordinates.
 bool ScanInt(const char*& p, int32_t& out) {
     const char* q = p;
     while (IsCSpace(*q)) ++q;
     if (*q == '+' || *q == '-') ++q;
     if (*q < '0' || *q > '9') return false;
     while (*q >= '0' && *q <= '9') ++q;
-    out = ParseLeadingInt(p);
+    out = BoundXmlInt(ParseLeadingInt(p));
     p = q;
     return true;
 }
@@ -61,8 +64,74 @@ bool ScanSeparator(const char*& p, const std::string& separator) {
     return true;
 }
 
+// Whether the elements nest deeper than the bound, with tags told apart the way TinyXML's
+// parser tells them (comments, CDATA, declarations and other "<!" or "<?" markup nest
+// nothing; a start tag ends at the first '>' outside a quoted value, "/>" ends an empty
+// one); text after a NUL byte is not parsed at all.
+bool NestsDeeperThan(std::string_view text, int32_t bound) {
+    text = text.substr(0, text.find('\0'));
+    const auto skipPast = [&text](size_t from, std::string_view end) {
+        const size_t at = text.find(end, from);
+        return at == std::string_view::npos ? text.size() : at + end.size();
+    };
+    int32_t depth = 0;
+    size_t i = text.find('<');
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        const unsigned char next = rest.size() > 1 ? static_cast<unsigned char>(rest[1]) : 0;
+        if (rest.starts_with("<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (next == '/') {
+            if (depth > 0) --depth;
+            i = skipPast(i + 2, ">");
+        } else if (next == '_' || next >= 127 || std::isalpha(next) != 0) {
+            char quote = 0;
+            bool empty = false;
+            for (++i; i < text.size(); ++i) {
+                const char c = text[i];
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    empty = text[i - 1] == '/';
+                    ++i;
+                    break;
+                }
+            }
+            if (!empty && ++depth > bound) return true;
+        } else {
+            i = skipPast(i + 1, ">");
+        }
+        i = text.find('<', i);
+    }
+    return false;
+}
+
 void SetLoadError(TiXmlDocument& document, int id) {
     document.SetError(id, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+}
+
+// The value of a one-operator expression, before any bound.
+template <typename Value>
+auto EvalExpr(const std::string& text, Value value) {
+    const size_t plus = text.rfind('+');
+    if (plus != std::string::npos) return value(text.substr(0, plus)) + value(text.substr(plus + 1));
+    const size_t minus = text.rfind('-');
+    if (minus != std::string::npos && minus > 0) {
+        return value(text.substr(0, minus)) - value(text.substr(minus + 1));
+    }
+    return value(text);
+}
+
+int64_t EvalWideIntExpr(const std::string& text) {
+    return EvalExpr(text, [](const std::string& part) { return int64_t{ParseLeadingInt(part.c_str())}; });
+}
+
+double EvalDoubleExpr(const std::string& text) {
+    return EvalExpr(text, [](const std::string& part) { return ParseLeadingDouble(part.c_str()); });
 }
 
 template <typename T, typename Eval>
@@ -127,6 +196,14 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& name) {
     // a file ending in a lead byte would send it past the terminator into whatever memory
     // follows. A few more zero bytes stop it there, whatever the sequence's length.
     text.append(kParsePadding, '\0');
+    // TinyXML's parser recurses once per level of nesting: a deep enough file would run it
+    // off the stack.
+    if (NestsDeeperThan(text, kMaxXmlDepth)) {
+        LogPrintf(GetLog(), "XML file %s nests its elements deeper than %d levels: not read", name.c_str(),
+                  kMaxXmlDepth);
+        SetLoadError(document, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
+        return false;
+    }
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !document.Error();
 }
@@ -174,11 +251,26 @@ bool XmlAttrBool(const TiXmlElement* element, const std::string& name, bool def,
     return text == "1" || text == "true";
 }
 
+int32_t BoundXmlInt(int64_t value, const TXmlRange& range) {
+    // Both ends are whole numbers within 32 bits.
+    return static_cast<int32_t>(std::clamp(value, static_cast<int64_t>(range.min), static_cast<int64_t>(range.max)));
+}
+
+float BoundXmlFloat(double value, float def, const TXmlRange& range) {
+    if (!std::isfinite(value)) return def;
+    return static_cast<float>(std::clamp(value, range.min, range.max));
+}
+
 int32_t XmlAttrInt(const TiXmlElement* element, const std::string& name, int32_t def,
                    const std::string& alternative) {
+    return XmlAttrInt(element, name, def, kXmlCoordinates, alternative);
+}
+
+int32_t XmlAttrInt(const TiXmlElement* element, const std::string& name, int32_t def,
+                   const TXmlRange& range, const std::string& alternative) {
     const std::string text = ChooseText(element, name, alternative);
     if (text.empty()) return def;
-    return EvalIntExpr(text);
+    return BoundXmlInt(EvalWideIntExpr(text), range);
 }
 
 uint32_t XmlAttrUnsigned(const TiXmlElement* element, const std::string& name, uint32_t def,
@@ -188,9 +280,14 @@ uint32_t XmlAttrUnsigned(const TiXmlElement* element, const std::string& name, u
 
 float XmlAttrFloat(const TiXmlElement* element, const std::string& name, float def,
                    const std::string& alternative) {
+    return XmlAttrFloat(element, name, def, kXmlCoordinates, alternative);
+}
+
+float XmlAttrFloat(const TiXmlElement* element, const std::string& name, float def,
+                   const TXmlRange& range, const std::string& alternative) {
     const std::string text = ChooseText(element, name, alternative);
     if (text.empty()) return def;
-    return EvalFloatExpr(text);
+    return BoundXmlFloat(EvalDoubleExpr(text), def, range);
 }
 
 int32_t XmlAttrIntOrFraction(const TiXmlElement* element, const std::string& name, int32_t total,
@@ -198,12 +295,7 @@ int32_t XmlAttrIntOrFraction(const TiXmlElement* element, const std::string& nam
     const float f = XmlAttrFloat(element, name, static_cast<float>(def), alternative);
     double whole = 0.0;
     const double fraction = std::modf(static_cast<double>(f), &whole);
-    if (fraction != 0.0 && std::isfinite(fraction)) {
-        const double scaled = std::round(static_cast<double>(total) * fraction);
-        if (scaled >= 2147483647.0) return INT32_MAX;
-        if (scaled <= -2147483648.0) return INT32_MIN;
-        return static_cast<int32_t>(scaled);
-    }
+    if (fraction != 0.0) return BoundXmlInt(static_cast<int64_t>(std::round(static_cast<double>(total) * fraction)));
     return XmlAttrInt(element, name, def, alternative);
 }
 
@@ -213,10 +305,14 @@ TColor4f XmlAttrColor(const TiXmlElement* element, const std::string& name, cons
     int32_t parts[4] = {0, 0, 0, 0};
     TColor4f color;
     if (XmlAttrInt4(parts, ".", element, name)) {
-        color.r = static_cast<float>(static_cast<uint32_t>(parts[0]) / 255.0);
-        color.g = static_cast<float>(static_cast<uint32_t>(parts[1]) / 255.0);
-        color.b = static_cast<float>(static_cast<uint32_t>(parts[2]) / 255.0);
-        color.a = static_cast<float>(static_cast<uint32_t>(parts[3]) / 255.0);
+        // Taken as unsigned, so a negative part is a large one; bounded as every number is.
+        const auto component = [](int32_t part) {
+            return static_cast<float>(std::min<uint32_t>(static_cast<uint32_t>(part), kMaxCoordinate) / 255.0);
+        };
+        color.r = component(parts[0]);
+        color.g = component(parts[1]);
+        color.b = component(parts[2]);
+        color.a = component(parts[3]);
         return color;
     }
     uint32_t value = 0;
@@ -234,8 +330,12 @@ bool XmlAttrInt4(int32_t (&out)[4], const std::string& separator, const TiXmlEle
                  const std::string& name) {
     const std::string text = XmlAttrString(element, name, std::string());
     if (text.empty()) return false;
+    return ScanXmlInts(text, separator, out, 4);
+}
+
+bool ScanXmlInts(const std::string& text, const std::string& separator, int32_t* out, size_t count) {
     const char* p = text.c_str();
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (i > 0 && !ScanSeparator(p, separator)) return false;
         if (!ScanInt(p, out[i])) return false;
     }
@@ -248,20 +348,19 @@ int32_t XmlAttrSplit(const TiXmlElement* element, const std::string& name, char 
 }
 
 void XmlPointList(const TiXmlElement* element, const std::string& name, std::vector<TPoint>& list) {
-    ReadPairList(element, name, list, [](const std::string& s) { return EvalIntExpr(s); });
+    ReadPairList(element, name, list, [](const std::string& s) { return BoundXmlInt(EvalWideIntExpr(s)); });
 }
 
 void XmlFloatPairList(const TiXmlElement* element, const std::string& name,
                       std::vector<TFloatPair>& list) {
-    ReadPairList(element, name, list, [](const std::string& s) { return EvalFloatExpr(s); });
+    ReadPairList(element, name, list, [](const std::string& s) { return BoundXmlFloat(EvalDoubleExpr(s), 0.0f); });
 }
 
-void XmlFloatList(const TiXmlElement* element, const std::string& name, std::vector<float>& list) {
+void XmlFloatList(const TiXmlElement* element, const std::string& name, std::vector<float>& list,
+                  char delimiter) {
     std::vector<std::string> items;
-    SplitString(AttributeText(element, name), ';', items);
-    for (const std::string& item : items) {
-        list.push_back(static_cast<float>(ParseLeadingDouble(item.c_str())));
-    }
+    SplitString(AttributeText(element, name), delimiter, items);
+    for (const std::string& item : items) list.push_back(BoundXmlFloat(ParseLeadingDouble(item.c_str()), 0.0f));
 }
 
 void XmlChildElements(const TiXmlElement* element, const std::string& childName,
@@ -290,31 +389,6 @@ std::string XmlElementText(const TiXmlElement* element) {
     return text != nullptr ? std::string(text->Value()) : std::string();
 }
 
-int32_t EvalIntExpr(const std::string& text) {
-    // Unsigned arithmetic: two saturated values wrap instead of overflowing.
-    const auto value = [](const std::string& part) {
-        return static_cast<uint32_t>(ParseLeadingInt(part.c_str()));
-    };
-    const size_t plus = text.rfind('+');
-    if (plus != std::string::npos) {
-        return static_cast<int32_t>(value(text.substr(0, plus)) + value(text.substr(plus + 1)));
-    }
-    const size_t minus = text.rfind('-');
-    if (minus != std::string::npos && minus > 0) {
-        return static_cast<int32_t>(value(text.substr(0, minus)) - value(text.substr(minus + 1)));
-    }
-    return static_cast<int32_t>(value(text));
-}
+int32_t EvalIntExpr(const std::string& text) { return ClampToInt32(EvalWideIntExpr(text)); }
 
-float EvalFloatExpr(const std::string& text) {
-    const auto value = [](const std::string& part) { return ParseLeadingDouble(part.c_str()); };
-    const size_t plus = text.rfind('+');
-    if (plus != std::string::npos) {
-        return static_cast<float>(value(text.substr(0, plus)) + value(text.substr(plus + 1)));
-    }
-    const size_t minus = text.rfind('-');
-    if (minus != std::string::npos && minus > 0) {
-        return static_cast<float>(value(text.substr(0, minus)) - value(text.substr(minus + 1)));
-    }
-    return static_cast<float>(value(text));
-}
+float EvalFloatExpr(const std::string& text) { return static_cast<float>(EvalDoubleExpr(text)); }

@@ -72,6 +72,8 @@ void TBoardMahjong::OnLevelComplete(TColorByNumber*) {
     if (mLevelCompleteHandled != 0) return;
     mLevelCompleteHandled = 1;
     profile->GetCurrentModeProgress().flag1 = 0;
+    // The clock stops with the last region.
+    mTimer.SetStopped(true);
     ++GetRewardStats().levelEnds;
     SaveProfile();
     mEffects.Add(0.0f, new EffectGo("textures/loc/levelcompletetext", GetBaseWidth() / 2, GetBaseHeight() / 2,
@@ -126,8 +128,7 @@ void TBoardMahjong::RunFinishingSequence() {
     TModeProgress& progress = profile->GetCurrentModeProgress();
     TRewardConnector& rewards = GetRewardStats();
 
-    // Nothing counts the picture's wrong colours: errors stay 0.
-    mStats.errors = 0;
+    mStats.errors = mPicture.GetErrorCount();
     mStats.hintsUsed = mHintCount;
     mStats.elapsed = mElapsed;
     mResult = TLevelResult();
@@ -244,7 +245,7 @@ void TBoardMahjong::OnClosed(TFlyWindow*, int32_t id, int32_t result) {
     switch (id) {
         case kPauseWindowId:
             HideShadow();
-            pauseCount = 0;
+            pauseCount = mHostPauses;
             break;
         case kGameMenuWindowId: OnGameMenuClosed(result); break;
         case kRestartMessageWindowId:

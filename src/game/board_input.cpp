@@ -63,12 +63,26 @@ void TBoardMahjong::OnMouseUp(const TWindowMouseEvent& event) {
         mSwallowClicks = 0;
         return;
     }
-    if (mState != kBoardPlaying) return;
-    // The table takes a release that selects a swatch or ends a drag of the palette.
-    if (mColorTable.OnMouseUp(event)) return;
+    if (mState != kBoardPlaying || mTimeOver != 0) return;
+    if (mPicture.IsDragActive()) {
+        // The release that ends a pan of the picture is the picture's wherever the pointer
+        // is; a palette the pan scrolled on its way goes back to a page.
+        if (mColorTable.IsDragging()) mColorTable.OnMouseUp(event);
+    } else if (mColorTable.OnMouseUp(event)) {
+        // The table takes a release that selects a swatch or ends a drag of the palette.
+        return;
+    }
     mPicture.OnMouseUp(event);
     mColorTable.SyncCompleted(mPicture.GetCompletedColors());
     CheckComplete(&mPicture);
+}
+
+void TBoardMahjong::OnDoubleClick(const TWindowMouseEvent& event) {
+    // A release carries the screen position, a double click the one inside the host.
+    TWindowMouseEvent release = event;
+    release.x = event.screenX;
+    release.y = event.screenY;
+    OnMouseUp(release);
 }
 
 void TBoardMahjong::OnDrag(const TWindowMouseEvent& event) {
@@ -98,10 +112,15 @@ void TBoardMahjong::OnWheel(const TWindowMouseEvent& event) {
 
 void TBoardMahjong::SetPaused(bool paused) {
     if (paused) {
-        pauseCount = 1;
+        ++mHostPauses;
+        ++pauseCount;
         return;
     }
-    pauseCount = 0;
+    // A resume undoes one pause of the host's, never a dialog's: the board plays again
+    // only once every pause and every dialog has ended.
+    if (mHostPauses == 0) return;
+    --mHostPauses;
+    if (pauseCount > 0) --pauseCount;
     // The press and the release of the click that resumed the game.
     mSwallowClicks = 2;
 }

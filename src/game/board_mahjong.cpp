@@ -26,9 +26,6 @@ namespace {
 
 const char* const kShadowImageName = "textures/gui/sh1";
 const char* const kErrorMarkerBox = "imageerror";
-// The time limit is the picture's cell count times the seconds per cell times this factor:
-// every level is untimed.
-constexpr float kTimeLimitFactor = 0.0f;
 
 TBoardMahjong* gBoard = nullptr;
 
@@ -201,7 +198,8 @@ void TBoardMahjong::Leave() {
 void TBoardMahjong::StartLevel(int32_t stageIndex, int32_t levelIndex) {
     SelectDefaultCursor();
     mState = kBoardLoading;
-    pauseCount = 0;
+    // The dialogs' share of the pause count goes; the host's pauses wait for its resumes.
+    pauseCount = mHostPauses;
 
     TUserInfo* profile = GetUserInfo();
     TModeProgress& progress = profile->GetCurrentModeProgress();
@@ -253,8 +251,7 @@ void TBoardMahjong::StartLevel(int32_t stageIndex, int32_t levelIndex) {
     mHintEffects.Clear();
     mEffects.Clear();
     mStats = TLevelStats();
-    mStats.timeLimit = static_cast<float>(mPicture.GetRegions().size()) *
-                       profile->GetPaintSettings().secsPerOneCell * kTimeLimitFactor;
+    mStats.timeLimit = TimeLimit();
     for (TMyImage* marker : mErrorMarkers) {
         marker->SetVisible(false);
         marker->SetChecked(false);
@@ -263,6 +260,7 @@ void TBoardMahjong::StartLevel(int32_t stageIndex, int32_t levelIndex) {
     mLevelCompleteHandled = 0;
     mElapsed = 0.0f;
     mCompleteDetected = 0;
+    mTimeOver = 0;
     mLevelCompleteWindow = nullptr;
     mNoShuffleUsed = 1;
     mNoHintUsed = 1;
@@ -278,8 +276,12 @@ void TBoardMahjong::RestartLevel() {
     }
     TUserInfo* profile = GetUserInfo();
     TModeProgress& progress = profile->GetCurrentModeProgress();
-    progress.flag1 = 1;
-    progress.flag3 = 1;
+    // A picture that did not load is no level in play: the profile keeps nothing of it.
+    const bool playable = mPicture.IsLoaded();
+    if (playable) {
+        progress.flag1 = 1;
+        progress.flag3 = 1;
+    }
     mState = kBoardPlaying;
     TRewardConnector& rewards = GetRewardStats();
     rewards.levelScore = 0;
@@ -290,17 +292,10 @@ void TBoardMahjong::RestartLevel() {
         mCompleteDetected = 1;
         OnLevelComplete(&mPicture);
     }
-    if (TMySettings* settings = GetSettings()) settings->SaveProfileNow();
-    if (mStats.timeLimit > 0.0f) {
-        mTimer.SetValue(mStats.timeLimit);
-        mTimer.SetCountingDown(true);
-        mTimer.SetStopped(false);
-    } else {
-        mTimer.SetValue(0.0f);
-        mTimer.SetStopped(true);
-    }
+    if (TMySettings* settings = GetSettings(); settings != nullptr && playable) settings->SaveProfileNow();
+    StartTimer();
     ShowErrorMarkers();
-    for (TMyImage* marker : mErrorMarkers) marker->SetChecked(false);
+    LightErrorMarkers();
     UpdateArrowButtons();
     ScheduleLevelTips();
     if (mStageIndex == 0 && mLevelIndex >= 2) ShowFlyHintText();
@@ -316,7 +311,35 @@ void TBoardMahjong::ShowErrorMarkers() {
     for (size_t i = 0; i < mErrorMarkers.size(); ++i) mErrorMarkers[i]->SetVisible(static_cast<int32_t>(i) < count);
 }
 
-void TBoardMahjong::OnSettingsChanged() { ShowErrorMarkers(); }
+void TBoardMahjong::LightErrorMarkers() {
+    const int32_t errors = mPicture.GetErrorCount();
+    for (size_t i = 0; i < mErrorMarkers.size(); ++i) mErrorMarkers[i]->SetChecked(static_cast<int32_t>(i) < errors);
+}
+
+void TBoardMahjong::OnWrongColor(TPictureRegion*) { LightErrorMarkers(); }
+
+float TBoardMahjong::TimeLimit() const {
+    // Only a level played with the timer switch on has a time to beat.
+    const TBasePaintByNumberSettings& paint = GetUserInfo()->GetPaintSettings();
+    if (paint.useTimer == 0 || !(paint.secsPerOneCell > 0.0f)) return 0.0f;
+    return static_cast<float>(mPicture.GetRegions().size()) * paint.secsPerOneCell;
+}
+
+void TBoardMahjong::StartTimer() {
+    mTimer.SetCountingDown(true);
+    mTimer.SetValue(mStats.timeLimit);
+    mTimer.SetStopped(!(mStats.timeLimit > 0.0f));
+}
+
+void TBoardMahjong::OnSettingsChanged() {
+    ShowErrorMarkers();
+    // A clock switched on or off, or given other seconds, during a level starts the level's
+    // time anew; the dialog that changed it still holds the board.
+    const float limit = TimeLimit();
+    if (limit == mStats.timeLimit || mState != kBoardPlaying || mLevelCompleteHandled != 0 || mTimeOver != 0) return;
+    mStats.timeLimit = limit;
+    StartTimer();
+}
 
 void TBoardMahjong::SetZoomSliderFromPicture() {
     if (mScaleSlider == nullptr) return;
@@ -357,7 +380,9 @@ void TBoardMahjong::UpdateTimerLabel(float seconds) {
 }
 
 void TBoardMahjong::OnTimeOver() {
+    mTimeOver = 1;
     mTimer.SetValue(0.0f);
+    mTimer.SetStopped(true);
     SelectDefaultCursor();
     GetModeProgress()->flag1 = 0;
     mEffects.Add(0.0f, new EffectGo("textures/loc/timeisover", GetBaseWidth() / 2, GetBaseHeight() / 2, 0.5f, this, 2,

@@ -7,10 +7,13 @@
 //
 // The road of a click: the host forwards the press and the release unchanged. The colour
 // table gets the release first (a click on an unfinished swatch selects it and ends
-// there); otherwise the picture fills the region under the point, or plays "wrongcolor",
-// and writes its progress file when that changed; then the table marks the completed
-// colours and moves on to the next unfinished one, and once every colour is complete the
-// level ends. The first press and release after a resume are swallowed.
+// there), unless the release ends a pan of the picture, which is the picture's wherever
+// the pointer is; otherwise the picture fills the region under the point, or plays
+// "wrongcolor", and writes its progress file when that changed; then the table marks the
+// completed colours and moves on to the next unfinished one, and once every colour is
+// complete the level ends. A double click is the release of the second of two quick
+// clicks and goes the same road. The first press and release after a resume are
+// swallowed.
 //
 // States: 2 idle (nothing played), 1 loading, 3 playing (input reaches the picture and the
 // table, the picture draws), 8 finished (the next update runs the finishing sequence and
@@ -18,11 +21,16 @@
 //
 // The dialogs of the board (game menu, level complete, board message 313) have the board
 // as their fly listener: showing one raises the pause count and dims the board, hiding one
-// lowers it, closing one reports its result, on which the board acts. While the pause
-// count is above 0 the board updates only its dimming and draws no effects.
+// lowers it, closing one reports its result, on which the board acts. The host's pauses
+// count in it too, each undone by a resume of its own. While the pause count is above 0
+// the board updates only its dimming and draws no effects.
 //
-// Every level is untimed: the time limit is the picture's cell count times the seconds per
-// cell times 0, so the countdown never runs and no time star is earned.
+// With the profile's timer switch on a level is timed: the limit is the picture's cell count
+// times the profile's seconds per cell, counted down while nothing pauses the board (a
+// dialog of the board or a lost focus holds it). At 0 the picture takes no more paint, the
+// "time is over" caption plays and then a board message restarts the level. Every wrong
+// colour is one of the picture's errors: it lights the next error drop, and the stars count
+// the errors.
 
 #include <cstdint>
 #include <memory>
@@ -117,12 +125,16 @@ public:
     void OnMouseDown(const TWindowMouseEvent& event) override;
     void OnDrag(const TWindowMouseEvent& event) override;
     void OnWheel(const TWindowMouseEvent& event) override;
-    // Nothing: the double click acts only with a fill-charge indicator, which this board
-    // has not.
-    void OnDoubleClick(const TWindowMouseEvent&) override {}
+    // The second release of two quick clicks, which comes as a double click in its place:
+    // taken as the release it stands for, so that a quick second click paints or picks a
+    // colour as any click does.
+    void OnDoubleClick(const TWindowMouseEvent& event) override;
     // The board takes no keys.
     void OnKey(const TWindowKeyEvent&) override {}
-    // Paused: the pause count 1. Resumed: 0, and the next press and release are ignored.
+    // The host's pause (the program's window lost the focus) and its resume. Each pause
+    // adds 1 to the pause count beside the open dialogs; each resume takes back one pause
+    // of the host's, if one is held (else nothing), and the next press and release are
+    // ignored. The board plays while the count is 0.
     void SetPaused(bool paused) override;
     void SetFinished() override;
 
@@ -150,6 +162,7 @@ public:
     void OnHide(TFlyWindow* window, int32_t id) override;
     void OnEffectFinished(DrawObject& effect) override;
     void OnEffectStarted(DrawObject& effect) override;
+    // The error drops shown again, and a changed time limit applied to the level.
     void OnSettingsChanged() override;
     void OnMouseDown(TMyWindow*, const TWindowMouseEvent&) override { mSwallowClicks = 0; }
     void OnTutorialDone(const std::string& key) override;
@@ -160,6 +173,8 @@ public:
     void OnSliderReleased(int32_t id, float value, TBaseSlider* slider) override;
     void OnOffsetChanged(TPaintByNumberOffsetTable* table, const float* fractions) override;
     void OnRegionFilled(TPictureRegion* region) override;
+    // Lights the drops of the errors made.
+    void OnWrongColor(TPictureRegion* region) override;
 
     // Restarts the tip tween: the tip of that number after `delay` seconds, in place of a
     // pending one.
@@ -186,6 +201,7 @@ public:
     bool IsNoHintUsed() const { return mNoHintUsed != 0; }
     bool IsLevelCompleteHandled() const { return mLevelCompleteHandled != 0; }
     bool IsCompleteDetected() const { return mCompleteDetected != 0; }
+    bool IsTimeOver() const { return mTimeOver != 0; }
     float GetElapsed() const { return mElapsed; }
     TMyWindow* GetLevelCompleteWindow() const { return mLevelCompleteWindow; }
     TShadow* GetShadow() const { return mShadow.get(); }
@@ -216,6 +232,13 @@ private:
     // the profile's error limit.
     int32_t ErrorMarkerCount() const;
     void ShowErrorMarkers();
+    // The level's time with the profile's difficulty: its cells times the seconds per cell
+    // while the timer switch is on, else 0 (untimed).
+    float TimeLimit() const;
+    // The countdown from the level's time; an untimed level's clock stands at 0.
+    void StartTimer();
+    // The first markers, one per error of the picture, lit; the others not.
+    void LightErrorMarkers();
     void SetZoomSliderFromPicture();
     void ShowFlyHintText();
     void ScheduleLevelTips();
@@ -271,6 +294,8 @@ private:
     TLevelResult mResult;
     float mElapsed = 0.0f;
     uint8_t mCompleteDetected = 0;
+    // The level's time ran out: the picture takes no more paint until the level starts again.
+    uint8_t mTimeOver = 0;
     std::unique_ptr<TShadow> mShadow;
     int32_t mStageAdvance = 1;
     uint8_t mNoShuffleUsed = 0;
@@ -278,6 +303,8 @@ private:
     TTimeCounter mTimer;
     std::vector<TMyImage*> mErrorMarkers;
     int32_t mSwallowClicks = 0;
+    // The host's pauses not yet resumed, counted in the pause count too.
+    int32_t mHostPauses = 0;
     int32_t mHintCount = 0;
     TLevelStats mStats;
     TTween mTipTween;

@@ -35,6 +35,7 @@ struct TLevelCompleteRequest {
     TFlyWindowListener* listener = nullptr;
     // False disables its "nextlevel" button (after the last stage of a mode).
     bool nextLevelEnabled = true;
+    // Rewards new in this run were earned with the level; the window is told.
     bool newRewards = false;
 };
 

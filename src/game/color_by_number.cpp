@@ -13,6 +13,7 @@
 #include "data/string_utils.h"
 #include "game/picture_format.h"
 #include "gfx/image_file.h"
+#include "platform/window_frame.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ constexpr int32_t kFirstNumberLayer = 3;
 constexpr uint32_t kStrokeColour = 0xFF000000u;
 
 int32_t Trunc(float value) { return static_cast<int32_t>(std::trunc(value)); }
+
+void LogNotLoaded(const std::string& picturePath) {
+    LogPrintf(GetLog(), "picture %s did not load: it cannot be completed", picturePath.c_str());
+}
 
 // The picture's texture is a streaming ABGR8888 copy of the display surface. A fill, a
 // colour selection and a restore change a few regions of a picture that may be thousands
@@ -216,7 +221,10 @@ bool TColorByNumber::LoadCommon(const std::string& picturePath, const std::strin
     mSelectedColor = 0;
     mProgressFile = "user:" + playerFolder + "/" + PathFileName(picturePath, true) + ".dat";
     Unload();
-    if (!ReadPictureXml(preview, picturePath)) return false;
+    if (!ReadPictureXml(preview, picturePath)) {
+        LogNotLoaded(picturePath);
+        return false;
+    }
 
     SDL_Surface* stroke = LoadSurface(nullptr, false, false, false, mStrokeName);
     SDL_Surface* index = LoadSurface(nullptr, false, false, false, mIndexName);
@@ -252,6 +260,8 @@ bool TColorByNumber::LoadCommon(const std::string& picturePath, const std::strin
     ComputeZoom();
     BuildColorList();
     KeepColorIndicesInList(picturePath);
+    mLoaded = mDisplaySurface != nullptr && !mRegions.empty();
+    if (!mLoaded) LogNotLoaded(picturePath);
     return true;
 }
 
@@ -287,6 +297,7 @@ void TColorByNumber::LoadPreview(const std::string& picturePath, const std::stri
 }
 
 void TColorByNumber::Unload() {
+    mLoaded = false;
     mComposed.Reset();
     mStoredProgress.reset();
     mRegions.clear();
@@ -294,6 +305,7 @@ void TColorByNumber::Unload() {
     mFirstRegionOfKey.clear();
     mNextRegionOfKey.clear();
     mMarkerRegion = nullptr;
+    mErrorCount = 0;
     mPictureImage.ReleaseTexture();
     mStrokeImage.ReleaseTexture();
     if (mDisplaySurface != nullptr) SDL_FreeSurface(mDisplaySurface);
@@ -576,7 +588,7 @@ void TColorByNumber::UpdateCompletedColors() {
 }
 
 bool TColorByNumber::IsComplete() const {
-    return std::all_of(mCompleted.begin(), mCompleted.end(), [](bool done) { return done; });
+    return mLoaded && std::all_of(mCompleted.begin(), mCompleted.end(), [](bool done) { return done; });
 }
 
 int32_t TColorByNumber::CountCompletedColors() const {
@@ -609,7 +621,7 @@ std::vector<uint8_t> TColorByNumber::ProgressRecord() const {
 }
 
 void TColorByNumber::SaveProgress(const std::string& fileName) {
-    if (fileName.empty()) return;
+    if (fileName.empty() || !mLoaded) return;
     TBufferBin buffer;
     const std::vector<uint8_t> record = ProgressRecord();
     for (uint8_t byte : record) buffer.WriteByte(byte);
@@ -681,6 +693,8 @@ bool TColorByNumber::OnMouseUp(const TWindowMouseEvent& event) {
                 if (mListener != nullptr) mListener->OnRegionFilled(region);
             } else {
                 PlaySoundByName("wrongcolor");
+                if (mErrorCount < INT32_MAX) ++mErrorCount;
+                if (mListener != nullptr) mListener->OnWrongColor(region);
             }
         }
         UpdateCompletedColors();
@@ -925,11 +939,11 @@ void TColorByNumber::RenderToTexture(StaticImage* target, int32_t width, int32_t
     const float s = std::min(static_cast<float>(width) / static_cast<float>(mWidth),
                              static_cast<float>(height) / static_cast<float>(mHeight));
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, texture->GetSdlTexture()) != 0) return;
+    if (FrameSetTarget(renderer, texture->GetSdlTexture()) != 0) return;
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
+    FrameClear(renderer);
     SDL_SetRenderDrawColor(renderer, r, g, b, a);
 
     gGlobalContext.drawOffsetX = Trunc(static_cast<float>(width / 2 - Trunc(static_cast<float>(mWidth) * s * 0.5f)) / s);
@@ -948,7 +962,7 @@ void TColorByNumber::RenderToTexture(StaticImage* target, int32_t width, int32_t
     }
     // Presenting here would show a half-drawn frame: the map renders its previews while the
     // frame is being drawn, so only the target goes back.
-    SDL_SetRenderTarget(renderer, previous);
+    FrameSetTarget(renderer, previous);
     gDisplay.scaleX = savedScaleX;
     gDisplay.scaleY = savedScaleY;
     gGlobalContext.drawOffsetX = 0;

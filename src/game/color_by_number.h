@@ -88,6 +88,8 @@ public:
     virtual ~TColorByNumberListener() = default;
     // After a click filled the region.
     virtual void OnRegionFilled(TPictureRegion*) {}
+    // After a click with another colour on the region; the picture has counted it.
+    virtual void OnWrongColor(TPictureRegion*) {}
 };
 
 // Points the image at the number cell of a colour index in a number sheet (64 by 64 cells,
@@ -116,7 +118,8 @@ public:
     virtual bool OnMouseMove(const TWindowMouseEvent& event);
     virtual bool OnMouseDrag(const TWindowMouseEvent& event);
     // A release that ends no drag fills the region under it when its colour is the
-    // selected one (else "wrongcolor"), then saves the progress if that changed it.
+    // selected one (else "wrongcolor", counted as one error), then saves the progress if
+    // that changed it.
     virtual bool OnMouseUp(const TWindowMouseEvent& event);
     virtual bool OnDoubleClick(const TWindowMouseEvent& event);
 
@@ -167,6 +170,11 @@ public:
     void RestoreFilledRegions();
     void BuildColorList();
     void UpdateCompletedColors();
+    // Whether the last play or preview load gave a picture to paint: its description read,
+    // its index map loaded and at least one region. One that did not is never complete,
+    // and no progress is saved for it.
+    bool IsLoaded() const { return mLoaded; }
+    // Loaded, and every colour complete.
     bool IsComplete() const;
     int32_t CountCompletedColors() const;
     // The unfilled regions of the selected colour (else every unfilled region), shuffled.
@@ -174,6 +182,7 @@ public:
 
     // ---- progress -----------------------------------------------------------------------
     // Four bytes of the selected colour index, lowest first, then one byte per region.
+    // Nothing for a picture that did not load.
     void SaveProgress(const std::string& fileName);
     // A stored colour index outside the colour list becomes 0.
     void LoadProgress(const std::string& fileName);
@@ -234,6 +243,9 @@ public:
     const std::vector<std::unique_ptr<TPictureRegion>>& GetRegions() const { return mRegions; }
     int32_t GetSelectedColor() const { return mSelectedColor; }
     void SetSelectedColor(int32_t index) { mSelectedColor = index; }
+    // The wrong colours clicked since the picture was loaded (the progress file does not
+    // keep them).
+    int32_t GetErrorCount() const { return mErrorCount; }
     const std::vector<uint32_t>& GetColors() const { return mColors; }
     const std::vector<TColor4f>& GetColorFloats() const { return mColorFloats; }
     int32_t GetColorCount() const { return static_cast<int32_t>(mColors.size()); }
@@ -309,7 +321,9 @@ private:
     std::vector<TColor4f> mColorFloats;
     std::vector<bool> mCompleted;
     int32_t mSelectedColor = 0;
+    int32_t mErrorCount = 0;
     std::string mProgressFile;
+    bool mLoaded = false;
     // The record the progress file holds, as read or last written (none: no file was read
     // since the load). A release that leaves the record as the file holds it writes nothing.
     std::optional<std::vector<uint8_t>> mStoredProgress;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <set>
 
 #include "core/display.h"
 #include "core/environment.h"
@@ -13,6 +14,8 @@
 #include "audio/sound_manager.h"
 #include "data/buffer.h"
 #include "data/string_utils.h"
+#include "data/terminology.h"
+#include "platform/utf.h"
 
 namespace {
 TMySettings* gSettings = nullptr;
@@ -22,11 +25,41 @@ constexpr int32_t kFormatWord = 1000;
 constexpr size_t kMinPlayerBytes = 4;
 
 std::string ProfileFileName(int32_t id) { return FormatString("user:user%d", id); }
+std::string ProgressFolderName(int32_t id) { return FormatString("user:%d", id); }
 
-bool WindowIsFullscreenNow() {
-    SDL_Window* window = GetAppEnvironment()->GetWindow();
-    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+bool IsStorableId(int32_t id) { return id >= 1 && id <= kMaxPlayerId; }
+
+// Some file of the player's is in the save folder: the profile (read or not) or the folder
+// of picture progress.
+bool HasSavedFiles(int32_t id) { return NameIsTaken(ProfileFileName(id)) || NameIsTaken(ProgressFolderName(id)); }
+
+// The id of a profile file's name ("user7"), as "user%d" writes it; 0 for any other name.
+int32_t ProfileIdOfFileName(const std::string& name) {
+    const std::string digits = name.substr(std::min<size_t>(name.size(), 4));
+    if (name.compare(0, 4, "user") != 0 || digits.empty() || digits.size() > 5 || digits[0] == '0') return 0;
+    int32_t id = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        id = id * 10 + (c - '0');
+    }
+    return IsStorableId(id) ? id : 0;
 }
+
+// A name read from a damaged record is shown only when it is text a player could have
+// typed: valid UTF-8 without control characters.
+bool IsUsableRecoveredName(const std::string& name) {
+    if (name.empty() || Utf16ToUtf8(Utf8ToUtf16(name)) != name) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+std::string RecoveredPlayerName(int32_t id) {
+    return Utf16ToUtf8(GetTerminology()->GetTextW("RecoveredPlayerName")) + FormatString(" %d", id);
+}
+
+bool WindowIsFullscreenNow() { return IsWindowFullscreen(); }
 }  // namespace
 
 void TMySettings::Apply() {
@@ -66,16 +99,15 @@ void TMySettings::ApplyDisplay(bool fullscreen, bool apply) {
         int32_t modeW = 0;
         int32_t modeH = 0;
         if (fullscreen) {
-            gDisplay.scaleX = static_cast<float>(gDisplay.realWidth) / static_cast<float>(gDisplay.baseWidth);
-            gDisplay.scaleY = static_cast<float>(gDisplay.realHeight) / static_cast<float>(gDisplay.baseHeight);
             modeW = gDisplay.realWidth;
             modeH = gDisplay.realHeight;
         } else {
-            gDisplay.scaleX = static_cast<float>(gDisplay.windowedWidth) / static_cast<float>(gDisplay.baseWidth);
-            gDisplay.scaleY = static_cast<float>(gDisplay.windowedHeight) / static_cast<float>(gDisplay.baseHeight);
             modeW = gDisplay.windowedWidth;
             modeH = gDisplay.windowedHeight;
         }
+        // Scaled to fit, never stretched: the same scale both ways, the screen centred in
+        // the mode. The next frame fits it again to the size the window really has.
+        FitScreenTo(modeW, modeH);
         GetAppEnvironment()->SetDisplayMode(modeW, modeH, fullscreen);
     }
     LogPrintf(GetLog(),
@@ -94,10 +126,31 @@ void TSettings::ResetProfile() {
 
 void TSettings::ResetUserInfo() { GetUserInfo()->Reset(); }
 
+int32_t TMySettings::NextFreeId() const {
+    std::vector<bool> listed(static_cast<size_t>(kMaxPlayerId) + 1, false);
+    for (const TPlayerEntry& player : mPlayers) {
+        if (IsStorableId(player.id)) listed[static_cast<size_t>(player.id)] = true;
+    }
+    const auto isFree = [&listed](int32_t id) { return !listed[static_cast<size_t>(id)] && !HasSavedFiles(id); };
+    const int32_t last = std::clamp(mLastId, 0, kMaxPlayerId);
+    for (int32_t id = last + 1; id <= kMaxPlayerId; ++id) {
+        if (isFree(id)) return id;
+    }
+    for (int32_t id = 1; id <= last; ++id) {
+        if (isFree(id)) return id;
+    }
+    return 0;
+}
+
 void TMySettings::AddUser(const std::string& name) {
+    const int32_t id = NextFreeId();
+    if (id == 0) {
+        LogPrintf(GetLog(), "no free player id: %s is not added", name.c_str());
+        return;
+    }
     ClearUserInfo();
     mCurrentUser = GetUserCount();
-    ++mLastId;
+    mLastId = id;
     mPlayers.push_back({mLastId, name});
     GetAppEnvironment()->CreateUserSubFolder(FormatString("%d", mLastId));
     SaveFile(kSettingsFileName);
@@ -210,9 +263,62 @@ bool TMySettings::SaveFile(const std::string& name) {
     return true;
 }
 
-bool TMySettings::LoadFile(const std::string& name) {
+TSavedRecord TMySettings::ReadProfile() {
+    if (!IsValidIndex(mCurrentUser)) return TSavedRecord::kMissing;
+    bool whole = false;
+    return GetUserInfo()->ReadFile(ProfileFileName(mPlayers[static_cast<size_t>(mCurrentUser)].id), whole);
+}
+
+bool TMySettings::LoadFile(const std::string& name) { return LoadOrRecover(name) == TSavedRecord::kRead; }
+
+TSavedRecord TMySettings::LoadOrRecover(const std::string& name) {
     TBufferBin buffer;
-    if (!buffer.Load(name, true, 0) || buffer.Bytes().empty()) return false;
+    TSavedRecord found = buffer.LoadSaved(name, true, 0);
+    if (found == TSavedRecord::kRead && buffer.Bytes().empty()) found = TSavedRecord::kDamaged;
+    if (found == TSavedRecord::kRead) ReadRecord(buffer);
+    if (found != TSavedRecord::kDamaged) return found;
+    // Read before it moves: the damaged bytes may still hold the list.
+    const int32_t recovered = RecoverPlayers(name);
+    const bool keptAside = !KeepDamagedAside(name).empty();
+    LogPrintf(GetLog(), "players recovered from the save folder: %d", recovered);
+    if (keptAside) SaveFile(name);
+    return found;
+}
+
+int32_t TMySettings::RecoverPlayers(const std::string& name) {
+    // The record as far as it reads, its check value unchecked.
+    TMySettings damaged(mKey);
+    TBufferBin raw;
+    if (raw.Load(name, false, 0)) {
+        raw.ReadU32();
+        damaged.ReadRecord(raw);
+        // The file ends inside the last entry: its name is cut short.
+        if (raw.ReadPastEnd() && !damaged.mPlayers.empty()) damaged.mPlayers.back().name.clear();
+    }
+    const size_t before = mPlayers.size();
+    std::set<int32_t> taken;
+    for (const TPlayerEntry& player : mPlayers) taken.insert(player.id);
+    int32_t current = -1;
+    for (size_t i = 0; i < damaged.mPlayers.size(); ++i) {
+        const TPlayerEntry& player = damaged.mPlayers[i];
+        if (!IsStorableId(player.id) || taken.count(player.id) != 0 || !HasSavedFiles(player.id)) continue;
+        taken.insert(player.id);
+        if (static_cast<int32_t>(i) == damaged.mCurrentUser) current = GetUserCount();
+        mPlayers.push_back({player.id, IsUsableRecoveredName(player.name) ? player.name : RecoveredPlayerName(player.id)});
+    }
+    std::vector<int32_t> profiles;
+    for (const std::string& entry : ListFolder("user:")) {
+        const int32_t id = ProfileIdOfFileName(entry);
+        if (id != 0 && taken.insert(id).second) profiles.push_back(id);
+    }
+    std::sort(profiles.begin(), profiles.end());
+    for (int32_t id : profiles) mPlayers.push_back({id, RecoveredPlayerName(id)});
+    for (const TPlayerEntry& player : mPlayers) mLastId = std::max(mLastId, player.id);
+    if (!IsValidIndex(mCurrentUser)) mCurrentUser = current >= 0 ? current : (mPlayers.empty() ? -1 : 0);
+    return static_cast<int32_t>(mPlayers.size() - before);
+}
+
+void TMySettings::ReadRecord(TBaseBuffer& buffer) {
     buffer.ReadU32();  // format word
     mReservedA = buffer.ReadByte() != 0 ? 1 : 0;
     mReservedB = buffer.ReadByte() != 0 ? 1 : 0;
@@ -238,7 +344,6 @@ bool TMySettings::LoadFile(const std::string& name) {
     // A stale last id would hand a new player the id, and so the files, of another one.
     for (const TPlayerEntry& player : mPlayers) mLastId = std::max(mLastId, player.id);
     mCurrentUser = IsValidIndex(current) ? current : -1;
-    return true;
 }
 
 void ApplyVolumes() {

@@ -13,12 +13,26 @@
 //   13  2  current player index (FF FF: none)
 //   15  2  last id
 //   17  2  number of players, then per player: id (16 bits), name (16-bit length, bytes)
+//
+// Ids are read back as signed 16 bits, so they run from 1 to 32767. A new player's id is
+// one that no listed player, no profile file ("user<id>") and no progress folder ("<id>")
+// in the save folder uses: the next after the last id, else, once the top is reached, the
+// lowest free one.
+//
+// A damaged "settings.dat" (one that does not read, or a folder in its place) is kept
+// aside and the player list recovered: the players of the damaged record whose profile
+// file or progress folder is there (a flipped check value leaves the whole list), then
+// every other profile file of the save folder, named "<RecoveredPlayerName> <id>".
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/buffer.h"
+
 inline constexpr const char* kSettingsFileName = "user:settings.dat";
+// The largest id the file can store.
+inline constexpr int32_t kMaxPlayerId = 0x7FFF;
 
 struct TPlayerEntry {
     int32_t id = 0;  // unique, never reused
@@ -72,8 +86,9 @@ public:
 
     // The display mode of the fullscreen flag, then the profile's volumes.
     void Apply() override;
-    // A new player with the next id becomes current, gets a folder in the save folder and
-    // a profile file with the defaults; the list is saved.
+    // A new player with a free id (above) becomes current, gets a folder in the save folder
+    // and a profile file with the defaults; the list is saved. With no free id left,
+    // nothing changes (logged).
     void AddUser(const std::string& name) override;
     void ResetProfile() override;
     // The current player's new name; the list is saved.
@@ -102,9 +117,14 @@ public:
     bool GetCustomCursor() const override { return mCustomCursor != 0; }
     void SetCustomCursor(bool flag) override { mCustomCursor = flag ? 1 : 0; }
     bool LoadProfile() override;
-    // False, with nothing changed, when the file is missing, damaged or empty. Entries
-    // are appended to the player list.
+    // LoadOrRecover; true when the file was read.
     bool LoadFile(const std::string& name) override;
+    // Reads the file; entries are appended to the player list. A missing file changes
+    // nothing. A damaged one (an empty record too: the writer never makes one) is kept
+    // aside, the player list is recovered (above) and saved at once.
+    TSavedRecord LoadOrRecover(const std::string& name);
+    // What loading the current player's profile found (missing with no current player).
+    TSavedRecord ReadProfile();
     bool SaveProfile() override;
     // Written atomically; false (and logged) when the file could not be written.
     bool SaveFile(const std::string& name) override;
@@ -123,6 +143,12 @@ public:
 
 private:
     bool IsValidIndex(int32_t index) const { return index >= 0 && index < GetUserCount(); }
+    void ReadRecord(TBaseBuffer& buffer);
+    // Appends the players recovered after the file of that name did not read; answers
+    // how many.
+    int32_t RecoverPlayers(const std::string& name);
+    // 0 when every id is taken.
+    int32_t NextFreeId() const;
 
     std::string mKey;
     std::vector<TPlayerEntry> mPlayers;

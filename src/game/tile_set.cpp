@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "core/file_layer.h"
 #include "game/xml_fields.h"
 #include "gfx/fonts/font_registry.h"
 
@@ -38,6 +39,7 @@ void ReadTiles(const TiXmlElement* root, const char* name, std::vector<std::uniq
 }  // namespace
 
 void TTileSet::LoadFile(const std::string& path) {
+    if (path.empty()) return;
     std::unique_ptr<TiXmlDocument> document;
     const TiXmlElement* root = LoadXmlRoot(path, document);
     if (root == nullptr) return;
@@ -68,7 +70,7 @@ void LoadTileSets(const std::string& path) {
     XmlChildElements(root, "tileset", children);
     for (const TiXmlElement* child : children) {
         auto set = std::make_unique<TTileSet>();
-        set->LoadFile(XmlAttrString(child, "path", std::string()));
+        set->LoadFile(SafeAssetName(XmlAttrString(child, "path", std::string()), "tilesets.xml"));
         set->name = XmlAttrString(child, "name", std::string());
         set->preview.Load(XmlAttrString(child, "preview", std::string()));
         data.sets.push_back(std::move(set));

@@ -43,7 +43,8 @@ public:
     TTileSet(const TTileSet&) = delete;
     TTileSet& operator=(const TTileSet&) = delete;
 
-    // Reads the tileset file; one that cannot be read leaves the set empty.
+    // Reads the tileset file; one that cannot be read, and the empty name, leave the set
+    // empty. The caller hands it a name that passed SafeAssetName.
     void LoadFile(const std::string& path);
     // Every tile with a sprite takes its texture (colour and mask pair, else the plain
     // image); number shapes stay without.

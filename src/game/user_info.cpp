@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/file_layer.h"
 #include "core/log.h"
 #include "data/buffer.h"
 
@@ -135,11 +136,20 @@ void TModeProgress::ReadBinary(TBaseBuffer& buffer) {
 // ---------------------------------------------------------------------------------------
 
 bool TBaseUserInfo::LoadFile(const std::string& path) {
+    bool whole = false;
+    return ReadFile(path, whole) == TSavedRecord::kRead && whole;
+}
+
+TSavedRecord TBaseUserInfo::ReadFile(const std::string& path, bool& whole) {
+    whole = false;
     TBufferBin buffer;
-    if (!buffer.Load(path, true, 0)) return false;
+    const TSavedRecord found = buffer.LoadSaved(path, true, 0);
+    if (found == TSavedRecord::kDamaged) KeepDamagedAside(path);
+    if (found != TSavedRecord::kRead) return found;
     LoadBase(buffer);
     LoadPart(buffer);
-    return buffer.ReadPosition() >= buffer.SizeInBits();
+    whole = buffer.ReadPosition() >= buffer.SizeInBits();
+    return found;
 }
 
 bool TBaseUserInfo::SaveFile(const std::string& path) {

@@ -21,9 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "data/buffer.h"
 #include "game/paint_settings.h"
-
-class TBaseBuffer;
 
 struct TStringPair {
     std::string key;
@@ -96,10 +95,15 @@ public:
     TBaseUserInfo(const TBaseUserInfo&) = delete;
     TBaseUserInfo& operator=(const TBaseUserInfo&) = delete;
 
-    // False, with the profile unchanged, when the file is missing or its CRC is wrong;
-    // false too when bytes are left over after every field was read. A file that ends
-    // early reads the missing bytes as zeros and answers true.
+    // False, with the profile unchanged, when the file is missing or does not read (too
+    // short for its CRC, a wrong CRC, a folder in its place): such a file is kept aside
+    // (KeepDamagedAside), never written over. False too when bytes are left over after
+    // every field was read. A file that ends early reads the missing bytes as zeros and
+    // answers true.
     virtual bool LoadFile(const std::string& path);
+    // LoadFile telling what it found; `whole` is whether a record that read held every
+    // field and nothing more.
+    TSavedRecord ReadFile(const std::string& path, bool& whole);
     // False, logged, when the file could not be written; the old file then stays.
     virtual bool SaveFile(const std::string& path);
     virtual bool HasKey(const std::string& key) const;

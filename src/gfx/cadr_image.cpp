@@ -54,8 +54,8 @@ int32_t TCadrImage::ClampToFrames(int32_t index) const {
 void TCadrImage::LoadFromXml(const TiXmlElement* element, bool loadNow, const std::string& folderPrefix) {
     if (element == nullptr) return;
     const std::string fileName = XmlAttrString(element, "filename", "");
-    const int32_t x = ClampCoordinate(XmlAttrInt(element, "x", 0));
-    const int32_t y = ClampCoordinate(XmlAttrInt(element, "y", 0));
+    const int32_t x = XmlAttrInt(element, "x", 0);
+    const int32_t y = XmlAttrInt(element, "y", 0);
     const int32_t frames = XmlAttrInt(element, "frames", 0);
     const float speed = XmlAttrFloat(element, "speed", 0.0f);
     const int32_t cellWidth = ClampToSheet(XmlAttrInt(element, "cadrw", 0));
@@ -69,15 +69,16 @@ void TCadrImage::LoadFromXml(const TiXmlElement* element, bool loadNow, const st
     ShowFrame(mCurrentFrame);
 
     mImage.GetParams().blendMode = XmlAttrBool(element, "additive", false) ? kBlendAdd : kBlendAlpha;
-    const float scale = XmlAttrFloat(element, "scale", 1.0f);
+    const float scale = XmlAttrFloat(element, "scale", 1.0f, kXmlFactors);
     if (scale == 0.0f) {
-        mImage.SetScaleXY(XmlAttrFloat(element, "scalex", 1.0f), XmlAttrFloat(element, "scaley", 1.0f));
+        mImage.SetScaleXY(XmlAttrFloat(element, "scalex", 1.0f, kXmlFactors),
+                          XmlAttrFloat(element, "scaley", 1.0f, kXmlFactors));
     } else {
         mImage.SetScale(scale);
     }
     mImage.SetAngle(XmlAttrFloat(element, "angle", 0.0f) * kDegreesToRadians);
-    const int32_t centerX = ClampCoordinate(XmlAttrInt(element, "centerx", 0));
-    const int32_t centerY = ClampCoordinate(XmlAttrInt(element, "centery", 0));
+    const int32_t centerX = XmlAttrInt(element, "centerx", 0);
+    const int32_t centerY = XmlAttrInt(element, "centery", 0);
     if (centerX > 0 || centerY > 0) mImage.SetCustomCenter(static_cast<float>(centerX), static_cast<float>(centerY));
 }
 
@@ -212,9 +213,7 @@ TTimeCadrImage::TTimeCadrImage() = default;
 TTimeCadrImage::~TTimeCadrImage() = default;
 
 void TTimeCadrImage::LoadTimes(const TiXmlElement* element) {
-    std::vector<std::string> parts;
-    XmlAttrSplit(element, "ctime", ',', parts);
-    for (const std::string& part : parts) mFrameTimes.push_back(static_cast<float>(ParseLeadingDouble(part.c_str())));
+    XmlFloatList(element, "ctime", mFrameTimes, ',');
     mTimeCursor = 0;
 }
 

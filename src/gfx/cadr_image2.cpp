@@ -23,10 +23,10 @@ TCadrImage2::Frame* TCadrImage2::GetFrame(int32_t index) {
 void TCadrImage2::LoadFromXml(const TiXmlElement* element, bool loadNow) {
     if (element == nullptr) return;
     mFrameTime = XmlAttrFloat(element, "time", 0.2f);
-    const int32_t x = ClampCoordinate(XmlAttrInt(element, "x", 0));
-    const int32_t y = ClampCoordinate(XmlAttrInt(element, "y", 0));
-    const float scaleX = XmlAttrFloat(element, "scalex", 1.0f);
-    const float scaleY = XmlAttrFloat(element, "scaley", 1.0f);
+    const int32_t x = XmlAttrInt(element, "x", 0);
+    const int32_t y = XmlAttrInt(element, "y", 0);
+    const float scaleX = XmlAttrFloat(element, "scalex", 1.0f, kXmlFactors);
+    const float scaleY = XmlAttrFloat(element, "scaley", 1.0f, kXmlFactors);
     mAlphaFactor = XmlAttrFloat(element, "a", 1.0f);
     mAnimAngle = XmlAttrFloat(element, "angle", 0.0f) * kDegreesToRadians;
     const bool additive = XmlAttrBool(element, "additive", false);
@@ -38,8 +38,8 @@ void TCadrImage2::LoadFromXml(const TiXmlElement* element, bool loadNow) {
         auto frame = std::make_unique<Frame>();
         frame->imageName = XmlAttrString(item, "name", "");
         frame->image.SetTextureName(frame->imageName);
-        frame->x = ClampCoordinate(XmlAttrInt(item, "x", 0));
-        frame->y = ClampCoordinate(XmlAttrInt(item, "y", 0));
+        frame->x = XmlAttrInt(item, "x", 0);
+        frame->y = XmlAttrInt(item, "y", 0);
         mFrames.push_back(std::move(frame));
     }
     mFrameCount = static_cast<int32_t>(mFrames.size());

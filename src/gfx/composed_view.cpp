@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/renderer.h"
+#include "platform/window_frame.h"
 
 namespace {
 
@@ -367,13 +368,14 @@ void TComposedView::Draw() {
     if (renderer == nullptr) return;
     const SDL_Rect source = mBackdrop ? SDL_Rect{0, 0, mPlace.w, mPlace.h} : mContent;
     if (Empty(source)) return;
-    const SDL_Rect dest{mPlace.x + source.x, mPlace.y + source.y, source.w, source.h};
+    const SDL_FRect dest{static_cast<float>(mPlace.x + source.x), static_cast<float>(mPlace.y + source.y),
+                         static_cast<float>(source.w), static_cast<float>(source.h)};
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderCopy(renderer, mTexture->GetSdlTexture(), &source, &dest);
+    FrameCopy(renderer, mTexture->GetSdlTexture(), &source, &dest);
     SDL_RenderSetScale(renderer, scaleX, scaleY);
 }
 
@@ -416,24 +418,24 @@ const TTexturePixels* TComposedView::PixelsOf(const TTextureHandle& texture) {
     copy->linear = mode != SDL_ScaleModeNearest;
     copy->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     bool read = false;
-    if (SDL_SetRenderTarget(renderer, target) == 0) {
+    if (FrameSetTarget(renderer, target) == 0) {
         SDL_RenderSetScale(renderer, 1.0f, 1.0f);
         SDL_RenderSetViewport(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
-        read = SDL_RenderCopy(renderer, source, nullptr, nullptr) == 0 &&
-               SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, copy->pixels.data(), w * 4) == 0;
+        read = FrameCopy(renderer, source, nullptr, nullptr) == 0 &&
+               FrameReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, copy->pixels.data(), w * 4) == 0;
         SDL_SetTextureBlendMode(source, blend);
         SDL_SetTextureColorMod(source, r, g, b);
         SDL_SetTextureAlphaMod(source, a);
-        SDL_SetRenderTarget(renderer, previous);
+        FrameSetTarget(renderer, previous);
         SDL_RenderSetScale(renderer, scaleX, scaleY);
         SDL_RenderSetViewport(renderer, &viewport);
         SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
     }
-    SDL_DestroyTexture(target);
+    FrameDestroyTexture(target);
     if (!read) return nullptr;
     if (mReadBack.size() >= kReadBackKept) {
         // A layer of the last composition may point into the oldest copy.

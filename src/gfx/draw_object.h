@@ -6,13 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// Positions and offsets read from descriptions are kept within this distance of the
-// origin: far beyond any screen, and far enough from the ends of the 32-bit range that
-// sums of a few of them, or of them and a screen position, cannot overflow.
-inline constexpr int32_t kMaxCoordinate = 1 << 20;
-int32_t ClampCoordinate(int64_t value);
-// A float position as a whole coordinate: toward zero, kept within the range (NaN gives 0).
-int32_t CoordinateOf(float value);
+#include "data/saturate.h"
 
 class DrawObject {
 public:

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "core/display.h"
 #include "core/renderer.h"
 
@@ -46,6 +48,26 @@ void TDrawParams::Init(float x, float y, float alphaValue, float scale, uint32_t
     blendMode = kBlendAlpha;
 }
 
+namespace {
+// Moves the viewport's corner to that many device pixels from the logical screen's corner
+// (a texture's corner while drawing into one), keeping its size.
+void SetViewportOrigin(SDL_Renderer* renderer, int32_t x, int32_t y) {
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    int32_t baseX = 0;
+    int32_t baseY = 0;
+    GetViewportBase(renderer, baseX, baseY);
+    viewport.x = baseX + x;
+    viewport.y = baseY + y;
+    SDL_RenderSetViewport(renderer, &viewport);
+    SDL_RenderSetScale(renderer, scaleX, scaleY);
+}
+}  // namespace
+
 void SetZoomedViewport(float x, float y, float zoomX, float zoomY) {
     TRenderer* record = GetRenderer();
     if (record == nullptr) return;
@@ -53,13 +75,13 @@ void SetZoomedViewport(float x, float y, float zoomX, float zoomY) {
     record->mViewportY = static_cast<int32_t>(y);
     SDL_Renderer* renderer = record->GetRenderer();
     if (renderer == nullptr) return;
-    // The viewport is read and set under the render scale in force now, then the scale
-    // changes.
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer, &viewport);
-    viewport.x = record->mViewportX;
-    viewport.y = record->mViewportY;
-    SDL_RenderSetViewport(renderer, &viewport);
+    // The origin is taken under the render scale in force now and counts from the logical
+    // screen's corner (past the bars) in the window; then the scale changes.
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SetViewportOrigin(renderer, static_cast<int32_t>(std::lround(static_cast<double>(record->mViewportX) * scaleX)),
+                      static_cast<int32_t>(std::lround(static_cast<double>(record->mViewportY) * scaleY)));
     SDL_RenderSetScale(renderer, gDisplay.scaleX * zoomX, gDisplay.scaleY * zoomY);
 }
 
@@ -71,11 +93,7 @@ void EndZoomedViewport() {
     record->mViewportX = 0;
     record->mViewportY = 0;
     if (renderer == nullptr) return;
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer, &viewport);
-    viewport.x = 0;
-    viewport.y = 0;
-    SDL_RenderSetViewport(renderer, &viewport);
+    SetViewportOrigin(renderer, 0, 0);
 }
 
 TViewportScope::TViewportScope(float x, float y, float zoomX, float zoomY) { SetZoomedViewport(x, y, zoomX, zoomY); }

@@ -16,8 +16,8 @@ int32_t FrameSheetColumns(int32_t sheetWidth, int32_t cellWidth) {
 TFrameRect FrameSheetRect(int32_t index, int32_t cellWidth, int32_t cellHeight, int32_t sheetWidth) {
     if (cellWidth == 0 || cellHeight == 0) return TFrameRect{0, 0, cellWidth, cellHeight};
     const int32_t columns = FrameSheetColumns(sheetWidth, cellWidth);
-    return TFrameRect{ClampToInt32(static_cast<int64_t>(cellWidth) * (index % columns)),
-                      ClampToInt32(static_cast<int64_t>(cellHeight) * (index / columns)), cellWidth, cellHeight};
+    return TFrameRect{ClampCoordinate(static_cast<int64_t>(cellWidth) * (index % columns)),
+                      ClampCoordinate(static_cast<int64_t>(cellHeight) * (index / columns)), cellWidth, cellHeight};
 }
 
 TFrameRect CutToSheet(const TFrameRect& rect, int32_t sheetWidth, int32_t sheetHeight) {

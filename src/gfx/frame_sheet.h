@@ -4,8 +4,9 @@
 // wider than the sheet, or a sheet of unknown width, is one column of frames).
 //
 // Sizes come from descriptions, so the arithmetic holds for any 32-bit value: it runs in
-// 64 bits and positions beyond the 32-bit range saturate. Readers keep what they read
-// within the bounds below before anything is computed from it.
+// 64 bits and positions stay within the range of coordinates, so that a position plus a
+// size still fits. Readers keep what they read within the bounds below before anything is
+// computed from it.
 
 #include <cstdint>
 

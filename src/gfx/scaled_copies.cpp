@@ -1,4 +1,5 @@
 #include "gfx/scaled_copies.h"
+#include "platform/window_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,9 @@ bool TScaledCopies::Draw(SDL_Renderer* renderer, SDL_Texture* texture, float src
                          float srcH, float dstX, float dstY, float scaleX, float scaleY) {
     if (renderer == nullptr || texture == nullptr) return false;
     if (!(scaleX > 0.0f) || !(scaleY > 0.0f) || !std::isfinite(dstX) || !std::isfinite(dstY)) return false;
+    // A place far off the target goes to RenderCopyExFloat, which draws nothing there:
+    // SDL turns places into integers, which such a place overflows.
+    if (std::fabs(dstX) > kMaxSide * 4.0f || std::fabs(dstY) > kMaxSide * 4.0f) return false;
     TKey key;
     if (!ToWhole(srcX, key.source.x) || !ToWhole(srcY, key.source.y) || !ToWhole(srcW, key.source.w) ||
         !ToWhole(srcH, key.source.h)) {
@@ -80,7 +84,7 @@ bool TScaledCopies::Draw(SDL_Renderer* renderer, SDL_Texture* texture, float src
     // it stretches nothing and clips and blends as it would have.
     const SDL_Rect whole{0, 0, key.w, key.h};
     const SDL_FRect dst{dstX, dstY, dstW, dstH};
-    return SDL_RenderCopyF(renderer, copy, &whole, &dst) == 0;
+    return FrameCopy(renderer, copy, &whole, &dst) == 0;
 }
 
 void TScaledCopies::Clear() {
@@ -114,7 +118,7 @@ SDL_Texture* TScaledCopies::Find(SDL_Renderer* renderer, SDL_Texture* texture, c
     float renderScaleX = 1.0f;
     float renderScaleY = 1.0f;
     SDL_RenderGetScale(renderer, &renderScaleX, &renderScaleY);
-    if (SDL_SetRenderTarget(renderer, made.get()) != 0) return nullptr;
+    if (FrameSetTarget(renderer, made.get()) != 0) return nullptr;
     // The stretch alone: no blending and no modulation, which the draws apply.
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -124,11 +128,11 @@ SDL_Texture* TScaledCopies::Find(SDL_Renderer* renderer, SDL_Texture* texture, c
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    const bool drawn = SDL_RenderCopy(renderer, texture, &key.source, nullptr) == 0;
+    const bool drawn = FrameCopy(renderer, texture, &key.source, nullptr) == 0;
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
     SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetRenderTarget(renderer, nullptr);
+    FrameSetTarget(renderer, nullptr);
     SDL_RenderSetScale(renderer, renderScaleX, renderScaleY);
     if (!drawn) return nullptr;
 

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/window_frame.h"
+
 class TScaledCopies {
 public:
     TScaledCopies() = default;
@@ -54,7 +56,7 @@ private:
         }
     };
     struct TTextureDeleter {
-        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+        void operator()(SDL_Texture* texture) const { FrameDestroyTexture(texture); }
     };
     struct TCopy {
         TKey key;

@@ -4,6 +4,7 @@
 
 #include "core/renderer.h"
 #include "gfx/static_image.h"
+#include "platform/window_frame.h"
 
 namespace {
 constexpr int32_t kRenderTargetAccess = 2;
@@ -14,7 +15,7 @@ bool TScreenCache::Rebuild(StaticImage& image, const TKey& key) {
     if (!mCache) return false;
     SDL_Renderer* renderer = GetRenderer()->GetRenderer();
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, mCache->GetSdlTexture()) != 0) {
+    if (FrameSetTarget(renderer, mCache->GetSdlTexture()) != 0) {
         mCache.Reset();
         return false;
     }
@@ -22,7 +23,7 @@ bool TScreenCache::Rebuild(StaticImage& image, const TKey& key) {
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
+    FrameClear(renderer);
     SDL_SetRenderDrawColor(renderer, r, g, b, a);
     image.Draw(1.0f);
     // The copy needs no blending when the picture is opaque and covers the whole cache: an
@@ -36,12 +37,12 @@ bool TScreenCache::Rebuild(StaticImage& image, const TKey& key) {
                                         SDL_Point{key.outputW - 1, key.outputH - 1}}) {
             uint32_t pixel = 0;
             const SDL_Rect one{corner.x, corner.y, 1, 1};
-            if (SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0 || (pixel >> 24) != 0xFF) {
+            if (FrameReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0 || (pixel >> 24) != 0xFF) {
                 mCovered = false;
             }
         }
     }
-    SDL_SetRenderTarget(renderer, previous);
+    FrameSetTarget(renderer, previous);
     SDL_RenderSetScale(renderer, key.renderScaleX, key.renderScaleY);
     mKey = key;
     return true;
@@ -77,7 +78,7 @@ void TScreenCache::Draw(StaticImage& image, float alpha) {
     SDL_SetTextureBlendMode(cache, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(cache, ModulationByte(alpha));
     SDL_RenderSetScale(renderer, 1.0f, 1.0f);
-    const SDL_Rect whole{0, 0, key.outputW, key.outputH};
-    SDL_RenderCopy(renderer, cache, nullptr, &whole);
+    const SDL_FRect whole{0.0f, 0.0f, static_cast<float>(key.outputW), static_cast<float>(key.outputH)};
+    FrameCopy(renderer, cache, nullptr, &whole);
     SDL_RenderSetScale(renderer, key.renderScaleX, key.renderScaleY);
 }

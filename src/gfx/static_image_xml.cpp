@@ -20,8 +20,8 @@ void ReadStaticImageXml(const std::string& prefix, const TiXmlElement* element, 
     image.SetOffset(static_cast<float>(XmlAttrInt(element, "trancex", 0)),
                     static_cast<float>(XmlAttrInt(element, "trancey", 0)));
 
-    const float scx = XmlAttrFloat(element, "scx", -1.0f);
-    const float scy = XmlAttrFloat(element, "scy", -1.0f);
+    const float scx = XmlAttrFloat(element, "scx", -1.0f, kXmlFactors);
+    const float scy = XmlAttrFloat(element, "scy", -1.0f, kXmlFactors);
     if (scx != -1.0f && scy != -1.0f) image.SetScaleXY(scx, scy);
 
     const int32_t tcx = XmlAttrInt(element, "tcx", -1);

@@ -12,6 +12,7 @@
 #include "gfx/draw_params.h"
 #include "gfx/image_file.h"
 #include "platform/render_copy.h"
+#include "platform/window_frame.h"
 
 bool TextureAlphaCopy = true;
 
@@ -151,7 +152,7 @@ void TTextureHandle::CreateEmpty() { Reset(new TTexture()); }
 // ---- TTexture -------------------------------------------------------------------------
 
 TTexture::~TTexture() {
-    if (mTexture != nullptr) SDL_DestroyTexture(mTexture);
+    if (mTexture != nullptr) FrameDestroyTexture(mTexture);
 }
 
 void TTexture::ApplyDrawState(float, float, const TDrawParams& params) {
@@ -221,7 +222,7 @@ bool TTexture::Lock(void** pixels, int32_t* pitch) {
     if (mTexture == nullptr) return false;
     void* locked = nullptr;
     int pitchBytes = 0;
-    if (SDL_LockTexture(mTexture, nullptr, &locked, &pitchBytes) != 0 || locked == nullptr) return false;
+    if (FrameLockTexture(mTexture, nullptr, &locked, &pitchBytes) != 0 || locked == nullptr) return false;
     mLockedPixels = locked;
     if (pixels != nullptr) *pixels = locked;
     if (pitch != nullptr) *pitch = pitchBytes / 4;
@@ -231,7 +232,7 @@ bool TTexture::Lock(void** pixels, int32_t* pitch) {
 void TTexture::Unlock() {
     if (mLockedPixels == nullptr) return;
     mLockedPixels = nullptr;
-    SDL_UnlockTexture(mTexture);
+    FrameUnlockTexture(mTexture);
     mScaledCopies.Clear();
 }
 
@@ -395,14 +396,14 @@ SDL_Texture* TTexture::MergeColourAndMask(SDL_Surface* colour, SDL_Surface* mask
     if (texture == nullptr) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 || pixels == nullptr) {
-        SDL_DestroyTexture(texture);
+    if (FrameLockTexture(texture, nullptr, &pixels, &pitch) != 0 || pixels == nullptr) {
+        FrameDestroyTexture(texture);
         return nullptr;
     }
     SDL_PixelFormat* argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
     if (argb == nullptr) {
-        SDL_UnlockTexture(texture);
-        SDL_DestroyTexture(texture);
+        FrameUnlockTexture(texture);
+        FrameDestroyTexture(texture);
         return nullptr;
     }
     const size_t width = static_cast<size_t>(mask->w);
@@ -438,7 +439,7 @@ SDL_Texture* TTexture::MergeColourAndMask(SDL_Surface* colour, SDL_Surface* mask
 
     SDL_UnlockSurface(mask);
     if (colour != nullptr) SDL_UnlockSurface(colour);
-    SDL_UnlockTexture(texture);
+    FrameUnlockTexture(texture);
     SDL_FreeFormat(argb);
     return texture;
 }
@@ -471,7 +472,7 @@ bool TTexture::CreateFromSurface(SDL_Surface* surface) {
 bool TTexture::UpdateRegion(const SDL_Rect* rect, const void* pixels, int32_t pitchBytes) {
     if (mTexture == nullptr || pixels == nullptr) return false;
     mScaledCopies.Clear();
-    return SDL_UpdateTexture(mTexture, rect, pixels, pitchBytes) == 0;
+    return FrameUpdateTexture(mTexture, rect, pixels, pitchBytes) == 0;
 }
 
 TTextureHandle CreateBlankTexture(int32_t width, int32_t height, int32_t access, uint32_t format) {

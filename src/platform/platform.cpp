@@ -1,12 +1,15 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <thread>
@@ -50,6 +53,40 @@ bool PlatformIsDirectory(const std::string& path) {
 bool PlatformIsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PlatformPathExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+
+TPlatformRenameResult PlatformRenameNoReplace(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return TPlatformRenameResult::Failed;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return TPlatformRenameResult::Renamed;
+    }
+    if (errno == EEXIST) return TPlatformRenameResult::TargetExists;
+    // File systems without the no-replace flag: a link never replaces either, and it fails
+    // for folders, which only a plain rename moves once the new name is seen to be free.
+    if (errno != EINVAL && errno != ENOSYS) return TPlatformRenameResult::Failed;
+    if (link(from.c_str(), to.c_str()) == 0) {
+        return unlink(from.c_str()) == 0 ? TPlatformRenameResult::Renamed : TPlatformRenameResult::Failed;
+    }
+    if (errno == EEXIST) return TPlatformRenameResult::TargetExists;
+    if (PlatformPathExists(to)) return TPlatformRenameResult::TargetExists;
+    return rename(from.c_str(), to.c_str()) == 0 ? TPlatformRenameResult::Renamed : TPlatformRenameResult::Failed;
+}
+
+std::vector<std::string> PlatformFolderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* folder = path.empty() ? nullptr : opendir(path.c_str());
+    if (folder == nullptr) return names;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(folder);
+    return names;
 }
 
 bool PlatformDesktopSize(int& width, int& height) {

@@ -5,9 +5,12 @@
 #include <limits>
 #include <utility>
 
+#include "platform/window_frame.h"
+
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kPi = 3.14159265358979323846;
 // Larger destinations never reach SDL whole (see the header); a visible part of at most
 // this many source pixels is drawn pixel by pixel.
 constexpr double kMaxCopySide = 4096.0;
@@ -21,11 +24,63 @@ bool IsWholeInt(float v) {
     return v >= -kLimit && v <= kLimit;
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// An angle of whole quarter turns, none included, as near as a float angle comes to one
+// (a float holds a quarter turn to within 1e-7 radians).
+bool IsQuarterTurns(double angle) {
+    const double quarters = angle / (kPi / 2.0);
+    return std::fabs(quarters - std::round(quarters)) * (kPi / 2.0) < 1e-6;
+}
+
 SDL_RendererFlip ToSdlFlip(int flip) {
     int f = SDL_FLIP_NONE;
     if ((flip & 1) != 0) f |= SDL_FLIP_HORIZONTAL;
     if ((flip & 2) != 0) f |= SDL_FLIP_VERTICAL;
     return static_cast<SDL_RendererFlip>(f);
+}
+
+// The part of the render area that a draw can reach, in render coordinates: the viewport,
+// cut by the clip rectangle when one is set.
+struct TBox {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
+
+TBox VisibleBox(SDL_Renderer* renderer) {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer, &view);
+    TBox box{0.0, 0.0, static_cast<double>(view.w), static_cast<double>(view.h)};
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer, &clip);
+        box.left = std::max(box.left, static_cast<double>(clip.x));
+        box.top = std::max(box.top, static_cast<double>(clip.y));
+        box.right = std::min(box.right, static_cast<double>(clip.x) + clip.w);
+        box.bottom = std::min(box.bottom, static_cast<double>(clip.y) + clip.h);
+    }
+    return box;
+}
+
+// A turned rectangle's corners: relative to the destination point, turned about the
+// centre. With y pointing down this rotation is clockwise on screen, as SDL_RenderCopyEx
+// turns.
+void TurnedCorners(double dstX, double dstY, double w, double h, double cx, double cy, double angle,
+                   double out[4][2]) {
+    const double local[4][2] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (int i = 0; i < 4; ++i) {
+        const double dx = local[i][0] - cx;
+        const double dy = local[i][1] - cy;
+        out[i][0] = dstX + cx + dx * c - dy * s;
+        out[i][1] = dstY + cy + dx * s + dy * c;
+    }
 }
 
 // An unturned copy far larger than the target, of which only the part on the target is
@@ -37,24 +92,11 @@ SDL_RendererFlip ToSdlFlip(int flip) {
 // description gives, draws nothing at such a size.
 int CopyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH,
                     float dstX, float dstY, float scaleX, float scaleY, int flip) {
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer, &view);
-    double left = 0.0;
-    double top = 0.0;
-    double right = view.w;
-    double bottom = view.h;
-    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer, &clip);
-        left = std::max(left, static_cast<double>(clip.x));
-        top = std::max(top, static_cast<double>(clip.y));
-        right = std::min(right, static_cast<double>(clip.x) + clip.w);
-        bottom = std::min(bottom, static_cast<double>(clip.y) + clip.h);
-    }
-    const double x0 = std::max(left, static_cast<double>(dstX));
-    const double y0 = std::max(top, static_cast<double>(dstY));
-    const double x1 = std::min(right, dstX + static_cast<double>(srcW) * scaleX);
-    const double y1 = std::min(bottom, dstY + static_cast<double>(srcH) * scaleY);
+    const TBox box = VisibleBox(renderer);
+    const double x0 = std::max(box.left, static_cast<double>(dstX));
+    const double y0 = std::max(box.top, static_cast<double>(dstY));
+    const double x1 = std::min(box.right, dstX + static_cast<double>(srcW) * scaleX);
+    const double y1 = std::min(box.bottom, dstY + static_cast<double>(srcH) * scaleY);
     if (!(x1 > x0) || !(y1 > y0)) return 0;
     // Columns and rows of source pixels in destination order, those under the visible part.
     const double c0 = std::floor((x0 - dstX) / scaleX);
@@ -74,7 +116,7 @@ int CopyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, fl
         const SDL_FRect dst{static_cast<float>(dstX + c0 * scaleX), static_cast<float>(dstY + r0 * scaleY),
                             static_cast<float>((c1 - c0) * scaleX), static_cast<float>((r1 - r0) * scaleY)};
         const SDL_FPoint centre{0.0f, 0.0f};
-        return SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, &centre, ToSdlFlip(flip));
+        return FrameCopyEx(renderer, texture, &src, &dst, 0.0, &centre, ToSdlFlip(flip));
     }
     int result = 0;
     for (double r = r0; r < r1; ++r) {
@@ -87,10 +129,57 @@ int CopyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, fl
                                static_cast<int>(srcY + (mirrorY ? srcH - 1.0 - r : r)), 1, 1};
             const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
                                 static_cast<float>(bottom - top)};
-            if (SDL_RenderCopyF(renderer, texture, &src, &dst) != 0) result = -1;
+            if (FrameCopy(renderer, texture, &src, &dst) != 0) result = -1;
         }
     }
     return result;
+}
+
+// A corner further than this off the visible box sends the quad through the cut below,
+// which keeps this much of it around the box.
+constexpr double kFarOff = 4096.0;
+constexpr double kClipMargin = 16.0;
+// A convex quad cut by four edges has at most eight corners.
+constexpr int kMaxClipPoints = 8;
+
+struct TClipPoint {
+    double x;
+    double y;
+    double u;
+    double v;
+};
+
+// The convex polygon cut to the box (one edge at a time), the texture coordinates carried
+// along the cut edges; answers the corners left.
+int ClipToBox(TClipPoint* points, int count, const TBox& box) {
+    // Each edge as the signed distance of a point inside it.
+    const auto inside = [&box](int edge, const TClipPoint& p) {
+        switch (edge) {
+            case 0: return p.x - box.left;
+            case 1: return box.right - p.x;
+            case 2: return p.y - box.top;
+            default: return box.bottom - p.y;
+        }
+    };
+    for (int edge = 0; edge < 4 && count > 0; ++edge) {
+        TClipPoint out[kMaxClipPoints];
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const TClipPoint& a = points[i];
+            const TClipPoint& b = points[(i + 1) % count];
+            const double da = inside(edge, a);
+            const double db = inside(edge, b);
+            if (da >= 0.0 && kept < kMaxClipPoints) out[kept++] = a;
+            if ((da >= 0.0) != (db >= 0.0) && kept < kMaxClipPoints) {
+                const double t = da / (da - db);
+                out[kept++] = TClipPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t,
+                                         a.v + (b.v - a.v) * t};
+            }
+        }
+        count = kept;
+        for (int i = 0; i < count; ++i) points[i] = out[i];
+    }
+    return count;
 }
 
 }  // namespace
@@ -112,33 +201,48 @@ int RenderCopyExFloatGeometry(SDL_Renderer* renderer, SDL_Texture* texture, floa
     if ((flip & 1) != 0) std::swap(u0, u1);
     if ((flip & 2) != 0) std::swap(v0, v1);
 
-    const double w = static_cast<double>(srcW) * scaleX;
-    const double h = static_cast<double>(srcH) * scaleY;
-    const double cx = static_cast<double>(centreX) * scaleX;
-    const double cy = static_cast<double>(centreY) * scaleY;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    // Corners relative to the destination point, turned about the centre. With y pointing
-    // down this rotation is clockwise on screen, as SDL_RenderCopyEx turns.
-    const double local[4][2] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
+    double corners[4][2];
+    TurnedCorners(dstX, dstY, static_cast<double>(srcW) * scaleX, static_cast<double>(srcH) * scaleY,
+                  static_cast<double>(centreX) * scaleX, static_cast<double>(centreY) * scaleY, angle, corners);
     const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 
     SDL_Color colour{255, 255, 255, 255};
     SDL_GetTextureColorMod(texture, &colour.r, &colour.g, &colour.b);
     SDL_GetTextureAlphaMod(texture, &colour.a);
 
-    SDL_Vertex vertices[4];
+    // The quad, or its part near the target when a corner lies far off it: SDL's software
+    // renderer turns vertex positions into fixed-point integers, which far-off positions
+    // overflow. The cut runs outside the visible box, so the pixels inside stay the same.
+    TClipPoint polygon[kMaxClipPoints];
+    int count = 4;
+    for (int i = 0; i < 4; ++i) polygon[i] = TClipPoint{corners[i][0], corners[i][1], uv[i][0], uv[i][1]};
+    const TBox box = VisibleBox(renderer);
+    bool far = false;
     for (int i = 0; i < 4; ++i) {
-        const double dx = local[i][0] - cx;
-        const double dy = local[i][1] - cy;
-        vertices[i].position.x = static_cast<float>(dstX + cx + dx * c - dy * s);
-        vertices[i].position.y = static_cast<float>(dstY + cy + dx * s + dy * c);
-        vertices[i].color = colour;
-        vertices[i].tex_coord.x = uv[i][0];
-        vertices[i].tex_coord.y = uv[i][1];
+        far = far || corners[i][0] < box.left - kFarOff || corners[i][0] > box.right + kFarOff ||
+              corners[i][1] < box.top - kFarOff || corners[i][1] > box.bottom + kFarOff;
     }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    return SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6);
+    if (far) {
+        count = ClipToBox(polygon, count, TBox{box.left - kClipMargin, box.top - kClipMargin,
+                                               box.right + kClipMargin, box.bottom + kClipMargin});
+        if (count < 3) return 0;
+    }
+    SDL_Vertex vertices[kMaxClipPoints];
+    for (int i = 0; i < count; ++i) {
+        vertices[i].position.x = static_cast<float>(polygon[i].x);
+        vertices[i].position.y = static_cast<float>(polygon[i].y);
+        vertices[i].color = colour;
+        vertices[i].tex_coord.x = static_cast<float>(polygon[i].u);
+        vertices[i].tex_coord.y = static_cast<float>(polygon[i].v);
+    }
+    // A fan over the convex polygon: for the whole quad, (0 1 2) and (0 2 3).
+    int indices[(kMaxClipPoints - 2) * 3];
+    for (int i = 0; i + 2 < count; ++i) {
+        indices[i * 3] = 0;
+        indices[i * 3 + 1] = i + 1;
+        indices[i * 3 + 2] = i + 2;
+    }
+    return FrameGeometry(renderer, texture, vertices, count, indices, (count - 2) * 3);
 }
 
 int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY, float srcW,
@@ -152,12 +256,38 @@ int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, 
         !std::isfinite(angle) || !std::isfinite(centreX) || !std::isfinite(centreY)) {
         return 0;
     }
-    const bool huge = dstW > kMaxCopySide || dstH > kMaxCopySide;
+    // A turn by whole turns draws the same, and a huge angle loses SDL its precision (or
+    // more: its rotation code works in int and fixed point).
+    if (std::fabs(angle) > kPi) angle = std::remainder(angle, 2.0 * kPi);
+    // A draw wholly off the target never reaches SDL, wherever it is: SDL turns positions
+    // into integers, which a far-off place overflows.
+    double corners[4][2];
+    const double cx = static_cast<double>(centreX) * scaleX;
+    const double cy = static_cast<double>(centreY) * scaleY;
+    TurnedCorners(dstX, dstY, static_cast<double>(srcW) * scaleX, static_cast<double>(srcH) * scaleY, cx, cy,
+                  angle, corners);
+    const TBox box = VisibleBox(renderer);
+    double left = corners[0][0], right = corners[0][0], top = corners[0][1], bottom = corners[0][1];
+    for (const auto& corner : corners) {
+        left = std::min(left, corner[0]);
+        right = std::max(right, corner[0]);
+        top = std::min(top, corner[1]);
+        bottom = std::max(bottom, corner[1]);
+    }
+    if (!(right > box.left && left < box.right && bottom > box.top && top < box.bottom)) return 0;
+    // On the target, a copy of ordinary size lies near it; a centre far from the copy
+    // would still reach SDL far off, and goes through geometry, placed here.
+    const bool huge = dstW > kMaxCopySide || dstH > kMaxCopySide ||
+                      (angle != 0.0 && (std::fabs(cx) > kMaxCopySide || std::fabs(cy) > kMaxCopySide));
     const bool whole = IsWholeInt(srcX) && IsWholeInt(srcY) && IsWholeInt(srcW) && IsWholeInt(srcH);
     if (huge && angle == 0.0 && scaleX > 0.0f && scaleY > 0.0f && srcW > 0.0f && srcH > 0.0f) {
         return CopyVisiblePart(renderer, texture, srcX, srcY, srcW, srcH, dstX, dstY, scaleX, scaleY, flip);
     }
-    if (huge || !whole) {
+    // SDL's software renderer turns a copy by making a turned, smoothed surface of it on
+    // every draw, at many times the cost of drawing the turned quad as geometry (which
+    // samples the nearest pixel instead). Quarter turns stay copies: that renderer draws
+    // an axis-aligned quad as an integer copy, and loses quarter turns on the way.
+    if (huge || !whole || (IsSoftware(renderer) && !IsQuarterTurns(angle))) {
         return RenderCopyExFloatGeometry(renderer, texture, srcX, srcY, srcW, srcH, dstX, dstY, scaleX,
                                          scaleY, angle, centreX, centreY, flip);
     }
@@ -167,5 +297,5 @@ int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, 
     // SDL's centre is relative to the destination rectangle, in destination pixels; a null
     // centre would mean the middle, so it is always given.
     const SDL_FPoint centre{centreX * scaleX, centreY * scaleY};
-    return SDL_RenderCopyExF(renderer, texture, &src, &dst, angle * kDegreesPerRadian, &centre, ToSdlFlip(flip));
+    return FrameCopyEx(renderer, texture, &src, &dst, angle * kDegreesPerRadian, &centre, ToSdlFlip(flip));
 }

@@ -14,8 +14,17 @@
 // high never reaches SDL whole: SDL's software renderer scales a copy that reaches past the
 // target into a surface of the whole destination (a 32-pixel image drawn at scale 1000
 // asks for 4 GB). Unturned, only its part on the target is drawn; turned, it goes through
-// geometry, which SDL draws only where it lands. A place, size or angle that is not a
-// finite number draws nothing. Answers SDL's result (0 on success).
+// geometry, which SDL draws only where it lands, cut near the target when a corner lies far
+// off it. A draw wholly off the target (the viewport, cut by the clip) never reaches SDL,
+// and an angle beyond half a turn either way is brought back by whole turns: SDL turns
+// places into integers and fixed point, which far-off places and huge angles overflow. A
+// place, size or angle that is not a finite number draws nothing. Answers SDL's result (0
+// on success, and for a draw that had nothing to draw).
+//
+// On SDL's software renderer a turn other than whole quarter turns goes through geometry
+// too: SDL would make a turned, smoothed surface of the copy on every draw. Geometry
+// samples the nearest source pixel there, so the edges and fine detail of a turned picture
+// differ slightly from SDL's smoothed turn.
 //
 // SDL's software renderer turns an axis-aligned two-triangle quad back into an integer
 // copy: there the fraction of the source is dropped and quarter turns of such a quad come

@@ -25,6 +25,7 @@
 TGameSpace::TGameSpace() : mController(GetEngineContext().roomController) { mThirdTween.SetValue(1.0f); }
 
 TGameSpace::~TGameSpace() {
+    mRecordObjects.Clear();
     mObjects.clear();
     mEffectorReferences.clear();
     mEffectors.clear();
@@ -34,6 +35,7 @@ TGameSpace::~TGameSpace() {
 
 void TGameSpace::SetSpaceName(const std::string& name) {
     mSpaceName = name;
+    mSpacePathKnown = false;
     SetName(name);
 }
 
@@ -49,6 +51,7 @@ void TGameSpace::Reset(bool deleteAll) {
     mStateFlag = false;
     mEffectorReferences.clear();
     if (!deleteAll) return;
+    mRecordObjects.Clear();
     mObjects.clear();
     mEffectors.clear();
     mHeldTool = nullptr;
@@ -140,7 +143,7 @@ void TGameSpace::LoadState(TBaseBuffer& buffer) {
 }
 
 void TGameSpace::SaveObjectsState(TBaseBuffer& buffer) {
-    for (auto& object : mObjects) {
+    for (TObject* object : RecordObjects()) {
         TBufferBin record;
         object->SaveState(record);
         buffer.WriteSubBuffer(record);
@@ -148,7 +151,8 @@ void TGameSpace::SaveObjectsState(TBaseBuffer& buffer) {
 }
 
 void TGameSpace::LoadObjectsState(TBaseBuffer& buffer) {
-    for (auto& object : mObjects) RestoreObjectRecord(*object, buffer);
+    // A record may carry a top-level object into another one: the list is taken first.
+    for (TObject* object : RecordObjects()) RestoreObjectRecord(*object, buffer);
 }
 
 bool TGameSpace::ReadStateRecord(TBaseBuffer& buffer, TBaseBuffer& record, const std::string& owner) {
@@ -352,17 +356,21 @@ bool TGameSpace::Contains(int32_t px, int32_t py) const { return px >= x && px <
 void TGameSpace::LoadEffectors(const TiXmlElement* element) {
     std::vector<const TiXmlElement*> children;
     XmlChildElements(element, "effector", children);
+    if (children.empty()) return;
+    // The names the objects give; a copy's name replaces the one its object gave.
+    std::vector<std::string*> references;
+    CollectEffectorReferences(references);
     for (const TiXmlElement* child : children) {
         std::unique_ptr<TEffector> effector = CreateSceneEffector(XmlAttrString(child, "type", ""));
         if (!effector) continue;
         effector->LoadFromXml(child);
         const std::string name = effector->GetName();
-        int32_t n = static_cast<int32_t>(std::count_if(mEffectorReferences.begin(), mEffectorReferences.end(),
+        int32_t n = static_cast<int32_t>(std::count_if(references.begin(), references.end(),
                                                        [&](const std::string* r) { return *r == name; }));
         // Each further object that names the effector gets a copy of its own: the first of
         // three gets name_3, the second name_2, the last keeps the original.
         for (; n > 1; --n) {
-            auto ref = std::find_if(mEffectorReferences.begin(), mEffectorReferences.end(),
+            auto ref = std::find_if(references.begin(), references.end(),
                                     [&](const std::string* r) { return *r == name; });
             std::unique_ptr<TEffector> clone(effector->Clone());
             clone->SetName(name + FormatString("_%d", n));
@@ -371,6 +379,10 @@ void TGameSpace::LoadEffectors(const TiXmlElement* element) {
         }
         mEffectors.push_back(std::move(effector));
     }
+}
+
+void TGameSpace::CollectEffectorReferences(std::vector<std::string*>& references) const {
+    references.insert(references.end(), mEffectorReferences.begin(), mEffectorReferences.end());
 }
 
 void TGameSpace::BindEffectors() {
@@ -385,14 +397,16 @@ void TGameSpace::CollectHintables(std::vector<TObject*>& list) {
 }
 
 const std::string& TGameSpace::FullName() {
-    if (mFullName.empty()) {
-        std::string name = GetName();
-        for (const TGameSpace* space = mParentSpace; space != nullptr; space = space->mParentSpace) {
-            name = space->mSpaceName + "." + name;
-        }
-        mFullName = name;
-    }
+    if (mFullName.empty()) mFullName = mParentSpace != nullptr ? mParentSpace->SpacePath() + "." + GetName() : GetName();
     return mFullName;
+}
+
+const std::string& TGameSpace::SpacePath() {
+    if (!mSpacePathKnown) {
+        mSpacePath = mParentSpace != nullptr ? mParentSpace->SpacePath() + "." + mSpaceName : mSpaceName;
+        mSpacePathKnown = true;
+    }
+    return mSpacePath;
 }
 
 std::string TGameSpace::RootId() const {
@@ -417,6 +431,8 @@ void TGameSpace::SetObjectsListener(TObjectListener* listener) {
 void TGameSpace::ReleaseObjects(bool deleteAll) {
     // The references point into objects that go now.
     mEffectorReferences.clear();
+    // Objects carried into others go with them.
+    mRecordObjects.Clear();
     for (auto& object : mObjects) object->ReleaseAll();
     if (deleteAll) {
         mObjects.clear();

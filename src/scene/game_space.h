@@ -210,6 +210,8 @@ public:
     // Each `effector` child, cloned once for every further object naming it.
     virtual void LoadEffectors(const TiXmlElement* element);
     virtual void BindEffectors();
+    // The `effector` names of the objects that bind this space's effectors, in load order.
+    virtual void CollectEffectorReferences(std::vector<std::string*>& references) const;
 
     // DrawObject: tweens, own effector, objects and transient effects; never finished.
     using DrawObject::Draw;
@@ -241,6 +243,10 @@ public:
     void ApplySpaceFlagList(int32_t i, const TFlagGroups& list);
     // The id preceded by the names of the enclosing spaces: hall.desk.
     const std::string& FullName();
+    // The names of the enclosing spaces and this one's, outermost first, joined by ".":
+    // what the names of this space's pockets and objects are built on. Made from the
+    // parent's once and kept (a new name or parent makes it again).
+    const std::string& SpacePath();
     // The id of the outermost enclosing space that has one, else the own id.
     std::string RootId() const;
     TObject* FindParent(const TObject* object);
@@ -257,7 +263,10 @@ public:
     const std::string& GetSpaceName() const { return mSpaceName; }
     void SetSpaceName(const std::string& name);
     TGameSpace* GetParentSpace() const { return mParentSpace; }
-    void SetParentSpace(TGameSpace* parent) { mParentSpace = parent; }
+    void SetParentSpace(TGameSpace* parent) {
+        mParentSpace = parent;
+        mSpacePathKnown = false;
+    }
     TRoomController* GetController() const { return mController; }
     TEffector* GetOwnEffector() const { return mOwnEffector.get(); }
     void SetController(TRoomController* controller) { mController = controller; }
@@ -269,6 +278,11 @@ public:
     // Hands a top-level object over to the caller (an object moving into another one);
     // null when it is not one of the space's top-level objects.
     std::unique_ptr<TObject> TakeObject(const TObject* object);
+    // The top-level objects whose records the space's record holds, in order: its objects,
+    // or, once frozen (before a top-level object is carried into another one), the objects
+    // it had then, wherever they have gone.
+    std::vector<TObject*> RecordObjects() const { return mRecordObjects.Of(mObjects); }
+    void FreezeRecordObjects() { mRecordObjects.Freeze(mObjects); }
     const std::vector<std::unique_ptr<TEffector>>& GetEffectors() const { return mEffectors; }
     const std::vector<TItemToFind>& GetItemsToFind() const { return mItemsToFind; }
     TTool* GetHeldTool() const { return mHeldTool; }
@@ -347,6 +361,8 @@ protected:
     std::unique_ptr<TEffector> mOwnEffector;
     TRoomController* mController = nullptr;
     std::string mFullName;
+    std::string mSpacePath;
+    bool mSpacePathKnown = false;
     std::string mSavedText;
     bool mTexturesLoaded = false;
     bool mSavedFlag = false;
@@ -354,6 +370,7 @@ protected:
     TTool* mHeldTool = nullptr;
     TObject* mClickedObject = nullptr;
     std::vector<std::unique_ptr<TObject>> mObjects;
+    TRecordedObjects mRecordObjects;
     std::vector<TItemToFind> mItemsToFind;
     int32_t mClipRect[4] = {0, 0, 0, 0};
     int32_t mVirtualWidth = 0;

@@ -21,6 +21,7 @@ struct TListInt {
     const char* name;
     int32_t def;
     int32_t ItemsList::*field;
+    TXmlRange range = kXmlCoordinates;
 };
 struct TListActions {
     const char* name;
@@ -36,8 +37,10 @@ const TListBool kBools[] = {
     {"runeffect", true, &ItemsList::runEffect},
 };
 const TListInt kInts[] = {
-    {"count", 12, &ItemsList::count},        {"rows", 3, &ItemsList::rows},
-    {"cols", 4, &ItemsList::cols},           {"spacerows", 0, &ItemsList::spaceRows},
+    {"count", 12, &ItemsList::count},
+    {"rows", 3, &ItemsList::rows, XmlCountUpTo(kMaxXmlScreenCount)},
+    {"cols", 4, &ItemsList::cols, XmlCountUpTo(kMaxXmlScreenCount)},
+    {"spacerows", 0, &ItemsList::spaceRows},
     {"spacecols", 0, &ItemsList::spaceCols}, {"offx", -100, &ItemsList::offsetX},
     {"offy", -100, &ItemsList::offsetY},
 };
@@ -81,7 +84,7 @@ void ItemsList::LoadFromXml(const TiXmlElement* e) {
     mConnectedItems.clear();
     XmlAttrSplit(e, "connecteditems", ',', mConnectedItems);
     folder = XmlAttrString(e, "folder", "");
-    for (const TListInt& a : kInts) this->*a.field = XmlAttrInt(e, a.name, a.def);
+    for (const TListInt& a : kInts) this->*a.field = XmlAttrInt(e, a.name, a.def, a.range);
 
     TListItemFactory* factory = GetEngineContext().listItemFactory;
     std::vector<std::unique_ptr<TListItem>> reserve;

@@ -7,8 +7,10 @@
 #include "scene/scene_random.h"
 
 namespace {
-// Each change adds two keys to every track; no sequence a room plays needs more.
+// Each change adds two keys to every track; no sequence a room plays needs more changes,
+// nor more tracks, and so a sequence holds at most two million keys.
 constexpr int32_t kMaxChanges = 1024;
+constexpr size_t kMaxTracks = 1024;
 }  // namespace
 
 void TRandomEffector::LoadFromXml(const TiXmlElement* element) {
@@ -19,6 +21,11 @@ void TRandomEffector::LoadFromXml(const TiXmlElement* element) {
     for (const std::string& id : ids) {
         const int32_t channel = EffectorChannelIndex(id);
         if (channel >= 0) mTracks.push_back(channel);
+    }
+    if (mTracks.size() > kMaxTracks) {
+        LogPrintf(GetLog(), "effector %s: %u random tracks, %u kept", mName.c_str(),
+                  static_cast<unsigned>(mTracks.size()), static_cast<unsigned>(kMaxTracks));
+        mTracks.resize(kMaxTracks);
     }
     ReadTrackRanges(element, "minmax", mTracks.size(), mRanges);
     mChanges = XmlAttrInt(element, "changes", mChanges);
@@ -68,6 +75,8 @@ float TRandomEffector::CurrentValue(int32_t channel) const {
 }
 
 void TRandomEffector::CaptureStartValues() {
+    // The values of this binding's target only: each binding starts from its own place.
+    mStartValues.clear();
     for (int32_t channel : mTracks) mStartValues.push_back(CurrentValue(channel));
 }
 

@@ -51,7 +51,7 @@ public:
 
     // Appends one sequence of keys to the tracks' channels.
     virtual void GenerateKeys();
-    // Appends the target's present value of each track (the first capture stays in use).
+    // The target's present value of each track.
     virtual void CaptureStartValues();
     virtual void BeforeRegenerate() {}
 

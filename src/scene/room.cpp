@@ -213,6 +213,13 @@ void TRoom::BindAnimFiles(const std::vector<const TiXmlElement*>& roots) {
 void TRoom::LoadPockets(const TiXmlElement* element) {
     std::vector<const TiXmlElement*> children;
     XmlChildElements(element, "pocket", children);
+    if (children.empty()) return;
+    int32_t depth = 0;
+    for (const TGameSpace* space = this; space->GetParentSpace() != nullptr; space = space->GetParentSpace()) ++depth;
+    if (depth >= kMaxPocketDepth) {
+        LogPrintf(GetLog(), "pockets in %s nest deeper than %d: not loaded", SpacePath().c_str(), kMaxPocketDepth);
+        return;
+    }
     for (const TiXmlElement* child : children) {
         std::unique_ptr<TPocket> pocket =
             CreatePocket(XmlAttrString(child, "name", ""), XmlAttrString(child, "type", ""));
@@ -294,6 +301,11 @@ std::unique_ptr<TPocket> TRoom::CreatePocket(const std::string& name, const std:
 void TRoom::BindEffectors() {
     TGameSpace::BindEffectors();
     for (auto& pocket : mPockets) pocket->BindEffectors();
+}
+
+void TRoom::CollectEffectorReferences(std::vector<std::string*>& references) const {
+    TGameSpace::CollectEffectorReferences(references);
+    for (const auto& pocket : mPockets) pocket->CollectEffectorReferences(references);
 }
 
 TObject* TRoom::FindObject(const std::string& id) {

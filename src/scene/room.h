@@ -129,6 +129,10 @@ protected:
 
 class TRoom : public TBaseRoom {
 public:
+    // Pockets within pockets, counted from the room: far beyond any room's need, and few
+    // enough that loading, drawing and saving them, which recurse, stay cheap.
+    static constexpr int32_t kMaxPocketDepth = 32;
+
     TRoom();
     ~TRoom() override;
 
@@ -149,6 +153,8 @@ public:
     // This room's and every pocket's.
     void SetController(TRoomController* controller);
     void BindEffectors() override;
+    // The room's objects', then every pocket's: a pocket's objects bind the room's effectors.
+    void CollectEffectorReferences(std::vector<std::string*>& references) const override;
     TObject* FindObject(const std::string& id) override;
     // The pocket of that name, one level of nesting down at most.
     TGameSpace* FindPocket(const std::string& name) override;
@@ -192,8 +198,10 @@ public:
     void UpdateHintMarks(bool on) override;
     void DropHintEffects();
     bool HasHintables();
+    // Hints here, or through the connected rooms of the map, each room asked once.
     bool HasHintsAnywhere();
-    // For each object, the object that takes its first tool; answers whether any was asked.
+    // For each object, the first object (or child of one) that wants the first tool it
+    // hands out; answers whether any was asked.
     bool FindToolTakers(const std::vector<TObject*>& objects, std::vector<TObject*>& takers);
     bool FindItemsPanelSlot(const std::vector<TObject*>& takers, int32_t& takerIndex, int32_t& slotIndex);
 
@@ -227,7 +235,8 @@ public:
     const TPoint& GetHintPoint() const { return mHintPoint; }
 
 protected:
-    // The pockets of the element, nested ones through the pockets themselves.
+    // The pockets of the element, nested ones through the pockets themselves, at most
+    // kMaxPocketDepth deep: the pockets of a pocket that deep are not loaded (logged).
     void LoadPockets(const TiXmlElement* element);
     void BindAnimFiles(const std::vector<const TiXmlElement*>& roots);
     void LinkItemsToObjects();
@@ -238,6 +247,7 @@ protected:
     // The click, tool and after-tool transition chain of an object.
     void FollowTransitions(TObject& object, bool afterTool);
     void CollectHintablesOf(std::vector<TObject*>& list);
+    bool HasHintsAnywhere(std::vector<const TRoom*>& asked);
 
     std::vector<std::unique_ptr<TPocket>> mPockets;
     TPocket* mOpenPocket = nullptr;

@@ -100,8 +100,11 @@ bool TRoom::OnObjectToolApplied(TObject* object, TTool* tool, bool flag) {
 
 bool TRoom::OnToolsTaken(const std::vector<TObjectToolEntry>& entries, TObject* object, float delay) {
     for (const TObjectToolEntry& entry : entries) {
-        const TTool* tool = FindToolById(SceneTools(), entry.toolName);
-        if (tool != nullptr && tool->WillBeUsable()) GetUserInfo()->AddPair("T", entry.toolName);
+        TTool* tool = FindToolById(SceneTools(), entry.toolName);
+        if (tool == nullptr) continue;
+        // The places puzzles exchange what a tool's source object shows.
+        tool->sourceObject = object;
+        if (tool->WillBeUsable()) GetUserInfo()->AddPair("T", entry.toolName);
     }
     bool done = !mToolsToClosePocket.empty();
     for (const std::string& id : mToolsToClosePocket) {

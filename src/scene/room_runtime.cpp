@@ -511,6 +511,13 @@ bool TRoom::HasHintables() {
 }
 
 bool TRoom::HasHintsAnywhere() {
+    std::vector<const TRoom*> asked;
+    return HasHintsAnywhere(asked);
+}
+
+// Rooms on a map list each other both ways: each is asked once in a walk.
+bool TRoom::HasHintsAnywhere(std::vector<const TRoom*>& asked) {
+    asked.push_back(this);
     TGameSpaceRegistry* registry = GetEngineContext().spaceRegistry;
     std::vector<TRoom*> connected;
     if (registry != nullptr) {
@@ -527,21 +534,27 @@ bool TRoom::HasHintsAnywhere() {
         TGameSpace* found = room.empty() || registry == nullptr ? nullptr : registry->Find(room);
         if (!IsRoom(found) || !static_cast<TRoom*>(found)->HasHintables()) return true;
     }
-    return std::any_of(connected.begin(), connected.end(), [this](TRoom* r) { return r != this && r->HasHintsAnywhere(); });
+    for (TRoom* room : connected) {
+        if (std::find(asked.begin(), asked.end(), room) != asked.end()) continue;
+        if (room->HasHintsAnywhere(asked)) return true;
+    }
+    return false;
 }
 
 bool TRoom::FindToolTakers(const std::vector<TObject*>& objects, std::vector<TObject*>& takers) {
     takers.assign(objects.size(), nullptr);
     for (size_t i = 0; i < objects.size(); ++i) {
-        const TNameList& tools = objects[i]->GetToolList();
-        if (tools.empty()) continue;
-        const TTool* tool = mGlobalTools ? FindToolById(*mGlobalTools, tools.front()) : nullptr;
+        // What the object hands out, which some other object needs.
+        const std::vector<TObjectToolEntry>& entries = objects[i]->GetToolEntries();
+        if (entries.empty()) continue;
+        const TTool* tool = mGlobalTools ? FindToolById(*mGlobalTools, entries.front().toolName) : nullptr;
         for (auto& object : mObjects) {
-            if (object->AcceptsTools() && object->WantsTool(tool)) {
-                takers[i] = object.get();
+            TObject* taker = object->AcceptsTools() && object->WantsTool(tool) ? object.get()
+                                                                                : object->FindChildWantingTool(tool);
+            if (taker != nullptr) {
+                takers[i] = taker;
                 break;
             }
-            takers[i] = object->FindChildWantingTool(tool);
         }
     }
     return !takers.empty();

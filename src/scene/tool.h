@@ -162,7 +162,8 @@ public:
     bool scaling = true;
     int32_t pointerIndex = 0;
     int32_t currentPart = 0;
-    // The scene object the tool was taken from, set by a host; held.
+    // The scene object the tool was taken from, set by the room that hands it out (or a
+    // host); held, and forgotten when that object goes.
     TObject* sourceObject = nullptr;
     int32_t minY = -10000;
     float powerTime = 0.0f;

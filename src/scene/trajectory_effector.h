@@ -27,7 +27,7 @@ public:
     const TTrajectoryMover& GetMover() const { return mMover; }
 
 private:
-    // A clone's start: a copy of the paths, index, angle rule and times, not running.
+    // A clone's start: a copy of the paths, index, angle rule, times and run.
     TTrajectoryEffector(const TTrajectoryMover& mover, bool hide) : mMover(mover), mHide(hide) {}
 
     TTrajectoryMover mMover;

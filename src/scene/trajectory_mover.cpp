@@ -19,6 +19,10 @@ TTrajectoryMover::TTrajectoryMover(const TTrajectoryMover& other)
       mTimes(other.mTimes),
       mCalcAngle(other.mCalcAngle) {
     for (uint32_t i = 0; i < other.mPaths.GetCount(); ++i) mPaths.AddPath(new TSplinePath(*other.mPaths.GetPath(i)));
+    // A run in progress goes on in the copy from the same point of its own path.
+    if (!other.mRunning || !other.mFollower) return;
+    TTrajectoryMover::Start();
+    if (mFollower && mFollower->Update(other.mFollower->GetTravelTime())) mRunning = false;
 }
 
 TTrajectoryMover::~TTrajectoryMover() = default;

@@ -27,7 +27,8 @@ TSplinePath* FindTrajectory(const std::string& name);
 class TTrajectoryMover {
 public:
     TTrajectoryMover() = default;
-    // A copy has the same paths, index, angle rule and times, and is not running.
+    // A copy has the same paths, index, angle rule and times, and the same run: a copy of
+    // a running mover runs on from the same point.
     TTrajectoryMover(const TTrajectoryMover& other);
     TTrajectoryMover& operator=(const TTrajectoryMover&) = delete;
     virtual ~TTrajectoryMover();

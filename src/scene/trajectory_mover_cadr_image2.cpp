@@ -16,7 +16,8 @@ float FitFactor(float w, float h, float fitWidth, float fitHeight) {
         const float byHeight = fitHeight / h;
         factor = factor > 0.0f ? std::min(factor, byHeight) : byHeight;
     }
-    return factor > 0.0f ? factor : 1.0f;
+    // A tiny size makes a huge factor, which the picture's moves are multiplied by too.
+    return factor > 0.0f ? std::min(factor, static_cast<float>(kMaxXmlFactor)) : 1.0f;
 }
 
 float At(const std::vector<float>& list, size_t i) { return i < list.size() ? list[i] : 0.0f; }
@@ -226,7 +227,9 @@ void LoadTrajectoryMoverCadrImage2(const TiXmlElement* element, TrajectoryMoverC
     mover.mOffsetX = XmlAttrInt(element, "offx", 0);
     const float factor =
         FitFactor(XmlAttrFloat(element, "w", 0.0f), XmlAttrFloat(element, "h", 0.0f), fitWidth, fitHeight);
-    mover.mScale = XmlAttrFloat(element, "scale", 1.0f) * factor;
+    // The product of two factors is kept a factor as well.
+    const float bound = static_cast<float>(kMaxXmlFactor);
+    mover.mScale = std::clamp(XmlAttrFloat(element, "scale", 1.0f, kXmlFactors) * factor, -bound, bound);
 
     mover.SetTag(XmlAttrInt(element, "id", 0));
     const float moveTime = XmlAttrFloat(element, "movetime", 0.0f);

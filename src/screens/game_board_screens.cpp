@@ -21,6 +21,7 @@ TMyWindow* TGameBoardScreens::MakeLevelComplete(const TLevelCompleteRequest& req
     if (!request.nextLevelEnabled && window->GetNextLevelButton() != nullptr) {
         window->GetNextLevelButton()->SetDisabled(true);
     }
+    window->SetNewRewards(request.newRewards);
     return window.release();
 }
 

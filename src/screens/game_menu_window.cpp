@@ -42,12 +42,17 @@ void TGameMenuWindow::LoadFromXml(const std::string& path, bool loadFile) {
     const TUIBaseBox* preview = mHolder->FindBox("preview");
     mPreviewX = preview != nullptr ? preview->x : 0;
     mPreviewY = preview != nullptr ? preview->y : 0;
-    mPreviewIndex = 0;
     mPrev = FindControl<TMyButton>(*this, "prev");
     mNext = FindControl<TMyButton>(*this, "next");
-    if (mNext != nullptr) mNext->SetDisabled(TileSetCount(mGameType) <= 1);
-    if (mPrev != nullptr) mPrev->SetDisabled(true);
-    SelectPreview();
+    // The menu opens on the tileset chosen now (the level's, or the one last chosen here).
+    mPreviewIndex = 0;
+    if (mGameType != nullptr) {
+        const TTileSet* current = GetCurrentTileSet();
+        const std::vector<std::string>& names = mGameType->tilesets;
+        const auto found = current != nullptr ? std::find(names.begin(), names.end(), current->name) : names.end();
+        if (found != names.end()) mPreviewIndex = static_cast<int32_t>(found - names.begin());
+    }
+    StepPreview(0);
 }
 
 void TGameMenuWindow::LayOutButtons(int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -3,8 +3,10 @@
 // played. It closes with the player's choice, which the board acts on (4 continue, 5
 // replay, 3 quit to the main menu, 9 select another level); options, help and the quit
 // question open over it, the menu hiding itself until they close, and the difficulty
-// dialog opens beside it. For a game type that lets the player change the look of the
-// picture, it also pages through the type's tilesets and shows the chosen one's preview.
+// dialog opens over it. For a game type that lets the player choose among its tilesets,
+// it also pages through them, opening on the current one, and shows the chosen one's
+// preview. The board draws no part of a tileset, so the previews are samples of the styles
+// the pictures come in: choosing one repaints nothing.
 //
 // The menu buttons are laid out in the rectangle of the box "gamemenu_box": stacked from
 // its top with equal gaps when they fit (a button that would end below the rectangle
@@ -47,7 +49,7 @@ public:
     using TFlyWindow::OnHide;
     using TFlyWindow::OnShow;
 
-    // The description, the layout, the game type's tilesets and the first preview.
+    // The description, the layout, the game type's tilesets and the current one's preview.
     void LoadFromXml(const std::string& path, bool loadFile) override;
     // The background, then the chosen tileset's preview.
     void DrawSelf() override;

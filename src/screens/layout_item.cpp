@@ -4,8 +4,11 @@
 #include <system_error>
 #include <utility>
 
+#include "audio/shared_ops.h"
 #include "core/log.h"
+#include "data/terminology.h"
 #include "game/stages.h"
+#include "gfx/fonts/font_registry.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window.h"
 
@@ -14,6 +17,11 @@ namespace {
 constexpr const char* kLoadingTexture = "textures/map/clock";
 constexpr const char* kCompleteTexture = "textures/tilesets/complete";
 constexpr float kPi = 3.141592653589793f;
+constexpr float kRadiansPerDegree = 0.017453292f;
+// What a tile whose picture did not load says, centred where the preview would be.
+constexpr const char* kMissingText = "MapPictureMissing";
+constexpr const char* kMissingFont = "default";
+constexpr uint32_t kMissingColour = 0xFF5A4A3Au;
 // The rendered preview sits inside the card's border.
 constexpr float kTilePictureScale = 0.84f;
 
@@ -30,6 +38,7 @@ void LoadPreview(const TPreviewLoader& loader, TTilePreview& preview, const std:
         preview.picture.LoadPreview(picturePath, playerFolder);
     }
     preview.complete = preview.picture.IsComplete();
+    preview.missing = !preview.picture.IsLoaded();
     // Everything above happens before the main thread sees the flag.
     preview.ready.store(true, std::memory_order_release);
 }
@@ -132,6 +141,7 @@ void TLayoutItem::UpdatePreview(float seconds) {
     if (!mUploaded && IsReady()) {
         mUploaded = true;
         mComplete = mPreview->complete;
+        mMissing = mPreview->missing;
         TColorByNumber& picture = mPreview->picture;
         if (picture.GetDisplaySurface() != nullptr) picture.GetPictureImage().SetTextureFromSurface(picture.GetDisplaySurface());
         if (picture.GetPreviewStrokeSurface() != nullptr) {
@@ -152,11 +162,16 @@ void TLayoutItem::Draw(int32_t originX, int32_t originY) {
         mBackground->SetPosition(left, top, false);
         mBackground->Draw(1.0f);
     }
-    // Degrees, as the renderer takes the angle: the clock rocks by up to about 3 degrees.
-    mTileImage.SetAngle(mTween.value * kPi);
-    mTileImage.SetScale(kTilePictureScale);
-    mTileImage.SetPosition(left + static_cast<float>(mPreviewX), top + static_cast<float>(mPreviewY), true);
-    mTileImage.Draw(1.0f);
+    if (mMissing) {
+        DrawMissingText(static_cast<int32_t>(left) + mPreviewX, static_cast<int32_t>(top) + mPreviewY);
+    } else {
+        // The tween's value times pi is the tilt in degrees: the clock rocks by up to about 3
+        // degrees; drawables take radians.
+        mTileImage.SetAngle(mTween.value * kPi * kRadiansPerDegree);
+        mTileImage.SetScale(kTilePictureScale);
+        mTileImage.SetPosition(left + static_cast<float>(mPreviewX), top + static_cast<float>(mPreviewY), true);
+        mTileImage.Draw(1.0f);
+    }
     if (hovered && mHoverFrame != nullptr) {
         mHoverFrame->SetPosition(left, top, false);
         mHoverFrame->Draw(1.0f);
@@ -166,6 +181,14 @@ void TLayoutItem::Draw(int32_t originX, int32_t originY) {
                                   top + static_cast<float>(height - mCompleteMark.GetHeight()), false);
         mCompleteMark.Draw(1.0f);
     }
+}
+
+void TLayoutItem::DrawMissingText(int32_t centreX, int32_t centreY) {
+    ImageFont* font = FindFont(kMissingFont);
+    if (font == nullptr) return;
+    const std::u16string text = GetTerminology()->GetTextW(kMissingText);
+    const int32_t baseline = centreY + font->GetAscent() / 2;
+    font->DrawTextW(centreX - font->MeasureStringW(text) / 2, baseline, text, kMissingColour);
 }
 
 // ---- the tile set -------------------------------------------------------------------------
@@ -247,7 +270,7 @@ void TLayoutItemSet::OnMove(int32_t px, int32_t py) {
         const bool inside = tile->Holds(px, py);
         if (inside) {
             SelectWindowCursor("hand");
-            if (!tile->hovered) PlayWindowSound("btnmouseenter");
+            if (!tile->hovered) PlaySoundIfNamed("btnmouseenter");
         } else {
             tile->pressed = false;
         }

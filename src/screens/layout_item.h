@@ -5,9 +5,10 @@
 // shown starts a worker that loads the picture's preview images and the player's progress
 // into pixel surfaces (no renderer call); the main thread polls the tile's ready flag on
 // every update and, once it is set, makes the textures and renders the preview into the
-// tile's image. Until then the tile shows a loading clock that rocks gently.
+// tile's image. Until then the tile shows a loading clock that rocks gently. A picture
+// that did not load shows the text "MapPictureMissing" in place of the preview.
 //
-// The hand-over: the worker writes the picture and the complete flag, then sets the ready
+// The hand-over: the worker writes the picture and the two flags, then sets the ready
 // flag with a release store; the main thread reads the flag with an acquire load and only
 // then reads what the worker wrote, and it writes none of it while the flag is clear.
 // Ownership: what a worker writes (TTilePreview) is shared between the tile and the
@@ -36,6 +37,8 @@
 struct TTilePreview {
     TColorByNumber picture;
     bool complete = false;
+    // The picture did not load: the tile says so instead of showing it.
+    bool missing = false;
     std::atomic<bool> ready{false};
 };
 
@@ -112,11 +115,15 @@ public:
     bool IsReady() const { return mPreview->ready.load(std::memory_order_acquire); }
     bool IsUploaded() const { return mUploaded; }
     bool IsComplete() const { return mComplete; }
+    // Known once the preview is uploaded; such a tile opens no board.
+    bool IsMissing() const { return mMissing; }
     const TTween& GetTween() const { return mTween; }
     StaticImage& GetTileImage() { return mTileImage; }
     const std::shared_ptr<TTilePreview>& GetPreview() const { return mPreview; }
 
 private:
+    void DrawMissingText(int32_t centreX, int32_t centreY);
+
     int32_t mLevelIndex;
     std::string mPicturePath;
     int32_t mPreviewX;
@@ -128,6 +135,7 @@ private:
     bool mUploaded = false;
     // Copied from the preview at the upload.
     bool mComplete = false;
+    bool mMissing = false;
     std::shared_ptr<TTilePreview> mPreview;
     TTween mTween;
 };

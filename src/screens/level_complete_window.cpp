@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/shared_ops.h"
 #include "game/board_mahjong.h"
 #include "game/effect_change3_one.h"
 #include "game/level_info.h"
@@ -122,7 +123,15 @@ void TLevelCompleteWindow::BuildStars() {
         label->SetRect(middle.x + step / 2 + 8, middle.y - step / 2, labelWidth, step);
         label->SetTextW(star->GetText(mStats != nullptr ? *mStats : TLevelStats()));
         mStarLabels.push_back(label);
+        mStarEarned.push_back(mStats == nullptr || star->IsEarned(*mStats));
     }
+}
+
+size_t TLevelCompleteWindow::EarnedStar(int32_t n) const {
+    for (size_t i = 0; i < mStarEarned.size(); ++i) {
+        if (mStarEarned[i] && n-- == 0) return i;
+    }
+    return mStarEarned.size();
 }
 
 float TLevelCompleteWindow::StarX(size_t index) const { return static_cast<float>(mStarPlaces[index].x + mX); }
@@ -136,7 +145,7 @@ void TLevelCompleteWindow::OnArrived(TFlyWindow*, int32_t) {
 void TLevelCompleteWindow::OnFlyOutStarted(TFlyWindow*, int32_t) { mRings.Clear(); }
 
 void TLevelCompleteWindow::RevealStar() {
-    const size_t index = static_cast<size_t>(mNextStar);
+    const size_t index = EarnedStar(mNextStar);
     mStarImages[index]->SetVisible(true);
     const struct {
         float duration;
@@ -145,11 +154,11 @@ void TLevelCompleteWindow::RevealStar() {
     for (const auto& ring : rings) {
         auto* effect = new EffectChange3One(StarX(index), StarY(index), ring.duration, ring.scale, 0.7f, false);
         effect->SetImage(kStarTexture);
-        effect->starIndex = mNextStar;
+        effect->starIndex = static_cast<int32_t>(index);
         effect->repeatCount = EffectChange3One::kEndless;
         mRings.Add(0.0f, effect);
     }
-    PlayWindowSound("gotstar");
+    PlaySoundIfNamed("gotstar");
     ++mNextStar;
     mRevealTimer = mRevealInterval;
     if (mNextStar >= mResult.starsEarned) mRevealState = kRevealDone;
@@ -162,7 +171,7 @@ bool TLevelCompleteWindow::Update(float seconds) {
     if (mRevealState == kRevealRunning) {
         if (mRevealTimer > 0.0f) mRevealTimer -= seconds;
         if (mResult.completed != 0 && mNextStar < mResult.starsEarned && mRevealTimer <= 0.0f &&
-            static_cast<size_t>(mNextStar) < mStarImages.size()) {
+            EarnedStar(mNextStar) < mStarImages.size()) {
             RevealStar();
         }
     }

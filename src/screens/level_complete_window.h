@@ -10,7 +10,9 @@
 // registry knows, in the list's order: for each a label with its text, an empty star
 // shape, and the star itself, hidden until it is revealed; they stand in a column from the
 // description's box "stars" (its x and y the first star's middle, its h the step down to
-// the next, its w the width of the labels right of the stars).
+// the next, its w the width of the labels right of the stars). The stars revealed are the
+// ones earned, whichever places they hold in the list: a star whose condition the level's
+// statistics fail stays an empty shape beside its text.
 //
 // Reveal states: 4 flying in, 2 revealing, 3 every earned star shown, 0 nothing to reveal.
 
@@ -66,12 +68,18 @@ public:
     const std::vector<std::unique_ptr<StaticImage>>& GetStarImages() const { return mStarImages; }
     const TTimedDrawList& GetRings() const { return mRings; }
     TMyButton* GetNextLevelButton() const { return mNextLevel; }
+    // Whether the level earned rewards new in this run; the board tells it.
+    void SetNewRewards(bool earned) { mNewRewards = earned; }
+    bool HasNewRewards() const { return mNewRewards; }
 
 private:
     // The controls of the preview type shown, the others hidden.
     void ShowSizeClass();
     void RenderPicture();
     void BuildStars();
+    // The place in the list of the n-th earned star (from 0); the list's size when there is
+    // no such star.
+    size_t EarnedStar(int32_t n) const;
     void RevealStar();
     // A star's middle on screen.
     float StarX(size_t index) const;
@@ -84,6 +92,7 @@ private:
     TMyButton* mMainMenu = nullptr;
     TMyButton* mRepeat = nullptr;
     TMyImage* mPicture = nullptr;
+    bool mNewRewards = false;
     StaticImage mRenderTarget;
     int32_t mRevealState = kRevealWaiting;
     float mRevealTimer = 0.0f;
@@ -95,5 +104,7 @@ private:
     std::vector<std::unique_ptr<StaticImage>> mStarImages;
     // Each star's middle, relative to the window.
     std::vector<TPoint> mStarPlaces;
+    // Whether the statistics earn star i (every star, without statistics).
+    std::vector<bool> mStarEarned;
     TTimedDrawList mRings;
 };

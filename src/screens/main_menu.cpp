@@ -51,6 +51,8 @@ void TMainMenu::LoadFromXml(const std::string& path, bool loadFile) {
     mMoreGames = FindControl<TMyButton>(*this, "main_moregames");
     mProfiles = FindControl<TMyButton>(*this, "main_profiles");
     mNameLabel = FindControl<TSimpleTextImage>(*this, "namelbl");
+    // A name of ten wide letters is wider than the card.
+    if (mNameLabel != nullptr) mNameLabel->SetShrinkToFit(true);
     mNotYouLabel = FindControl<TSimpleTextImage>(*this, "notyoulbl");
     if (mNameLabel != nullptr) mNameLabel->ClearText();
     mShownName.clear();

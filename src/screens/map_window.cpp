@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/shared_ops.h"
 #include "audio/sound_manager.h"
 #include "core/log.h"
 #include "game/profile_keys.h"
@@ -163,6 +164,12 @@ void TMapWindow::OnMouseMove(const TWindowMouseEvent& event) {
     mTiles.OnMove(event.x, event.y);
 }
 
+void TMapWindow::OnMouseLeave() {
+    TClassicWindow::OnMouseLeave();
+    // The cards hear no move while the pointer is elsewhere: they let go of it as at a release.
+    mTiles.OnRelease();
+}
+
 void TMapWindow::OnMouseUp(const TWindowMouseEvent& event) {
     TClassicWindow::OnMouseUp(event);
     if ((event.buttons & kMouseButtonLeft) == 0) return;
@@ -174,7 +181,9 @@ void TMapWindow::OnMouseUp(const TWindowMouseEvent& event) {
 void TMapWindow::SelectTile(const TLayoutItem& tile) {
     // While the screen fades, a second click would ask for a second board window.
     if (GetWindowManager()->GetCurrentFader() != nullptr) return;
-    PlayWindowSound("mapselectboard");
+    // A picture that did not load has nothing to paint and nothing to keep.
+    if (tile.IsMissing()) return;
+    PlaySoundIfNamed("mapselectboard");
     TModeProgress* progress = GetModeProgress();
     progress->stageIndex = mCurrentPage;
     progress->levelIndex = tile.GetLevelIndex();
@@ -208,11 +217,20 @@ bool TMapWindow::Update(float seconds) {
 
 void TMapWindow::ReloadTextures() {
     LogPrintf(GetLog(), "reload textures");
+    TClassicWindow::ReloadTextures();
     mTiles.RestartPreviews(PlayerFolder());
 }
 
 void TMapWindow::DrawSelf() {
     TClassicWindow::DrawSelf();
+    // The mode tabs lie under their labels, so the window draws them itself, in the looks
+    // GetStateOverride gives them: the shown set's tab normal, the other's disabled.
+    for (TMyButton* tab : {mMixed, mUsual}) {
+        if (tab == nullptr) continue;
+        tab->SetDrawOrigin(mX, mY);
+        tab->Draw();
+        tab->SetDrawOrigin(0, 0);
+    }
     mTiles.Draw(mX, mY);
 }
 

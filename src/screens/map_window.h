@@ -7,8 +7,9 @@
 // picture of the first one is done.
 //
 // The page count is the current mode's stage count; the page shown and the stage index
-// read from the profile are kept inside it. The mode tabs take clicks but are not drawn by
-// the window (the background shows them); their state is decided here all the same.
+// read from the profile are kept inside it. The mode tabs are not drawn with the other
+// children: the window draws them under their labels, in the look decided here (the shown
+// set's tab normal, the other's disabled), so that the tabs show which set is shown.
 
 #include <cstdint>
 #include <string>
@@ -29,12 +30,16 @@ public:
     void LoadFromXml(const std::string& path, bool loadFile) override;
     // Children and fade, the previews, then the tips' timers; never finishes.
     bool Update(float seconds) override;
+    // After a render-target reset: the controls and the cached background, as every
+    // classic window, then the shown tiles' previews loaded anew.
     void ReloadTextures() override;
     // The background, then the tiles.
     void DrawSelf() override;
     void OnMouseDown(const TWindowMouseEvent& event) override;
     void OnMouseMove(const TWindowMouseEvent& event) override;
     void OnMouseUp(const TWindowMouseEvent& event) override;
+    // The pointer went onto a control or out of the window: no card stays outlined.
+    void OnMouseLeave() override;
     void OnMouseDrag(const TWindowMouseEvent&) override {}
     // In place of the fade-in: the page of the profile's stage, the tips' timers, music.
     void OnShow() override;

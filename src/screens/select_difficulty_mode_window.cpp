@@ -169,6 +169,8 @@ void TSelectDifficultyModeWindow::Apply() {
             const TCustomControls& controls = mCustom[i];
             record.*kCustomSettings[i].field = IsChecked(controls.check) ? SliderValue(controls.slider) : 0;
         }
+        // The timer's slider is the seconds per cell its label names: the clock counts them.
+        if (record.useTimer != 0) record.secsPerOneCell = static_cast<float>(record.useTimer);
     } else if (const TBasePaintByNumberSettings* preset = FindPreset(mMode)) {
         record = *preset;
     }

@@ -51,6 +51,7 @@ void TSelectUserWindow::LoadFromXml(const std::string& path, bool loadFile) {
     mCreate = FindControl<TMyButton>(*this, "create");
     for (int32_t i = 0; i < kMaxPlayers; ++i) {
         mRows[i] = FindControl<TSimpleTextSelected>(*this, "name" + std::to_string(i + 1));
+        if (mRows[i] != nullptr) mRows[i]->SetShrinkToFit(true);
     }
     for (size_t i = 0; i < GetChildCount(); ++i) {
         if (auto* button = dynamic_cast<TMyButton*>(GetChild(i))) button->SetButtonListener(this);

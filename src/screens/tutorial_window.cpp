@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/shared_ops.h"
 #include "core/display.h"
 #include "core/log.h"
 #include "game/board_screens.h"
@@ -222,16 +223,6 @@ void TMyTutorialWindow::OnMouseDown(const TWindowMouseEvent& event) {
     if (Holds(mSkipButton, event.x, event.y)) {
         mSkipButton->OnMouseDown(RelativeTo(event, mSkipButton->GetX(), mSkipButton->GetY()));
     }
-    TMyWindow* target = GetTarget();
-    if (target == nullptr) return;
-    int32_t localX = 0;
-    int32_t localY = 0;
-    if (TMyWindow* control = target->FindWindowAt(event.screenX, event.screenY, &localX, &localY)) {
-        TWindowMouseEvent local = event;
-        local.x = localX;
-        local.y = localY;
-        control->OnMouseDown(local);
-    }
 }
 
 void TMyTutorialWindow::OnMouseMove(const TWindowMouseEvent& event) {
@@ -244,9 +235,12 @@ void TMyTutorialWindow::OnMouseMove(const TWindowMouseEvent& event) {
     }
     TMyWindow* target = GetTarget();
     if (target == nullptr) return;
+    // The tip takes the presses: what lies below sees the pointer pass, never a drag.
+    TWindowMouseEvent hover = event;
+    hover.buttons = 0;
     const bool outside = !TMyWindow::ContainsPoint(event.screenX, event.screenY);
     if (outside) {
-        TWindowMouseEvent local = event;
+        TWindowMouseEvent local = hover;
         local.x = event.screenX - target->GetX();
         local.y = event.screenY - target->GetY();
         target->OnMouseMove(local);
@@ -258,7 +252,7 @@ void TMyTutorialWindow::OnMouseMove(const TWindowMouseEvent& event) {
     TMyWindow* control = target->FindWindowAt(event.screenX, event.screenY, &localX, &localY);
     // The target itself has had the move already.
     if (control != nullptr && !(control == target && outside)) {
-        TWindowMouseEvent local = event;
+        TWindowMouseEvent local = hover;
         local.x = localX;
         local.y = localY;
         control->OnMouseMove(local);
@@ -274,7 +268,6 @@ void TMyTutorialWindow::OnMouseUp(const TWindowMouseEvent& event) {
     const int32_t windowY = event.y - mY;
     TFlyWindow::OnMouseUp(event);
     if (Holds(mSkipButton, windowX, windowY)) mSkipButton->OnMouseUp(event);
-    if (TMyWindow* target = GetTarget()) target->OnMouseUp(event);
     if (mRecordAsSeen && !mTipKey.empty()) GetUserInfo()->AddPair(kProfileHelpShown, mTipKey);
     if (mFinalize) {
         Close(0);
@@ -283,17 +276,6 @@ void TMyTutorialWindow::OnMouseUp(const TWindowMouseEvent& event) {
     } else {
         mDone = true;
     }
-    TMyWindow* target = GetTarget();
-    if (target == nullptr) return;
-    int32_t localX = 0;
-    int32_t localY = 0;
-    TMyWindow* control = target->FindWindowAt(event.screenX, event.screenY, &localX, &localY);
-    // The target itself has had the release already.
-    if (control == nullptr || control == target) return;
-    TWindowMouseEvent local = event;
-    local.x = localX;
-    local.y = localY;
-    control->OnMouseUp(local);
 }
 
 void TMyTutorialWindow::OnMouseDown(TMyWindow* window, const TWindowMouseEvent& event) {
@@ -345,7 +327,7 @@ void ShowTutorialHint(const std::string& key, bool recordAsSeen, int32_t targetI
     if (window->IsVisible() && window->GetAlpha() != 0.0f) return;
     if (GetUserInfo()->HasPair(kProfileHelpShown, key)) return;
     LogPrintf(GetLog(), "show tutorial %s", key.c_str());
-    PlayWindowSound(sound);
+    PlaySoundIfNamed(sound);
     window->SetupFromBox(dynamic_cast<const TUITutorial*>(GlobalUIHolder().FindBox(key)));
     TMyWindowManager* manager = GetWindowManager();
     manager->AddTopWindow(window, 0.0f);

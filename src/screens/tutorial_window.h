@@ -5,8 +5,10 @@
 // points with, each pulsing in alpha and scale.
 //
 // While a tip shows, the window lies over everything and takes every mouse event (it
-// holds every point), and hands each on to the window the tip points at, and to that
-// window's control under the pointer, so the player can do at once what the tip says. The
+// holds every point). Pointer moves reach the window the tip points at, and that window's
+// control under the pointer, as hover only (without the buttons held), so the screen
+// under the tip stays alive; a press and a release are the tip's own and reach nothing
+// below it, so dismissing a tip never paints, clicks or plays what lies under it. The
 // next release anywhere dismisses the tip: a tip that finalizes flies out, one that hides
 // fast vanishes, any other fades out; either way the window manager then takes it out of
 // its top list, and it waits for the next tip. When the tip asks for it, the release also

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/shared_ops.h"
 #include "core/display.h"
 #include "ui/ui_text_boxes.h"
 
@@ -34,7 +35,7 @@ void TFlyWindow::LoadFromXml(const std::string& path, bool loadFile) {
     mState = mFlyBox != nullptr && mFlyBox->time > 0.0f ? kFlyStart : kFlyShown;
     mShownTime = 0.0f;
     OnLoaded(this, mId);
-    PlayWindowSound(mFlyInSound);
+    PlaySoundIfNamed(mFlyInSound);
     if (mFlyListener != nullptr) mFlyListener->OnLoaded(this, mId);
     mResult = 0;
     PlaceFromWindowBox();
@@ -95,7 +96,7 @@ bool TFlyWindow::Update(float seconds) {
 
 void TFlyWindow::StartFlyOut() {
     mState = kFlyOut;
-    PlayWindowSound(mFlyOutSound);
+    PlaySoundIfNamed(mFlyOutSound);
     if (mFlyBox != nullptr) {
         const float leg = std::fabs(mFlyBox->time * 0.5f);
         mXTween.Start(mXTween.value, static_cast<float>(mFlyBox->endX), leg, true);

@@ -284,13 +284,35 @@ bool TMyEditWindow::Update(float seconds) {
 void TMyEditWindow::DrawSelf() {
     const int32_t x0 = GetX() + mDrawOriginX;
     const int32_t y0 = GetY() + mDrawOriginY;
+    // The shown text from the scroll position, cut where a selection starts and ends: the
+    // selected part on the highlight colour in the highlighted text's colour, so that a
+    // player sees what the next character will replace.
+    const size_t shown = std::min(static_cast<size_t>(std::max(mScroll, 0)), mText.size());
+    size_t selectionStart = shown;
+    size_t selectionEnd = shown;
+    if (mAnchor != -1 && mAnchor != mCaret) {
+        selectionStart = std::clamp(static_cast<size_t>(std::max(std::min(mAnchor, mCaret), 0)), shown, mText.size());
+        selectionEnd = std::clamp(static_cast<size_t>(std::max(std::max(mAnchor, mCaret), 0)), shown, mText.size());
+    }
+    const int32_t selectionLeft = TextWidth(shown, selectionStart);
+    const int32_t selectionRight = std::min(TextWidth(shown, selectionEnd), mWidth - kTextIndent);
+    if (selectionRight > selectionLeft && y0 + 5 > 0) {
+        FillColored(x0 + kTextIndent + selectionLeft, y0 + 5, selectionRight - selectionLeft, mHeight - 10,
+                    mColors[kEditHiliteColor]);
+    }
     // The caption keeps the rectangle the box gave it; the text lies 4 pixels in.
-    const auto drawText = [&] {
-        mCaption->SetTextW(mText.substr(std::min(static_cast<size_t>(mScroll), mText.size())));
-        mCaption->SetColor(mColors[kEditTextColor]);
-        mCaption->SetDrawOrigin(mDrawOriginX + kTextIndent, mDrawOriginY);
+    const auto drawPart = [&](size_t from, size_t to, int32_t offset, const TColor4f& color) {
+        if (from >= to) return;
+        mCaption->SetTextW(mText.substr(from, to - from));
+        mCaption->SetColor(color);
+        mCaption->SetDrawOrigin(mDrawOriginX + kTextIndent + offset, mDrawOriginY);
         mCaption->SetAlpha(GetParentAlpha() * mAlpha);
         mCaption->DrawSelf();
+    };
+    const auto drawText = [&] {
+        drawPart(shown, selectionStart, 0, mColors[kEditTextColor]);
+        drawPart(selectionStart, selectionEnd, selectionLeft, mColors[kEditHiliteTextColor]);
+        drawPart(selectionEnd, mText.size(), TextWidth(shown, selectionEnd), mColors[kEditTextColor]);
     };
     drawText();
     if (mCaretVisible) {

@@ -2,7 +2,8 @@
 // TMyEditWindow: the one-line text entry (the player-name dialog uses it). The text has a
 // caret and a selection anchor, scrolls sideways as measured in the caption's font, is cut
 // to a length in characters and a width in pixels, keeps one undo step, and is drawn by a
-// caption label the box owns, with the caret and an optional frame filled in over it.
+// caption label the box owns, with the caret and an optional frame filled in over it. A
+// selection shows on the highlight colour, its text in the highlighted text's colour.
 //
 // A TMyEditListener may refuse keys, characters and whole edits (a refused edit is rolled
 // back: text, caret and selection as before) and hears Enter. Keys come from key-down

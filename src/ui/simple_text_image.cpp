@@ -40,7 +40,8 @@ TSimpleTextImage::TSimpleTextImage(const TSimpleTextImage& source, TCloneTag tag
       mSelectedColor(source.mSelectedColor),
       mSelected(source.mSelected),
       mTextFlags(source.mTextFlags),
-      mWrapped(source.mWrapped) {}
+      mWrapped(source.mWrapped),
+      mShrinkToFit(source.mShrinkToFit) {}
 
 TSimpleTextImage::~TSimpleTextImage() = default;
 
@@ -90,15 +91,46 @@ void TSimpleTextImage::DrawSelf() {
     if (mText.empty() || mFont == nullptr || !mVisible) return;
     const int32_t left = GetX() + mDrawOriginX;
     const int32_t top = GetY() + mDrawOriginY;
-    const int32_t offset = (mWrapped ? mHeight - MeasureWrappedHeight(mWidth, mText) : mFont->GetAscent() + mHeight) / 2 - 1;
     const uint32_t color = CurrentPackedColor();
     if (mWrapped) {
+        const int32_t offset = (mHeight - MeasureWrappedHeight(mWidth, mText)) / 2 - 1;
         DrawWrapped(TWindowRect{left, top + offset, mWidth, mHeight}, mText, color, mTextFlags);
         return;
     }
     // A single line: its baseline at half the height plus the ascent centres it.
-    const int32_t x = AlignedX(left, mWidth, mFont->MeasureStringW(mText), mTextFlags);
-    mFont->DrawTextW(x, top + offset, mText, color);
+    ImageFont* font = GetDrawFont();
+    const int32_t offset = (font->GetAscent() + mHeight) / 2 - 1;
+    const int32_t x = AlignedX(left, mWidth, font->MeasureStringW(mText), mTextFlags);
+    font->DrawTextW(x, top + offset, mText, color);
+}
+
+ImageFont* TSimpleTextImage::GetDrawFont() {
+    if (mFont == nullptr || !mShrinkToFit || mWrapped || mWidth <= 0) return mFont;
+    const int32_t natural = mFont->MeasureStringW(mText);
+    if (natural <= mWidth) return mFont;
+    if (mFitted.font != nullptr && mFitted.from == mFont && mFitted.text == mText && mFitted.width == mWidth) {
+        return mFitted.font.get();
+    }
+    // The advances are truncated once scaled: the first guess may still be a pixel or two
+    // too wide, so it steps down until the line fits, never below a third of the size.
+    std::unique_ptr<ImageFont> fitted(static_cast<ImageFont*>(mFont->Clone()));
+    float scale = mFont->GetScale() * static_cast<float>(mWidth) / static_cast<float>(natural);
+    const float smallest = mFont->GetScale() / 3.0f;
+    fitted->SetScale(scale);
+    while (fitted->MeasureStringW(mText) > mWidth && scale > smallest) {
+        scale *= 0.97f;
+        fitted->SetScale(scale);
+    }
+    mFitted.font = std::move(fitted);
+    mFitted.from = mFont;
+    mFitted.text = mText;
+    mFitted.width = mWidth;
+    return mFitted.font.get();
+}
+
+int32_t TSimpleTextImage::GetDrawnWidth() {
+    ImageFont* font = GetDrawFont();
+    return font != nullptr ? font->MeasureStringW(mText) : 0;
 }
 
 int32_t TSimpleTextImage::DrawWrapped(const TWindowRect& rect, const std::u16string& text, uint32_t color,

@@ -82,6 +82,14 @@ public:
     int32_t GetTextFlags() const { return mTextFlags; }
     void SetWrapped(bool wrapped) { mWrapped = wrapped; }
     bool IsWrapped() const { return mWrapped; }
+    // A single line wider than the label is drawn in the label's font made smaller until it
+    // fits (for names, which the player chooses); the smaller font is made once per text.
+    void SetShrinkToFit(bool shrink) { mShrinkToFit = shrink; }
+    bool IsShrinkToFit() const { return mShrinkToFit; }
+    // The font the text is drawn in now, and the width it takes in it; null and 0 without
+    // a font.
+    ImageFont* GetDrawFont();
+    int32_t GetDrawnWidth();
 
 protected:
     TSimpleTextImage(const TSimpleTextImage& source, TCloneTag tag);
@@ -98,12 +106,22 @@ protected:
     bool mSelected = false;
     int32_t mTextFlags = kTextCentred;
     bool mWrapped = false;
+    bool mShrinkToFit = false;
 
 private:
+    // The label's font scaled down for the text that does not fit, with what it was made for.
+    struct TFittedFont {
+        std::unique_ptr<ImageFont> font;
+        ImageFont* from = nullptr;
+        std::u16string text;
+        int32_t width = 0;
+    };
     // Breaks the text into lines for the width, drawing each one when draw is set;
     // answers the height to the bottom of the last line.
     int32_t LayOutLines(const TWindowRect& rect, const std::u16string& text, uint32_t color, int32_t alignment,
                         bool draw);
+
+    TFittedFont mFitted;
 };
 
 // A label of the "imagetext" box, made the parent's child; without a parent the caller owns it.

@@ -24,8 +24,8 @@ void ReadUIValue(const TiXmlElement* element, const char* name, TUIAxis axis, in
     }
 }
 
-void ReadUIValue(const TiXmlElement* element, const char* name, TUIAxis, float& value) {
-    value = XmlAttrFloat(element, name, value);
+void ReadUIValue(const TiXmlElement* element, const char* name, TUIAxis axis, float& value) {
+    value = XmlAttrFloat(element, name, value, axis == TUIAxis::kFactor ? kXmlFactors : kXmlCoordinates);
 }
 
 void ReadUIValue(const TiXmlElement* element, const char* name, TUIAxis, TColor4f& value) {

@@ -18,10 +18,11 @@
 // x, y, w, h: four integers written with "." between them.
 using TUIRect = std::array<int32_t, 4>;
 
-// How an integer is read: as it stands, or as an int-or-fraction value against the base
+// How a number is read: as it stands, or as an int-or-fraction value against the base
 // width (horizontal) or height (vertical): a value with a fractional part is that fraction
-// of the total, rounded.
-enum class TUIAxis { kPlain, kHorizontal, kVertical };
+// of the total, rounded. Every number stays within the range of coordinates, except a
+// factor (a scale), which stays within the range of factors.
+enum class TUIAxis { kPlain, kHorizontal, kVertical, kFactor };
 
 template <class Record>
 struct TUIAttr {

@@ -41,7 +41,7 @@ const TUIAttr<TUIMyButton> kButtonTail[] = {
     {"vw", &TUIMyButton::vw},
     {"flags", &TUIMyButton::flags},
     {"wrapped", &TUIMyButton::wrapped},
-    {"scale", &TUIMyButton::scale},
+    {"scale", &TUIMyButton::scale, TUIAxis::kFactor},
 };
 
 const TUIAttr<TUIButtonStyle> kButtonStyleTail[] = {
@@ -53,7 +53,7 @@ const TUIAttr<TUIButtonStyle> kButtonStyleTail[] = {
     {"downtextoff", &TUIButtonStyle::downTextOffset},
     {"checkbox", &TUIButtonStyle::checkbox},
     {"wrapped", &TUIButtonStyle::wrapped},
-    {"scale", &TUIButtonStyle::scale},
+    {"scale", &TUIButtonStyle::scale, TUIAxis::kFactor},
 };
 
 const TUIAttr<TUIMyImage> kImageHead[] = {

@@ -8,9 +8,9 @@ const TUIAttr<TUITutorialArrow> kArrowAttributes[] = {
     {"cx", &TUITutorialArrow::centerX},
     {"cy", &TUITutorialArrow::centerY},
     {"a", &TUITutorialArrow::angle},
-    {"scale", &TUITutorialArrow::scale},
-    {"scalemin", &TUITutorialArrow::scaleMin},
-    {"scalemax", &TUITutorialArrow::scaleMax},
+    {"scale", &TUITutorialArrow::scale, TUIAxis::kFactor},
+    {"scalemin", &TUITutorialArrow::scaleMin, TUIAxis::kFactor},
+    {"scalemax", &TUITutorialArrow::scaleMax, TUIAxis::kFactor},
     {"scaletime", &TUITutorialArrow::scaleTime},
     {"alphamin", &TUITutorialArrow::alphaMin},
     {"alphamax", &TUITutorialArrow::alphaMax},
@@ -26,7 +26,7 @@ const TUIAttr<TUITutorial> kTutorialAttributes[] = {
     {"showskipbtn", &TUITutorial::showSkipButton},
     {"finalize", &TUITutorial::finalize},
     {"hide_fast", &TUITutorial::hideFast},
-    {"scale", &TUITutorial::scale},
+    {"scale", &TUITutorial::scale, TUIAxis::kFactor},
 };
 
 // The first rectangle's size comes from the second's attributes, read twice.

@@ -1,12 +1,8 @@
 #include "ui/window.h"
 
-#include "audio/sound_manager.h"
+#include "audio/shared_ops.h"
 #include "gfx/cursors.h"
 #include "ui/window_manager.h"
-
-void PlayWindowSound(const std::string& id) {
-    if (!id.empty() && SoundManagerExists()) GetSoundManager()->PlaySound(id);
-}
 
 void SelectWindowCursor(const std::string& name) {
     if (GameCursorsExist()) GetGameCursors()->Select(name);
@@ -64,7 +60,7 @@ void TMyWindow::Draw() {
 
 void TMyWindow::OnMouseDown(const TWindowMouseEvent& event) {
     if (mListener != nullptr) mListener->OnMouseDown(this, event);
-    PlayWindowSound(mDownSound);
+    PlaySoundIfNamed(mDownSound);
     if ((mPropagation & kPassMouseDown) != 0 && GetParent() != nullptr) GetParent()->OnMouseDown(event);
 }
 
@@ -79,13 +75,13 @@ void TMyWindow::OnMouseUp(const TWindowMouseEvent& event) {
 }
 
 void TMyWindow::OnMouseEnter() {
-    if (!mDisabled) PlayWindowSound(mEnterSound);
+    if (!mDisabled) PlaySoundIfNamed(mEnterSound);
     mHovered = true;
     if (mListener != nullptr) mListener->OnMouseEnter(this);
 }
 
 void TMyWindow::OnMouseLeave() {
-    if (!mDisabled) PlayWindowSound(mLeaveSound);
+    if (!mDisabled) PlaySoundIfNamed(mLeaveSound);
     mHovered = false;
     if (mListener != nullptr) mListener->OnMouseLeave(this);
 }

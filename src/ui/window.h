@@ -172,9 +172,6 @@ protected:
     int32_t mHorizontalAlignment = kAlignNone;
 };
 
-// Plays a window's sound by its id: an empty id plays nothing, and nothing brings the sound
-// manager back once it is gone.
-void PlayWindowSound(const std::string& id);
 // Makes the cursor of that name current when the cursor set has it (and it is not current
 // already). Like the sounds, the cursors are made at start-up and never by a window.
 void SelectWindowCursor(const std::string& name);

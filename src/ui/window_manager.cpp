@@ -309,8 +309,14 @@ TMyWindow* TMyWindowManager::HitTest(int32_t x, int32_t y, int32_t* localX, int3
         if (localY != nullptr) *localY = y - mCaptured->GetY();
         return mCaptured;
     }
-    if (TMyWindow* modal = FindModalWindow()) return modal->FindWindowAt(x, y, localX, localY);
+    // A top-level window that takes no input (a dialog still flying in) is hit no more
+    // than a child that takes none: the modal dialog then passes nothing on, and a screen
+    // is passed over with its controls.
+    if (TMyWindow* modal = FindModalWindow()) {
+        return modal->IsInputEnabled() ? modal->FindWindowAt(x, y, localX, localY) : nullptr;
+    }
     for (size_t i = mMainStack.size(); i-- > 0;) {
+        if (!mMainStack[i]->IsInputEnabled()) continue;
         if (TMyWindow* found = mMainStack[i]->FindWindowAt(x, y, localX, localY)) return found;
     }
     return nullptr;

@@ -7,7 +7,9 @@
 //
 // Input: the left-down goes to the window under the pointer (inside the modal dialog, the
 // topmost visible, enabled and not transparent window of the top list, when there is one;
-// else down the main stack from the top) and that window becomes the pressed one. Drags
+// else down the main stack from the top) and that window becomes the pressed one; a
+// top-level window that takes no input (a dialog still flying in) is hit by nothing, the
+// modal dialog then passing the press to nobody. Drags
 // and the release go only to the pressed window, and only while it is still on screen,
 // wherever the pointer is. Keys and text go to the modal dialog, else to the top screen.
 //

@@ -1,7 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "core/display.h"
+#include "core/environment.h"
 #include "app/event_translation.h"
 #include "app/game_app.h"
 #include "core/global_context.h"
@@ -158,4 +162,52 @@ TEST_F(EventTranslationTest, MinimiseAndExposeTrackTheFlag) {
     // No settings object: not full screen, so the exposure restores the window.
     EXPECT_FALSE(TranslateSdlEvent(Window(SDL_WINDOWEVENT_EXPOSED), m));
     EXPECT_FALSE(gAppState.minimised);
+}
+
+// A 1024 by 768 screen shows the logical screen at 0.75 in a 1024 by 576 band with bars of
+// 96 pixels above and below it: a click is counted from the band's corner, so a point the
+// player sees in the band arrives where it was drawn (to the pixel that the smaller scale
+// allows), and a click on a bar lies outside.
+TEST_F(EventTranslationTest, ClicksCountFromTheLogicalScreensCornerPastTheBars) {
+    FitScreenTo(1024, 768);
+    ASSERT_EQ(gDisplay.originX, 0);
+    ASSERT_EQ(gDisplay.originY, 96);
+    for (const auto& [lx, ly] : {std::pair{0, 0}, {683, 282}, {1365, 767}}) {
+        int32_t wx = 0;
+        int32_t wy = 0;
+        LogicalToWindow(static_cast<float>(lx) + 0.5f, static_cast<float>(ly) + 0.5f, wx, wy);
+        TAppMessage m;
+        TranslateSdlEvent(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, wx, wy, 1), m);
+        ConvertToLogical(m);
+        EXPECT_NEAR(m.x, lx, 1);
+        EXPECT_NEAR(m.y, ly, 1);
+    }
+    TAppMessage bar;
+    TranslateSdlEvent(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 10, 1), bar);
+    ConvertToLogical(bar);
+    EXPECT_LT(bar.y, 0);
+}
+
+// A resize by the user is undone; the log says ERROR only for an error of that resize, not
+// for an empty text or one an earlier call left behind.
+TEST_F(EventTranslationTest, UndoingAResizeLogsAnErrorOnlyWhenThereIsOne) {
+    GetAppEnvironment()->CreateUserFolders();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    GetAppEnvironment()->SetWindow(window);
+    gDisplay.windowedWidth = 800;
+    gDisplay.windowedHeight = 600;
+    SDL_SetError("left over from something else");
+    SDL_Event resized = Window(SDL_WINDOWEVENT_RESIZED);
+    resized.window.data1 = 1000;
+    resized.window.data2 = 700;
+    TAppMessage m;
+    EXPECT_FALSE(TranslateSdlEvent(resized, m));
+    GetAppEnvironment()->SetWindow(nullptr);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    const std::string log = Box().ReadFile("Quorvane/Lumovex1/log.txt");
+    EXPECT_NE(log.find("Window 0 moved to 1000,700"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }

@@ -11,10 +11,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -27,10 +29,14 @@
 #include "core/file_layer.h"
 #include "core/renderer.h"
 #include "core/task.h"
+#include "platform/window_frame.h"
 #include "game/board_mahjong.h"
 #include "game/settings.h"
 #include "game/user_info.h"
+#include "screens/tutorial_window.h"
 #include "support/sandbox.h"
+#include "ui/my_image.h"
+#include "ui/simple_text_image.h"
 #include "ui/ui_info_holder.h"
 #include "ui/window.h"
 #include "ui/window_manager.h"
@@ -77,6 +83,7 @@ protected:
         mRunning = true;
         GetSoundManager()->SetRequestListener(&mSounds);
     }
+    std::string Saved(const std::string& name) { return Box().ReadFile("Quorvane/Lumovex1/" + name); }
     void Stop() {
         GetSoundManager()->SetRequestListener(nullptr);
         ShutdownGame();
@@ -120,12 +127,13 @@ protected:
         return found;
     }
 
-    // SDL events at a logical point, turned into window pixels as the display scales them.
+    // SDL events at a logical point, turned into window pixels as the display lays it out.
     static void Push(Uint32 type, int32_t x, int32_t y) {
         SDL_Event event{};
         event.type = type;
-        const int32_t wx = static_cast<int32_t>((static_cast<float>(x) + 0.5f) * gDisplay.scaleX);
-        const int32_t wy = static_cast<int32_t>((static_cast<float>(y) + 0.5f) * gDisplay.scaleY);
+        int32_t wx = 0;
+        int32_t wy = 0;
+        LogicalToWindow(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, wx, wy);
         if (type == SDL_MOUSEMOTION) {
             event.motion.x = wx;
             event.motion.y = wy;
@@ -206,6 +214,13 @@ protected:
         }
         return nullptr;
     }
+    // One click on the region.
+    void ClickOn(const TPictureRegion& region) {
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(RegionPoint(region, x, y));
+        ClickAt(x, y);
+    }
     // Clicks on the region until it is filled (a tip over the board may take a click, and
     // the board lets the first click after a pause go).
     bool Paint(const TPictureRegion& region) {
@@ -217,6 +232,62 @@ protected:
             Frames(4);
         }
         return region.filled;
+    }
+
+    // The splash images, each cut short by a click, then the main menu at rest.
+    void ToMainMenu(bool splashShot = false) {
+        ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
+        Frames(40);
+        if (splashShot) Shot("splash");
+        ClickAt(683, 384);
+        Frames(60);
+        ClickAt(683, 384);
+        ASSERT_TRUE(ScreenIs(5));
+        Frames(60);
+    }
+    // Play without a player: the name entry, where the default name goes with the first
+    // letter typed, then the map.
+    void NewPlayerToMap(const std::string& name, const std::string& shot = std::string()) {
+        Click(TopScreen(), "main_play");
+        TMyWindow* entry = DialogAtRest(101);
+        ASSERT_NE(entry, nullptr);
+        Type(name);
+        if (!shot.empty()) Shot(shot);
+        Click(entry, "ok");
+        ASSERT_TRUE(ScreenIs(6));
+        Frames(120);
+    }
+    // The first card of the map's page, clicked until the board plays (the map's first tip
+    // takes a click of its own).
+    void MapToBoard() {
+        for (int attempt = 0; attempt < 4 && TopScreen()->GetId() != 4; ++attempt) {
+            ClickAt(223 + 100, 140 + 100);
+            FramesUntil([] { return TopScreen()->GetId() == 4 && GetWindowManager()->GetCurrentFader() == nullptr; }, 200);
+        }
+        ASSERT_TRUE(ScreenIs(4));
+        ASSERT_TRUE(FramesUntil([] { return GetBoard()->GetState() == kBoardPlaying; }));
+    }
+    // The tutorial tip of that key, shown and at rest.
+    bool TipAtRest(const std::string& key) {
+        return FramesUntil([&key] { return TipShows() && GetTutorialWindow()->GetTipKey() == key &&
+                                           GetTutorialWindow()->GetAlpha() >= 1.0f; });
+    }
+
+    // Clicks away the tips that come over the screen within a second and a half of each
+    // other (a tip done may lead to the next one).
+    void ClearTips() {
+        for (int round = 0; round < 8; ++round) {
+            if (!FramesUntil([] { return TipShows(); }, 90)) return;
+            TMyWindow* tip = GetTutorialWindow();
+            ClickAt(tip->GetX() + tip->GetWidth() / 2, tip->GetY() + tip->GetHeight() / 2);
+            FramesUntil([] { return !TipShows(); }, 120);
+        }
+    }
+    static bool TipShows() {
+        if (!TutorialWindowExists()) return false;
+        TMyTutorialWindow* tip = GetTutorialWindow();
+        const std::vector<TMyWindow*>& list = GetWindowManager()->GetTopList();
+        return std::find(list.begin(), list.end(), tip) != list.end() && tip->GetAlpha() > 0.0f && !tip->IsDone();
     }
 
     // The frame just presented, read back from the renderer.
@@ -234,6 +305,34 @@ protected:
         SDL_FreeSurface(surface);
     }
 
+    // The window's pixels now.
+    static std::vector<uint32_t> Window() {
+        SDL_Renderer* renderer = GetRenderer()->GetRenderer();
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        EXPECT_EQ(FrameReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0);
+        for (uint32_t& p : pixels) p |= 0xFF000000u;  // the window has no alpha
+        return pixels;
+    }
+    // The frame the loop just showed (drawn, or left as it was when nothing changed) against
+    // the same moment drawn again on the plain path (every draw sent, nothing kept): the
+    // same pixels.
+    void ExpectKeptLikePlain(const std::string& screen) {
+        const std::vector<uint32_t> kept = Window();
+        SetWindowFrameKeeping(false);
+        BeginWindowFrame(GetRenderer()->GetRenderer());
+        DrawFrame();
+        EXPECT_TRUE(EndWindowFrame());
+        const std::vector<uint32_t> plain = Window();
+        SetWindowFrameKeeping(true);
+        ASSERT_EQ(kept.size(), plain.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != plain[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0u) << screen << ": pixels that differ";
+    }
+
     fs::path mShots;
     int mShotCount = 0;
     bool mRunning = false;
@@ -242,52 +341,29 @@ protected:
 
 TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSecondStart) {
     Start();
-    // The splash images, each cut short by a click, then the main menu.
-    ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
-    Frames(40);
-    Shot("splash");
-    ClickAt(683, 384);
-    Frames(60);
-    ClickAt(683, 384);
-    ASSERT_TRUE(ScreenIs(5));
-    Frames(60);
+    ToMainMenu(true);
     Shot("mainmenu");
 
-    // Play without a player: the name entry; the default name goes with the first letter.
-    Click(TopScreen(), "main_play");
-    TMyWindow* entry = DialogAtRest(101);
-    ASSERT_NE(entry, nullptr);
-    Type("Rose");
-    Shot("nameentry");
-    Click(entry, "ok");
-    ASSERT_TRUE(ScreenIs(6));
+    NewPlayerToMap("Rose", "nameentry");
     ASSERT_EQ(GetSettings()->GetUserCount(), 1);
     EXPECT_EQ(GetSettings()->GetUserNameAt(0), "Rose");
-    Frames(120);
     Shot("map");
 
     // The first picture of the first stage, on the board.
-    for (int attempt = 0; attempt < 4 && TopScreen()->GetId() != 4; ++attempt) {
-        ClickAt(223 + 100, 140 + 100);
-        FramesUntil([] { return TopScreen()->GetId() == 4 && GetWindowManager()->GetCurrentFader() == nullptr; }, 200);
-    }
-    ASSERT_TRUE(ScreenIs(4));
+    MapToBoard();
     TBoardMahjong* board = GetBoard();
-    ASSERT_TRUE(FramesUntil([board] { return board->GetState() == kBoardPlaying; }));
     EXPECT_EQ(board->GetStageIndex(), 0);
     EXPECT_EQ(board->GetLevelIndex(), 0);
     const TColorByNumber& picture = board->GetPicture();
     ASSERT_GT(picture.GetRegions().size(), 10u);
     Frames(60);
     Shot("board");
+    ClearTips();
 
     // One wrong colour on the way: the region stays empty and the board says so.
     const TPictureRegion* wrong = Unfilled(picture.GetSelectedColor(), true);
     ASSERT_NE(wrong, nullptr);
-    int32_t wx = 0;
-    int32_t wy = 0;
-    ASSERT_TRUE(RegionPoint(*wrong, wx, wy));
-    ClickAt(wx, wy);
+    ClickOn(*wrong);
     Frames(4);
     EXPECT_FALSE(wrong->filled);
     EXPECT_GE(mSounds.Count("wrongcolor"), 1);
@@ -315,6 +391,7 @@ TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSec
     ASSERT_TRUE(FramesUntil([board] { return board->GetLevelIndex() == 1 && board->GetState() == kBoardPlaying; }));
     Frames(60);
     Shot("nextlevel");
+    ClearTips();
 
     // The game menu, and back to the main menu after its question.
     Click(TopScreen(), "menubtn");
@@ -357,11 +434,7 @@ TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSec
     EXPECT_GT(progress.levels[0].bestScore, 0);
     EXPECT_TRUE(FileExists("user:1/balloon.dat")) << "the first picture's progress file";
     // Play now leads straight to the map, the painted picture on its first card.
-    ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
-    ClickAt(683, 384);
-    Frames(60);
-    ClickAt(683, 384);
-    ASSERT_TRUE(ScreenIs(5));
+    ToMainMenu();
     Click(TopScreen(), "main_play");
     ASSERT_TRUE(ScreenIs(6));
     EXPECT_EQ(TopDialog() == nullptr || TopDialog()->GetId() != 101, true);
@@ -370,4 +443,211 @@ TEST_F(WholeGameTest, AFirstGameFromTheSplashToAPaintedPictureIsReadBackByTheSec
     Stop();
 }
 
+TEST_F(WholeGameTest, ExpertRunsTheClockLightsADropForEveryWrongColourAndTheStarsCountThem) {
+    Start();
+    ToMainMenu();
+    NewPlayerToMap("Ivy");
+    MapToBoard();
+    ClearTips();
+    TBoardMahjong* board = GetBoard();
+    const TColorByNumber& picture = board->GetPicture();
+    EXPECT_FALSE(board->GetTimerLabel()->IsVisible());
+
+    // Expert, from the game menu's difficulty dialog.
+    Click(TopScreen(), "menubtn");
+    TMyWindow* menu = DialogAtRest(10);
+    ASSERT_NE(menu, nullptr);
+    Click(menu, "gamemenu_changedifficulty");
+    TMyWindow* difficulty = DialogAtRest(11);
+    ASSERT_NE(difficulty, nullptr);
+    Click(difficulty, "expertcb");
+    Frames(10);
+    Shot("difficulty_expert");
+    Click(difficulty, "ok");
+    ASSERT_TRUE(FramesUntil([menu] { return TopDialog() == menu && menu->IsVisible(); }));
+    // The clock is set while the menu holds it.
+    const float limit = static_cast<float>(picture.GetRegions().size()) * 2.0f;
+    EXPECT_EQ(board->GetStats().timeLimit, limit);
+    EXPECT_EQ(board->GetTimer().GetValue(), limit);
+    Click(menu, "gamemenu_continue");
+    ASSERT_TRUE(FramesUntil([] { return TopDialog() == nullptr; }));
+    Frames(60);
+    EXPECT_TRUE(board->GetTimerLabel()->IsVisible());
+    EXPECT_LT(board->GetTimer().GetValue(), limit - 0.9f);
+    Shot("board_expert_clock");
+
+    // Six wrong colours: the five drops light, one by one.
+    ASSERT_EQ(board->GetErrorMarkers().size(), 15u);
+    const auto lit = [board] {
+        int n = 0;
+        for (TMyImage* marker : board->GetErrorMarkers()) n += marker->IsVisible() && marker->IsChecked() ? 1 : 0;
+        return n;
+    };
+    const auto shown = [board] {
+        int n = 0;
+        for (TMyImage* marker : board->GetErrorMarkers()) n += marker->IsVisible() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shown(), 5);
+    EXPECT_EQ(lit(), 0);
+    for (int i = 1; i <= 6; ++i) {
+        const TPictureRegion* wrong = Unfilled(picture.GetSelectedColor(), true);
+        ASSERT_NE(wrong, nullptr);
+        ClickOn(*wrong);
+        Frames(2);
+        EXPECT_EQ(picture.GetErrorCount(), i);
+        EXPECT_EQ(lit(), std::min(i, 5));
+    }
+    EXPECT_EQ(mSounds.Count("wrongcolor"), 6);
+    Shot("board_expert_drops");
+
+    // Finished in time with six mistakes: "complete,0error,80time" earns two stars.
+    while (!picture.IsComplete()) {
+        const TPictureRegion* region = Unfilled(picture.GetSelectedColor(), false);
+        ASSERT_NE(region, nullptr);
+        ASSERT_TRUE(Paint(*region));
+    }
+    ASSERT_NE(DialogAtRest(314), nullptr);
+    EXPECT_FALSE(board->IsTimeOver());
+    EXPECT_EQ(board->GetStats().errors, 6);
+    EXPECT_LT(board->GetStats().elapsed, limit * 0.8f);
+    EXPECT_EQ(board->GetResult().starsEarned, 2);
+    Frames(180);
+    Shot("levelcomplete_expert");
+    Stop();
+}
+
+TEST_F(WholeGameTest, AClickThatDismissesATipOverThePicturePaintsNothing) {
+    Start();
+    ToMainMenu();
+    NewPlayerToMap("Iris");
+    MapToBoard();
+    const TColorByNumber& picture = GetBoard()->GetPicture();
+    // The first stage's first tip comes over the board a second after the level starts.
+    ASSERT_TRUE(TipAtRest("TipMoveToPaint"));
+    Shot("tip_over_board");
+    const TPictureRegion* region = Unfilled(picture.GetSelectedColor(), false);
+    ASSERT_NE(region, nullptr);
+    const int fills = mSounds.Count("fillcell");
+    ClickOn(*region);
+    Frames(4);
+    // The click closed the tip and went no further.
+    EXPECT_TRUE(GetTutorialWindow()->IsDone());
+    EXPECT_FALSE(region->filled);
+    EXPECT_EQ(mSounds.Count("fillcell"), fills);
+    // Once the tips are done, a click paints.
+    ClearTips();
+    ClickOn(*region);
+    Frames(4);
+    EXPECT_TRUE(region->filled);
+    Stop();
+}
+
+// The players as the settings list them.
+std::vector<std::pair<int32_t, std::string>> PlayerList() {
+    std::vector<std::pair<int32_t, std::string>> players;
+    for (const TPlayerEntry& player : GetSettings()->GetPlayers()) players.emplace_back(player.id, player.name);
+    return players;
+}
+
+// Start-up over a save folder whose settings file and current profile are damaged.
+TEST_F(WholeGameTest, ADamagedSettingsFileAndProfileAreKeptAsideAndNoPlayerIsLost) {
+    Start();
+    GetSettings()->AddUser("Annie");
+    GetSettings()->AddUser("Bob");
+    GetUserInfo()->AddScore(70);
+    GetSettings()->SaveProfile();
+    Stop();
+    std::string settings = Saved("settings.dat");
+    ASSERT_EQ(settings.size(), 39u);
+    const std::string annie = Saved("user1");
+    const std::string bob = Saved("user2");
+    // One flipped bit in the check value, and Bob's profile cut short.
+    settings[0] = static_cast<char>(settings[0] ^ 0x01);
+    Box().WriteFile("Quorvane/Lumovex1/settings.dat", settings);
+    Box().WriteFile("Quorvane/Lumovex1/user2", bob.substr(0, 20));
+
+    Start();
+    EXPECT_EQ(PlayerList(), (std::vector<std::pair<int32_t, std::string>>{{1, "Annie"}, {2, "Bob"}}));
+    EXPECT_EQ(GetSettings()->GetUserName(), "Bob");
+    // Bob's profile starts anew; Annie's is untouched.
+    EXPECT_EQ(GetUserInfo()->GetCurrentModeProgress().scoreTotal, 0);
+    GetSettings()->AddUser("Cy");
+    EXPECT_EQ(GetSettings()->GetPlayers().back().id, 3);
+    Stop();
+
+    const std::string log = Saved("log.txt");
+    const size_t sounds = log.find("load sounds complete");
+    ASSERT_NE(sounds, std::string::npos) << log;
+    EXPECT_EQ(log.find("load settings complete", sounds), std::string::npos) << log;
+    size_t at = sounds;
+    for (const char* line : {"user:settings.dat is damaged: kept as user:settings.dat.damaged",
+                             "players recovered from the save folder: 2",
+                             "load settings failed: the player list is recovered",
+                             "user:user2 is damaged: kept as user:user2.damaged",
+                             "load userinfo failed: the profile starts anew", "int complete"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    }
+    EXPECT_EQ(Saved("settings.dat.damaged"), settings);
+    EXPECT_EQ(Saved("user2.damaged"), bob.substr(0, 20));
+    EXPECT_EQ(Saved("user1"), annie);
+
+    // The next start reads all three players and Cy's profile.
+    Start();
+    EXPECT_EQ(PlayerList(), (std::vector<std::pair<int32_t, std::string>>{{1, "Annie"}, {2, "Bob"}, {3, "Cy"}}));
+    EXPECT_EQ(GetSettings()->GetUserName(), "Cy");
+    Stop();
+    const std::string clean = Saved("log.txt");
+    EXPECT_NE(clean.find("load settings complete", clean.find("load sounds complete")), std::string::npos);
+    EXPECT_NE(clean.find("load userinfo complete"), std::string::npos);
+}
+
 }  // namespace
+
+// The kept frames (draws under the backdrop dropped, the still bottom copied from a kept
+// texture, unchanged frames not drawn) show what the plain path draws, pixel for pixel: on
+// the main menu while its room moves, on the idle map (whose frames are then not drawn at
+// all) and with the pointer over a card, and on the board.
+TEST_F(WholeGameTest, KeptFramesShowThePixelsOfThePlainPathOnTheScreensOfAFirstGame) {
+    Start();
+    ASSERT_TRUE(FramesUntil([] { return TopScreen() != nullptr && TopScreen()->GetId() == -1; }));
+    ClickAt(683, 384);
+    Frames(60);
+    ClickAt(683, 384);
+    ASSERT_TRUE(ScreenIs(5));
+    const uint64_t layers = GetKeptLayerCopies();
+    for (int i = 0; i < 4; ++i) {
+        Frames(25);
+        ExpectKeptLikePlain("main menu " + std::to_string(i));
+    }
+
+    Click(TopScreen(), "main_play");
+    TMyWindow* entry = DialogAtRest(101);
+    ASSERT_NE(entry, nullptr);
+    ExpectKeptLikePlain("name entry");
+    Type("Rose");
+    Click(entry, "ok");
+    ASSERT_TRUE(ScreenIs(6));
+    Frames(120);
+    ExpectKeptLikePlain("map");
+    // Idle, the map's frames are not drawn; the pointer over a card draws its frame.
+    const uint64_t skipped = GetSkippedWindowFrames();
+    Frames(30);
+    EXPECT_GE(GetSkippedWindowFrames(), skipped + 25);
+    ExpectKeptLikePlain("idle map");
+    Push(SDL_MOUSEMOTION, 223 + 100, 140 + 100);
+    const uint64_t sent = GetSentWindowDraws();
+    Frames(3);
+    EXPECT_GT(GetSentWindowDraws(), sent);
+    ExpectKeptLikePlain("map with a card under the pointer");
+    EXPECT_GT(GetKeptLayerCopies(), layers);
+
+    for (int attempt = 0; attempt < 4 && TopScreen()->GetId() != 4; ++attempt) {
+        ClickAt(223 + 100, 140 + 100);
+        FramesUntil([] { return TopScreen()->GetId() == 4 && GetWindowManager()->GetCurrentFader() == nullptr; }, 200);
+    }
+    ASSERT_TRUE(ScreenIs(4));
+    Frames(60);
+    ExpectKeptLikePlain("board");
+}

@@ -58,7 +58,7 @@ TEST_F(FileLayerTest, ResolvePathTable) {
 TEST_F(FileLayerTest, NamesThatLeaveTheirTreeAreRefused) {
     const std::string user = Box().SaveFolder();
     const struct {
-        const char* name;
+        std::string name;
         bool asset;        // IsAssetFileName
         std::string path;  // ResolvePath; empty: refused
     } cases[] = {
@@ -88,13 +88,18 @@ TEST_F(FileLayerTest, NamesThatLeaveTheirTreeAreRefused) {
         {"user:../settings.dat", false, ""},
         {"user:1/../../x", false, ""},
         {"user:/etc/passwd", false, ""},
+        // A backslash is no separator here, but no data name has one; a NUL byte would cut
+        // the name short where the system opens it.
+        {"textures\\lamp.png", false, "assets/textures\\lamp.png"},
+        {std::string("textures/lamp.png\0/../../x", 25), false, ""},
+        {std::string("user:settings.dat\0x", 19), false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         gLines.clear();
         EXPECT_EQ(IsAssetFileName(c.name), c.asset);
         EXPECT_EQ(ResolvePath(c.name), c.path);
-        const std::vector<std::string> refusal{std::string("unsafe file name: ") + c.name};
+        const std::vector<std::string> refusal{std::string("unsafe file name: ") + c.name.c_str()};
         EXPECT_EQ(gLines, c.path.empty() ? refusal : std::vector<std::string>{});
     }
 }

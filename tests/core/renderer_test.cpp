@@ -33,7 +33,7 @@ protected:
 
 // The dummy driver has no accelerated renderer with vsync: the software one must step in,
 // the frame loop must know that presenting does not wait, and the window's framebuffer is
-// left to SDL's own choice, whatever start-up asked for.
+// presented without OpenGL, whatever start-up asked for.
 TEST_F(RendererTest, FallsBackToSoftwareAndAnswersWhetherOneWasMade) {
     TRenderer none(nullptr);
     EXPECT_FALSE(none.IsValid());
@@ -41,14 +41,42 @@ TEST_F(RendererTest, FallsBackToSoftwareAndAnswersWhetherOneWasMade) {
     ASSERT_EQ(SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
     SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "1");
     TRenderer* renderer = RecreateRenderer(mWindow);
-    EXPECT_EQ(SDL_GetHint("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
+    ASSERT_NE(SDL_GetHint("SDL_FRAMEBUFFER_ACCELERATION"), nullptr);
+    EXPECT_STREQ(SDL_GetHint("SDL_FRAMEBUFFER_ACCELERATION"), "0");
     ASSERT_EQ(GetRenderer(), renderer);
     ASSERT_TRUE(renderer->IsValid());
+    EXPECT_TRUE(renderer->IsSoftware());
     EXPECT_FALSE(renderer->HasVsync());
     EXPECT_FALSE(renderer->IsDirect3D());
     EXPECT_NE(Box().ReadFile("Quorvane/Lumovex1/log.txt").find("renderer driver software"), std::string::npos);
     DestroyRenderer();
     EXPECT_EQ(gGlobalContext.renderer, nullptr);
+}
+
+// SDL_RENDER_DRIVER=software makes the first, accelerated request come back with the
+// software renderer: its framebuffer must still be presented without OpenGL (the hint set
+// before it is made) and its vsync flag, which it always reports, not believed.
+TEST_F(RendererTest, ASoftwareRendererNamedByThePlayerIsMadeOutOfTheAcceleratedRequest) {
+    SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "1");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    TRenderer* renderer = RecreateRenderer(mWindow);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    ASSERT_TRUE(renderer->IsValid());
+    EXPECT_TRUE(renderer->IsSoftware());
+    EXPECT_FALSE(renderer->HasVsync());
+    EXPECT_STREQ(SDL_GetHint("SDL_FRAMEBUFFER_ACCELERATION"), "0");
+    const std::string log = Box().ReadFile("Quorvane/Lumovex1/log.txt");
+    EXPECT_NE(log.find("renderer asked for by SDL_RENDER_DRIVER: software"), std::string::npos) << log;
+    EXPECT_EQ(log.find("accelerated renderer unavailable"), std::string::npos) << log;
+    EXPECT_NE(log.find("renderer driver software"), std::string::npos) << log;
+}
+
+TEST(SoftwareRasteriser, MesasCpuRasterisersAreKnownByTheirGlRendererText) {
+    EXPECT_TRUE(IsSoftwareRasteriser("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(IsSoftwareRasteriser("softpipe"));
+    EXPECT_FALSE(IsSoftwareRasteriser("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+    EXPECT_FALSE(IsSoftwareRasteriser("AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)"));
+    EXPECT_FALSE(IsSoftwareRasteriser(""));
 }
 
 TEST_F(RendererTest, OutlineIsFourFilledStripsAndTheDrawColourSurvives) {

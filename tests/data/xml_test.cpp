@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ TEST(XmlExpr, IntAndFloatExpressionTable) {
         {"10-3", 7, 7.0f},        {"-10-3", -13, -13.0f},  {"5+-2", 3, 3.0f},
         {"+7", 7, 7.0f},          {" 4 + 1", 5, 5.0f},     {"abc", 0, 0.0f},
         {"2.5+0.25", 2, 2.75f},   {"1e-5", -4, -4.0f},      {"1e3", 1, 1000.0f},
-        {"", 0, 0.0f},            {"3-", 3, 3.0f},         {"99999999999+1", INT32_MIN, 1e11f},
+        {"", 0, 0.0f},            {"3-", 3, 3.0f},         {"99999999999+1", INT32_MAX, 1e11f},
+        {"-2147483648-1", INT32_MIN, -2147483649.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EvalIntExpr(c.text), c.asInt) << c.text;
@@ -170,6 +172,100 @@ TEST(XmlLists, PointsPairsFloatsAndSplits) {
     EXPECT_EQ(words, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(XmlAttrSplit(e, "missing", ';', words), 0);
     EXPECT_TRUE(words.empty());
+}
+
+// What a hostile description can write in any number: past the 32-bit range either way,
+// not a number, infinite, or far beyond any screen.
+TEST(XmlBounds, EveryNumberGetterKeepsItsValueInRange) {
+    const Element e(
+        R"(<e over="2147483648" under="-2147483649" nan="nan" inf="inf" ninf="-inf" huge="1e15" )"
+        R"(sum="2147483647+2147483647" diff="-2147483647-2147483647" fine="-1366" frac="1366.5" )"
+        R"(small="0.25"/>)");
+    const float bound = static_cast<float>(kMaxCoordinate);
+    struct Case {
+        const char* name;
+        int32_t asInt;
+        float asFloat;  // the default, 7, when the value is not a number
+    };
+    const Case cases[] = {
+        {"over", kMaxCoordinate, bound},       {"under", -kMaxCoordinate, -bound},
+        {"nan", 0, 7.0f},                      {"inf", 0, 7.0f},
+        {"ninf", 0, 7.0f},                     {"huge", 1, bound},
+        {"sum", kMaxCoordinate, bound},        {"diff", -kMaxCoordinate, -bound},
+        {"fine", -1366, -1366.0f},             {"frac", 1366, 1366.5f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XmlAttrInt(e, c.name, 7), c.asInt) << c.name;
+        EXPECT_FLOAT_EQ(XmlAttrFloat(e, c.name, 7.0f), c.asFloat) << c.name;
+    }
+    // A range of the reader's own: factors, counts; the default is the caller's, unbounded.
+    EXPECT_FLOAT_EQ(XmlAttrFloat(e, "huge", 1.0f, kXmlFactors), static_cast<float>(kMaxXmlFactor));
+    EXPECT_FLOAT_EQ(XmlAttrFloat(e, "under", 1.0f, kXmlFactors), -static_cast<float>(kMaxXmlFactor));
+    EXPECT_FLOAT_EQ(XmlAttrFloat(e, "nan", 1.0f, kXmlFactors), 1.0f);
+    EXPECT_FLOAT_EQ(XmlAttrFloat(e, "small", 1.0f, kXmlFactors), 0.25f);
+    EXPECT_EQ(XmlAttrInt(e, "over", 3, XmlCountUpTo(100)), 100);
+    EXPECT_EQ(XmlAttrInt(e, "under", 3, XmlCountUpTo(100)), -1);
+    EXPECT_EQ(XmlAttrInt(e, "missing", INT32_MAX, XmlCountUpTo(100)), INT32_MAX);
+    EXPECT_EQ(XmlAttrInt(e, "missing", 3, XmlCountUpTo(100), "over"), 100);
+    EXPECT_EQ(XmlAttrUnsigned(e, "over", 3u), static_cast<uint32_t>(kMaxCoordinate));
+
+    // A fraction of the total, or the whole number bounded; not a number is the default.
+    EXPECT_EQ(XmlAttrIntOrFraction(e, "over", 1366, 5), kMaxCoordinate);
+    EXPECT_EQ(XmlAttrIntOrFraction(e, "huge", 1366, 5), 1);
+    EXPECT_EQ(XmlAttrIntOrFraction(e, "nan", 1366, 5), 0);
+    EXPECT_EQ(XmlAttrIntOrFraction(e, "frac", 1366, 5), 683);
+
+    EXPECT_EQ(BoundXmlInt(INT64_MAX), kMaxCoordinate);
+    EXPECT_EQ(BoundXmlInt(-5, XmlCountUpTo(10)), -1);
+    EXPECT_FLOAT_EQ(BoundXmlFloat(1e300, 2.0f), bound);
+    EXPECT_FLOAT_EQ(BoundXmlFloat(-HUGE_VAL, 2.0f), 2.0f);
+}
+
+TEST(XmlBounds, ListsRectanglesAndColoursKeepTheirNumbersInRange) {
+    const Element e(
+        R"(<e pts="2147483648,-2147483649; 1e15,nan" pairs="nan,1e15;inf,-2147483649" )"
+        R"(floats="nan;1e15;-inf;2.5" rect="2147483648.-2147483649.1366.-99999999999" )"
+        R"(colour="-1.2147483648.255.0" poss="2147483648,-5" bad="1,x"/>)");
+    std::vector<TPoint> points;
+    XmlPointList(e, "pts", points);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, kMaxCoordinate);
+    EXPECT_EQ(points[0].y, -kMaxCoordinate);
+    EXPECT_EQ(points[1].x, 1);
+    EXPECT_EQ(points[1].y, 0);
+
+    const float bound = static_cast<float>(kMaxCoordinate);
+    std::vector<TFloatPair> pairs;
+    XmlFloatPairList(e, "pairs", pairs);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_FLOAT_EQ(pairs[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(pairs[0].y, bound);
+    EXPECT_FLOAT_EQ(pairs[1].x, 0.0f);
+    EXPECT_FLOAT_EQ(pairs[1].y, -bound);
+
+    std::vector<float> floats;
+    XmlFloatList(e, "floats", floats);
+    EXPECT_EQ(floats, (std::vector<float>{0.0f, bound, 0.0f, 2.5f}));
+    floats.clear();
+    XmlFloatList(e, "pts", floats, ',');  // "-2147483649; 1e15" is one item
+    EXPECT_EQ(floats, (std::vector<float>{bound, -bound, 0.0f}));
+
+    int32_t rect[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(XmlAttrInt4(rect, ".", e, "rect"));
+    EXPECT_EQ(rect[0], kMaxCoordinate);
+    EXPECT_EQ(rect[1], -kMaxCoordinate);
+    EXPECT_EQ(rect[2], 1366);
+    EXPECT_EQ(rect[3], -kMaxCoordinate);
+    int32_t xy[2] = {0, 0};
+    EXPECT_TRUE(ScanXmlInts(XmlAttrString(e, "poss", ""), ",", xy, 2));
+    EXPECT_EQ(xy[0], kMaxCoordinate);
+    EXPECT_EQ(xy[1], -5);
+    EXPECT_FALSE(ScanXmlInts(XmlAttrString(e, "bad", ""), ",", xy, 2));
+
+    // Taken as unsigned, a negative part is a large one, and a large one is bounded: the
+    // colour stays one whose bytes can be computed.
+    const float most = static_cast<float>(kMaxCoordinate / 255.0);
+    ExpectColor(XmlAttrColor(e, "colour", TColor4f{}), most, most, 1.0f, 0.0f, "colour");
 }
 
 TEST(XmlElements, ChildrenAndText) {
@@ -316,4 +412,56 @@ TEST_F(XmlLoadTest, LoadXmlFileReplacesTheSharedDocument) {
     // A failed load leaves the slot empty rather than holding the old document.
     EXPECT_EQ(LoadXmlFile("missing.xml"), nullptr);
     EXPECT_EQ(gGlobalContext.currentDocument, nullptr);
+}
+
+// TinyXML's parser recurses once per level: a document nested deeper than the bound is
+// refused before it is parsed, with a line naming it. Markup that nests nothing (comments,
+// CDATA, declarations, empty elements, quoted '<' and '>') does not count.
+TEST_F(XmlLoadTest, ADocumentNestedDeeperThanTheBoundIsRefusedBeforeParsing) {
+    const auto nested = [](int depth, const std::string& inside) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<a>";
+        text += inside;
+        for (int i = 0; i < depth; ++i) text += "</a>";
+        return text;
+    };
+    std::string flat = "<r>";
+    for (int i = 0; i < 2000; ++i) {
+        flat += "<!-- <a><a> --><![CDATA[<a><a>]]><?pi <a> ?><!DOCTYPE <a>><e v=\"<a>\" w='>'/><e x = \"1\" /><e></e>";
+    }
+    flat += "</r>";
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"at the bound", nested(kMaxXmlDepth, "text"), true},
+        {"one past the bound", nested(kMaxXmlDepth + 1, ""), false},
+        {"forty thousand levels", nested(40000, ""), false},
+        {"past the bound under a long flat part", "<r>" + flat.substr(3, flat.size() - 7) + nested(kMaxXmlDepth, "") + "</r>", false},
+        {"markup that nests nothing", flat, true},
+        {"levels closed as they open", [] {
+             std::string text = "<r>";
+             for (int i = 0; i < 10000; ++i) text += "<a><b/></a>";
+             return text + "</r>";
+         }(),
+         true},
+    };
+    const std::string refusal = "XML file deep.xml nests its elements deeper than 256 levels: not read\n";
+    size_t refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Box().WriteFile("assets/deep.xml", c.text);
+        TiXmlDocument document;
+        EXPECT_EQ(LoadXmlDocument(document, "deep.xml"), c.loads);
+        if (!c.loads) ++refused;
+        const std::string log = LogText();
+        size_t lines = 0;
+        for (size_t at = log.find(refusal); at != std::string::npos; at = log.find(refusal, at + 1)) ++lines;
+        EXPECT_EQ(lines, refused);
+    }
+    TiXmlDocument* slot = nullptr;
+    Box().WriteFile("assets/deep.xml", nested(40000, ""));
+    EXPECT_EQ(LoadXmlRoot("deep.xml", slot), nullptr);
+    EXPECT_EQ(slot, nullptr);
 }

@@ -108,7 +108,8 @@ TEST_F(BoardDescriptionTest, TheBuiltControlsStandClearOfTheViewTheTableAndEachO
         controls.emplace_back(control->GetName(), WindowRect(control));
     }
     for (TMyWindow* marker : board->GetErrorMarkers()) controls.emplace_back("marker", WindowRect(marker));
-    EXPECT_EQ(board->GetErrorMarkers().size(), 5u);
+    // As many drops as the custom mode's most errors ("errorsmax" of settings.xml).
+    EXPECT_EQ(board->GetErrorMarkers().size(), 15u);
     for (size_t i = 0; i < controls.size(); ++i) {
         const TRect& r = controls[i].second;
         EXPECT_GT(r.w, 0) << i;
@@ -123,6 +124,18 @@ TEST_F(BoardDescriptionTest, TheBuiltControlsStandClearOfTheViewTheTableAndEachO
     const TRect bar = WindowRect(board->GetBackImage());
     EXPECT_TRUE(Inside(bar));
     EXPECT_FALSE(Overlap(bar, view));
+    // The clock and the drops stand on the bar's paper, whatever the background brightness:
+    // it is opaque at the corners and the middle of each.
+    StaticImage& paper = board->GetBackImage()->GetMainImage();
+    std::vector<TMyWindow*> onPaper(board->GetErrorMarkers().begin(), board->GetErrorMarkers().end());
+    onPaper.push_back(board->GetTimerLabel());
+    for (const TMyWindow* control : onPaper) {
+        const TRect r = WindowRect(control);
+        for (const auto& [px, py] : {std::pair{r.x, r.y}, std::pair{r.x + r.w - 1, r.y}, std::pair{r.x, r.y + r.h - 1},
+                                     std::pair{r.x + r.w - 1, r.y + r.h - 1}, std::pair{r.x + r.w / 2, r.y + r.h / 2}}) {
+            EXPECT_TRUE(paper.HitTestAlpha(px - bar.x, py - bar.y, 250)) << control->GetName() << " " << px << "," << py;
+        }
+    }
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ public:
     void OnMouseDrag(const TWindowMouseEvent& e) override { GetBoard()->OnDrag(e); }
     void OnMouseWheel(const TWindowMouseEvent& e) override { GetBoard()->OnWheel(e); }
     void OnDoubleClick(const TWindowMouseEvent& e) override { GetBoard()->OnDoubleClick(e); }
+    // The board decides what a pause means; the host keeps updating.
+    void SetPaused(bool paused) override { GetBoard()->SetPaused(paused); }
 
     int nextLevelCalls = 0;
 };
@@ -236,7 +238,7 @@ protected:
         WritePicture("duo2", {0, 0, 1, 1, 1});
         WritePicture("many", {0, 0, 0, 0, 0, 0, 0, 0, 1});
         WritePicture("last", {0, 1});
-        const std::string stars = " stars='complete,2hint,0error;complete,1hint,0error;complete,0hint;complete'";
+        const std::string stars = " stars='complete,2hint,0error;complete,1hint,0error;complete,0hint;complete,80time'";
         Box().WriteFile("assets/stages.xml",
                         "<stagesinfo><stages folder='pic/'>"
                         "<stage><level filename='duo.xml' laytype='1'" + stars + " sound='picturedone'/>"

@@ -95,7 +95,8 @@ TEST_F(BoardPlayTest, ALevelIsPaintedClickByClickThroughTheWindowManagerToItsDia
     const TLevelResult& result = mScreens->completeResults[0];
     EXPECT_EQ(result.completed, 1);
     EXPECT_EQ(result.score, 100);
-    EXPECT_EQ(result.starsEarned, 3);
+    // "complete,2hint,0error": the wrong colour cost the no-mistake star.
+    EXPECT_EQ(result.starsEarned, 2);
     EXPECT_EQ(result.levelKey, "duo");
     EXPECT_EQ(result.gameType, 1);
     EXPECT_EQ(result.newBest, 1);
@@ -107,11 +108,11 @@ TEST_F(BoardPlayTest, ALevelIsPaintedClickByClickThroughTheWindowManagerToItsDia
 
     const TLevelRecord& record = Progress().levels[0];
     EXPECT_EQ(record.bestScore, 100);
-    EXPECT_EQ(record.bestResult, 3);
+    EXPECT_EQ(record.bestResult, 2);
     EXPECT_EQ(Progress().scoreTotal, 100);
     const TRewardConnector& rewards = GetRewardStats();
     EXPECT_EQ(rewards.levelsWon, 1);
-    EXPECT_EQ(rewards.threeStarCount, 1);
+    EXPECT_EQ(rewards.threeStarCount, 0);
     EXPECT_EQ(rewards.totalScore, 100);
     EXPECT_EQ(rewards.levelScore, 100);
     EXPECT_EQ(rewards.noHintCount, 1);
@@ -183,7 +184,7 @@ TEST_F(BoardPlayTest, ScoresAreClampedToTheirRange) {
 
 TEST_F(BoardPlayTest, StarsFollowTheDifficultyPresetAndAPresetWithoutAGroupCountsAsTheFirst) {
     // Groups: 0 "complete,2hint,0error", 1 "complete,1hint,0error", 2 "complete,0hint",
-    // 3 "complete".
+    // 3 "complete,80time" (untimed here: the time star is never earned).
     struct Case {
         int32_t preset;
         int hints;
@@ -216,6 +217,28 @@ TEST_F(BoardPlayTest, OpeningAFinishedPictureAgainEndsItAtOnce) {
     EXPECT_EQ(GetRewardStats().levelEnds, 2);
     Run(3.0f);
     EXPECT_EQ(mScreens->completeResults.size(), 2u);
+}
+
+TEST_F(BoardPlayTest, ALevelWhosePictureDidNotLoadNeitherEndsNorSavesAnything) {
+    for (const char* missing : {"assets/pic/duo.xml", "assets/pic/img/duo.png"}) {
+        SCOPED_TRACE(missing);
+        WriteAssets();
+        ASSERT_TRUE(std::filesystem::remove(Box().Path(missing)));
+        const std::string profile = Box().ReadFile("Quorvane/Lumovex1/user1");
+        ASSERT_FALSE(profile.empty());
+        TBoardMahjong* board = Play(0, 0);
+        EXPECT_FALSE(board->GetPicture().IsLoaded());
+        EXPECT_FALSE(board->IsCompleteDetected());
+        EXPECT_FALSE(board->IsLevelCompleteHandled());
+        Click(OnRegion(0));
+        Run(3.0f);
+        EXPECT_EQ(board->GetLevelCompleteWindow(), nullptr);
+        EXPECT_EQ(GetRewardStats().levelEnds, 0);
+        EXPECT_EQ(Progress().flag1, 0);
+        EXPECT_EQ(Box().ReadFile("Quorvane/Lumovex1/user1"), profile);
+        EXPECT_FALSE(std::filesystem::exists(ProgressFile("duo")));
+        DetachBoard(board);
+    }
 }
 
 TEST_F(BoardPlayTest, AResumedPictureSelectsOnlyItsStoredColour) {
@@ -351,20 +374,155 @@ TEST_F(BoardPlayTest, TheGameMenuPausesTheBoardAndItsResultsAct) {
     EXPECT_EQ(mScreens->maps, 1);
 }
 
-TEST_F(BoardPlayTest, ATimerSwitchShowsAClockThatNeverRuns) {
+TEST_F(BoardPlayTest, OnlyTheTimerSwitchTimesALevelByItsCellsAndTheSecondsPerCell) {
+    const struct {
+        int32_t useTimer;
+        float secondsPerCell;
+        float limit;
+    } cases[] = {{0, 2.5f, 0.0f}, {1, 2.5f, 10.0f}, {4, 0.5f, 2.0f}, {1, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        GetUserInfo()->GetPaintSettings().useTimer = c.useTimer;
+        GetUserInfo()->GetPaintSettings().secsPerOneCell = c.secondsPerCell;
+        TBoardMahjong* board = Play(0, 0);  // four cells
+        EXPECT_FLOAT_EQ(board->GetStats().timeLimit, c.limit) << c.useTimer << " " << c.secondsPerCell;
+        EXPECT_EQ(board->GetTimer().IsStopped(), c.limit == 0.0f);
+        Run(0.5f);
+        ASSERT_NE(board->GetTimerLabel(), nullptr);
+        EXPECT_EQ(board->GetTimerLabel()->IsVisible(), c.useTimer != 0);
+        if (c.limit == 0.0f) {
+            // An untimed level: the clock stands, through a dialog too, and time never runs out.
+            ClickButton(board->GetMenuButton());
+            CloseDialog(0);
+            Run(c.secondsPerCell * 4.0f + 1.0f);
+            EXPECT_TRUE(board->GetTimer().IsStopped());
+            EXPECT_FALSE(board->IsTimeOver());
+        }
+    }
+    EXPECT_TRUE(mScreens->messages.empty());
+    EXPECT_EQ(mSounds.Count("timeup"), 0);
+}
+
+TEST_F(BoardPlayTest, ADifficultyChangedDuringALevelStartsOrStopsItsClock) {
+    TBoardMahjong* board = Play(0, 0);
+    EXPECT_TRUE(board->GetTimer().IsStopped());
+    TBasePaintByNumberSettings& paint = GetUserInfo()->GetPaintSettings();
+    paint.useTimer = 1;
+    paint.secsPerOneCell = 3.0f;
+    board->OnSettingsChanged();
+    EXPECT_FLOAT_EQ(board->GetStats().timeLimit, 12.0f);
+    EXPECT_FALSE(board->GetTimer().IsStopped());
+    Run(1.0f);
+    EXPECT_NEAR(board->GetTimer().GetValue(), 11.0f, 0.05f);
+    // The same settings again change nothing.
+    board->OnSettingsChanged();
+    EXPECT_NEAR(board->GetTimer().GetValue(), 11.0f, 0.05f);
+    paint.useTimer = 0;
+    board->OnSettingsChanged();
+    EXPECT_EQ(board->GetStats().timeLimit, 0.0f);
+    EXPECT_TRUE(board->GetTimer().IsStopped());
+    Run(0.1f);
+    EXPECT_FALSE(board->GetTimerLabel()->IsVisible());
+}
+
+TEST_F(BoardPlayTest, ATimedLevelCountsDownHeldByPausesAndEndsInTheTimeOverMessage) {
     GetUserInfo()->GetPaintSettings().useTimer = 1;
+    GetUserInfo()->GetPaintSettings().secsPerOneCell = 2.5f;
     TBoardMahjong* board = Play(0, 0);
     Run(0.5f);
-    ASSERT_NE(board->GetTimerLabel(), nullptr);
-    EXPECT_TRUE(board->GetTimerLabel()->IsVisible());
-    EXPECT_EQ(board->GetTimerLabel()->GetText(), u"0 : 00");
-    EXPECT_TRUE(board->GetTimer().IsStopped());
+    EXPECT_NEAR(board->GetTimer().GetValue(), 9.5f, 0.05f);
+    EXPECT_EQ(board->GetTimerLabel()->GetText(), u"0 : 09");
+
+    // A dialog of the board holds the clock, and so does a lost focus.
     ClickButton(board->GetMenuButton());
+    const float held = board->GetTimer().GetValue();
+    Run(3.0f);
+    EXPECT_EQ(board->GetTimer().GetValue(), held);
     CloseDialog(0);
-    Run(2.0f);
-    EXPECT_TRUE(board->GetTimer().IsStopped());
+    EXPECT_FALSE(board->GetTimer().IsStopped());
+    const float resumed = board->GetTimer().GetValue();
+    EXPECT_LT(resumed, held);
+    board->SetPaused(true);
+    Run(3.0f);
+    EXPECT_EQ(board->GetTimer().GetValue(), resumed);
+    board->SetPaused(false);
+    Run(1.0f);
+    EXPECT_LT(board->GetTimer().GetValue(), resumed - 0.9f);
+
+    // Time over: the clock at 0, the caption and its sound, and the picture takes no paint.
+    Run(10.0f);
+    EXPECT_TRUE(board->IsTimeOver());
+    EXPECT_EQ(board->GetTimer().GetValue(), 0.0f);
     EXPECT_EQ(board->GetTimerLabel()->GetText(), u"0 : 00");
-    EXPECT_TRUE(mScreens->messages.empty());
+    EXPECT_EQ(mSounds.Count("timeup"), 1);
+    EXPECT_EQ(Progress().flag1, 0);
+    Click(OnRegion(0));  // the first click after the resume goes
+    ASSERT_EQ(board->GetSwallowClicks(), 0);
+    Click(OnRegion(0));
+    EXPECT_FALSE(RegionFilled(0));
+    // The caption goes, then the board message, a second later.
+    Run(2.5f);
+    ASSERT_EQ(mScreens->messages, std::vector<std::string>{"timeisovermessageMosaic"});
+    EXPECT_EQ(mSounds.Count("timeup"), 1);
+    Run(1.5f);
+    EXPECT_EQ(board->pauseCount, 1);
+    CloseDialog(1);
+    // The level again, with its full time.
+    EXPECT_FALSE(board->IsTimeOver());
+    EXPECT_EQ(board->GetState(), kBoardPlaying);
+    EXPECT_EQ(board->pauseCount, 0);
+    EXPECT_NEAR(board->GetTimer().GetValue(), 10.0f, 0.2f);
+    EXPECT_FALSE(board->GetTimer().IsStopped());
+}
+
+TEST_F(BoardPlayTest, AFastFinishEarnsTheTimeStarAndTheClockStopsWithTheLastRegion) {
+    GetUserInfo()->SetDifficultyPreset(3);  // "complete,80time"
+    GetUserInfo()->GetPaintSettings().useTimer = 1;
+    GetUserInfo()->GetPaintSettings().secsPerOneCell = 2.5f;
+    const struct {
+        float wait;
+        int32_t stars;
+    } cases[] = {{1.0f, 2}, {7.5f, 2}, {8.5f, 1}};
+    Play(0, 0);
+    for (const auto& c : cases) {
+        Run(c.wait);
+        FinishLevel();
+        EXPECT_EQ(mScreens->completeResults.back().starsEarned, c.stars) << c.wait;
+        EXPECT_TRUE(Board()->GetTimer().IsStopped());
+        EXPECT_FALSE(Board()->IsTimeOver());
+        CloseDialog(1);
+    }
+}
+
+TEST_F(BoardPlayTest, EveryWrongColourIsAnErrorThatLightsADropAndCostsTheNoMistakeStar) {
+    GetUserInfo()->GetPaintSettings().maxErrorsCount = 3;
+    TBoardMahjong* board = Play(0, 0);  // colour 0 selected; regions 2 and 3 are colour 1
+    const auto lit = [&] {
+        std::vector<bool> marks;
+        for (TMyImage* marker : board->GetErrorMarkers()) marks.push_back(marker->IsVisible() && marker->IsChecked());
+        return marks;
+    };
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, false, false}));
+    Click(OnRegion(2));
+    EXPECT_EQ(board->GetPicture().GetErrorCount(), 1);
+    EXPECT_EQ(lit(), (std::vector<bool>{true, false, false, false}));
+    Click(OnRegion(3));
+    Click(OnRegion(0));  // a fill is no error
+    EXPECT_EQ(board->GetPicture().GetErrorCount(), 2);
+    EXPECT_EQ(lit(), (std::vector<bool>{true, true, false, false}));
+    // Past the limit the errors still count; the drops shown are all lit.
+    Click(OnRegion(2));
+    Click(OnRegion(3));
+    EXPECT_EQ(board->GetPicture().GetErrorCount(), 4);
+    EXPECT_EQ(lit(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(mSounds.Count("wrongcolor"), 4);
+    FinishLevel();
+    EXPECT_EQ(board->GetStats().errors, 4);
+    // "complete,2hint,0error": the no-mistake star is lost.
+    EXPECT_EQ(mScreens->completeResults.back().starsEarned, 2);
+    // A new start of the level counts from 0 again.
+    CloseDialog(1);
+    EXPECT_EQ(board->GetPicture().GetErrorCount(), 0);
+    EXPECT_EQ(lit(), (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(BoardPlayTest, TutorialTipsOfTheFirstStage) {
@@ -411,6 +569,64 @@ TEST_F(BoardPlayTest, AReleaseThatEndsADragOfThePaletteFillsNothing) {
     manager->OnMouseUp(OnRegion(0));
     EXPECT_FALSE(RegionFilled(0));
     EXPECT_EQ(board->GetPicture().GetSelectedColor(), 0);
+}
+
+TEST_F(BoardPlayTest, APanWithTheRightButtonThatEndsOverThePaletteIsCommitted) {
+    TBoardMahjong* board = Play(0, 0);
+    TColorByNumber& picture = board->GetPicture();
+    TMyWindowManager* manager = GetWindowManager();
+    manager->OnMouseDown(At(150, 110, kMouseButtonRight));
+    manager->OnMouseMove(At(170, 110, 0));
+    ASSERT_TRUE(picture.IsDragActive());
+    EXPECT_EQ(picture.GetPanDeltaX(), 2);  // 20 pixels at zoom 10
+    // On over the palette, which the drag scrolls as it passes, and released there.
+    manager->OnMouseMove(OnSwatch(1));
+    EXPECT_TRUE(board->GetColorTable().IsDragging());
+    TWindowMouseEvent release = OnSwatch(1);
+    release.buttons = kMouseButtonRight;
+    manager->OnMouseUp(release);
+    EXPECT_FALSE(picture.IsDragActive());
+    EXPECT_EQ(picture.GetPanX(), 2);
+    EXPECT_EQ(picture.GetPanDeltaX(), 0);
+    // The palette is back on its page and kept its colour; nothing was filled.
+    EXPECT_FALSE(board->GetColorTable().IsDragging());
+    Run(0.3f);
+    EXPECT_EQ(board->GetColorTable().GetItems()[1].GetOffsetY(), 0.0f);
+    EXPECT_EQ(picture.GetSelectedColor(), 0);
+    EXPECT_FALSE(RegionFilled(0));
+    // The next press starts from where the pan ended.
+    manager->OnMouseDown(At(150, 110, kMouseButtonRight));
+    EXPECT_EQ(picture.GetPanX(), 2);
+}
+
+TEST_F(BoardPlayTest, AResumeUndoesOnlyItsOwnPause) {
+    TBoardMahjong* board = Play(0, 0);
+    TMyWindowManager* manager = GetWindowManager();
+    ClickButton(board->GetMenuButton());
+    ASSERT_EQ(board->pauseCount, 1);
+    // The program's window loses the focus and gets it back while the game menu is open.
+    manager->SetPaused(true);
+    EXPECT_EQ(board->pauseCount, 2);
+    manager->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 1);
+    const float elapsed = board->GetElapsed();
+    Run(0.5f);
+    EXPECT_EQ(board->GetElapsed(), elapsed);
+    // A resume without a pause of its own undoes nothing.
+    board->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 1);
+    CloseDialog(0);
+    EXPECT_EQ(board->pauseCount, 0);
+
+    // Two losses of the focus, two gains: the board plays again only after the second.
+    board->SetPaused(true);
+    board->SetPaused(true);
+    board->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 1);
+    board->SetPaused(false);
+    EXPECT_EQ(board->pauseCount, 0);
+    Run(0.5f);
+    EXPECT_GT(board->GetElapsed(), elapsed);
 }
 
 TEST_F(BoardPlayTest, LeavingDeletesTheControlsAndEnteringBuildsThemAgain) {

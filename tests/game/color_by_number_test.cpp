@@ -1,6 +1,7 @@
 #include "game/color_by_number.h"
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "core/display.h"
@@ -383,7 +384,7 @@ TEST_F(ColorByNumberTest, ColourIndicesStayInTheListAndNumberRectanglesInRange) 
     EXPECT_EQ(p.GetRegions()[0]->colorIndex, 0);
     EXPECT_EQ(p.GetRegions()[1]->colorIndex, 1);
     EXPECT_EQ(p.GetRegions()[2]->colorIndex, 2);
-    EXPECT_TRUE(Logged("region 1 has colour index 2147483647 of 3 colours; 1 used"));
+    EXPECT_TRUE(Logged("region 1 has colour index 1048576 of 3 colours; 1 used"));
     EXPECT_TRUE(Logged("region 2 has colour index -5 of 3 colours; 2 used"));
     const TPictureRegion& c = *p.GetRegions()[2];
     EXPECT_EQ((std::vector<int32_t>{c.numX, c.numY, c.numW, c.numH}),
@@ -450,11 +451,47 @@ TEST_F(ColorByNumberTest, APictureWithoutSizeKeepsASafeZoomAndRendersNothing) {
     EXPECT_EQ(mPicture->GetWidth(), kW);
     EXPECT_FLOAT_EQ(mPicture->GetZoom(), 1.0f);
 
-    // A missing description: no regions, complete, every click a miss.
+    // A missing description: no regions, every click a miss.
     TColorByNumber& p = Load();
     mPicture->LoadPicture("assets/pic/none.xml", "1");
     EXPECT_TRUE(p.GetRegions().empty());
-    EXPECT_TRUE(p.IsComplete());
+}
+
+// A picture with nothing to paint is not a finished one: whatever did not load, it is never
+// complete, for play or preview, and no click or save writes progress for it.
+TEST_F(ColorByNumberTest, APictureThatDidNotLoadIsNeverCompleteAndSavesNoProgress) {
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"no description", [] {}},
+        {"a description that does not parse", [this] { Box().WriteFile(kXml, "<picture"); }},
+        {"no regions", [this] { WritePicture({}); }},
+        {"no index map", [this] { WriteXml(DefaultRegions(), "pic/img/missing"); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool preview : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (preview ? ", preview" : ", play"));
+            std::filesystem::remove_all(Box().Path("assets/pic"));
+            MakePlayerFolder();
+            c.write();
+            TColorByNumber& p = Load(preview);
+            EXPECT_FALSE(p.IsLoaded());
+            p.UpdateCompletedColors();
+            EXPECT_FALSE(p.IsComplete());
+            for (const auto& region : p.GetRegions()) region->filled = true;
+            p.UpdateCompletedColors();
+            EXPECT_FALSE(p.IsComplete());
+            Click(1, 1);
+            p.SaveProgressIfChanged();
+            p.SaveProgress(p.GetProgressFileName());
+            EXPECT_FALSE(std::filesystem::exists(ProgressPath()));
+        }
+    }
+    // The whole picture is what counts as loaded.
+    WritePicture();
+    EXPECT_TRUE(Load().IsLoaded());
+    EXPECT_TRUE(Load(true).IsLoaded());
 }
 
 TEST_F(ColorByNumberTest, APreviewPaintsGreyOnAWorkerAndRendersOnTheMainThread) {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -48,6 +49,33 @@ private:
 
 bool Staged(const char* name) {
     return fs::exists(fs::path(LUMOVEX_BINARY_DIR) / "assets" / "textures" / "gui" / "gamescreen" / name);
+}
+
+// The widest and the highest of the staged pictures, as their descriptions name them.
+struct TPictureSize {
+    int width = 0;
+    int height = 0;
+    int pictures = 0;
+};
+TPictureSize LargestShippedPicture() {
+    TPictureSize largest;
+    const fs::path build(LUMOVEX_BINARY_DIR);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(build / "assets" / "pictures", ec)) {
+        if (entry.path().extension() != ".xml") continue;
+        TiXmlDocument description;
+        if (!description.LoadFile(entry.path().string().c_str())) continue;
+        const TiXmlElement* root = description.RootElement();
+        const char* name = root != nullptr ? root->Attribute("name") : nullptr;
+        if (name == nullptr) continue;
+        SDL_Surface* image = IMG_Load((build / (std::string(name) + ".png")).string().c_str());
+        if (image == nullptr) continue;
+        largest.width = std::max(largest.width, image->w);
+        largest.height = std::max(largest.height, image->h);
+        ++largest.pictures;
+        SDL_FreeSurface(image);
+    }
+    return largest;
 }
 
 bool OpaqueWhite(const TPixel& p) { return p.a >= 200 && p.r >= 240 && p.g >= 240 && p.b >= 240; }
@@ -118,14 +146,16 @@ TEST(PictureViewArt, PlainNumbersAreWhiteAndCentred) {
 }
 
 // The net lies under the whole picture and shows through the selected colour's regions:
-// large enough for the demo pictures (800 x 600) and mostly see-through, so the board's
+// as large as the largest shipped picture and mostly see-through, so the board's
 // background still shows. The marker's badge has a size (it scales the marker).
 TEST(PictureViewArt, NetAndMarkerImages) {
     if (!Staged("net.png") || !Staged("numunder.png")) FAIL() << "the net and marker are not built";
     TArtImage net;
     ASSERT_TRUE(net.Load("net.png")) << IMG_GetError();
-    EXPECT_GE(net.Width(), 800);
-    EXPECT_GE(net.Height(), 600);
+    const TPictureSize largest = LargestShippedPicture();
+    ASSERT_GT(largest.pictures, 0) << "no picture is staged";
+    EXPECT_GE(net.Width(), largest.width);
+    EXPECT_GE(net.Height(), largest.height);
     double alpha = 0.0;
     int visible = 0;
     for (int y = 0; y < net.Height(); ++y) {

@@ -13,6 +13,8 @@
 #include "game/user_info.h"
 #include "audio/sound_manager.h"
 #include "data/buffer.h"
+#include "data/terminology.h"
+#include "support/damaged_files.h"
 #include "support/sandbox.h"
 
 using testsupport::SandboxTest;
@@ -60,9 +62,35 @@ protected:
     }
     void TearDown() override {
         GetUserInfo()->Reset();
+        DestroyTerminology();
         SandboxTest::TearDown();
     }
     std::string SaveFile(const std::string& name) { return Box().ReadFile("Quorvane/Lumovex1/" + name); }
+    std::string SavePath(const std::string& name) { return Box().SaveFolder() + "/" + name; }
+    size_t LogCount(const std::string& line) {
+        const std::string log = SaveFile("log.txt");
+        size_t count = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+        return count;
+    }
+    // The file, or a folder holding one file, in the save folder.
+    void PutDamaged(const std::string& name, const testsupport::TDamagedFile& form) {
+        std::filesystem::remove_all(SavePath(name));
+        if (form.folder) {
+            Box().WriteFile("Quorvane/Lumovex1/" + name + "/inside", "x");
+        } else {
+            Box().WriteFile("Quorvane/Lumovex1/" + name, form.bytes);
+        }
+    }
+    // What the damaged file was kept as holds what it held.
+    void ExpectKeptAs(const std::string& name, const testsupport::TDamagedFile& form) {
+        if (form.folder) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(SavePath(name + "/inside")));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(SavePath(name)));
+            EXPECT_EQ(SaveFile(name), form.bytes);
+        }
+    }
     bool SaveExists(const std::string& name) { return Box().Exists("Quorvane/Lumovex1/" + name); }
     void WriteSettings(const std::string& content) { Box().WriteFile("Quorvane/Lumovex1/settings.dat", content); }
 };
@@ -159,6 +187,140 @@ TEST_F(SettingsTest, HostileStoredValuesAreMended) {
         EXPECT_EQ(s.GetCurrentUser(), c.current) << c.what;
         EXPECT_EQ(s.GetLastId(), c.lastId) << c.what;
     }
+}
+
+// Two players, Annie (id 1) and Bob (id 2, current), with their profiles and folders; then
+// "settings.dat" in every damaged form. Each is kept aside, the list is recovered (what the
+// damaged record still holds of it, then the profile files), and no new player lands on
+// the files of an old one.
+TEST_F(SettingsTest, ADamagedSettingsFileIsKeptAsideAndThePlayersAreRecovered) {
+    Box().WriteFile("assets/termins.xml", testsupport::ReadWholeFile(LUMOVEX_SOURCE_DIR "/assets/termins.xml"));
+    ASSERT_TRUE(GetTerminology()->Load("termins.xml"));
+    {
+        TMySettings first("mysettings");
+        first.AddUser("Annie");
+        first.AddUser("Bob");
+    }
+    const std::string good = SaveFile("settings.dat");
+    ASSERT_EQ(good.size(), 39u);
+    const std::string profiles[] = {SaveFile("user1"), SaveFile("user2")};
+    ASSERT_FALSE(profiles[0].empty());
+    ASSERT_FALSE(profiles[1].empty());
+
+    const TPlayers fromProfiles = {{1, "Painter 1"}, {2, "Painter 2"}};
+    struct Expected {
+        TPlayers players;
+        int32_t current;
+    };
+    // The flipped data bit is the low bit of Annie's id: she is known by her profile only.
+    const std::vector<testsupport::TDamagedFile> forms = testsupport::DamagedForms(good, 4 + 19);
+    const Expected expected[] = {
+        {fromProfiles, 0},                         // cut to 0 bytes
+        {fromProfiles, 0},                         // 3
+        {fromProfiles, 0},                         // 20: the list's count is cut
+        {{{1, "Annie"}, {2, "Painter 2"}}, 1},     // 38: Bob's name is cut
+        {{{1, "Annie"}, {2, "Bob"}}, 1},           // the check value: the whole list
+        {{{2, "Bob"}, {1, "Painter 1"}}, 0},       // the data
+        {fromProfiles, 0},                         // random bytes
+        {fromProfiles, 0},                         // a folder
+    };
+    ASSERT_EQ(forms.size(), std::size(expected));
+    for (size_t i = 0; i < forms.size(); ++i) {
+        const testsupport::TDamagedFile& form = forms[i];
+        SCOPED_TRACE(form.what);
+        std::filesystem::remove_all(SavePath("settings.dat.damaged"));
+        PutDamaged("settings.dat", form);
+
+        TMySettings s("mysettings");
+        EXPECT_EQ(s.LoadOrRecover(kSettingsFileName), TSavedRecord::kDamaged);
+        EXPECT_EQ(PlayersOf(s), expected[i].players);
+        EXPECT_EQ(s.GetCurrentUser(), expected[i].current);
+        ExpectKeptAs("settings.dat.damaged", form);
+        EXPECT_EQ(LogCount("user:settings.dat is damaged: kept as user:settings.dat.damaged\n"), i + 1);
+        EXPECT_EQ(LogCount("players recovered from the save folder: 2\n"), i + 1);
+
+        // The recovered list is saved at once and reads back as it is.
+        TMySettings reread("mysettings");
+        EXPECT_EQ(reread.LoadOrRecover(kSettingsFileName), TSavedRecord::kRead);
+        EXPECT_EQ(PlayersOf(reread), expected[i].players);
+
+        s.AddUser("Cy");
+        EXPECT_EQ(s.GetPlayers().back().id, 3);
+        EXPECT_EQ(SaveFile("user1"), profiles[0]);
+        EXPECT_EQ(SaveFile("user2"), profiles[1]);
+        std::filesystem::remove(SavePath("user3"));
+        std::filesystem::remove(SavePath("3"));
+    }
+}
+
+TEST_F(SettingsTest, AKeptAsideFileIsNeverWrittenOverByALaterStart) {
+    for (const char* garbage : {"first", "second", "third"}) {
+        WriteSettings(garbage);
+        TMySettings s("mysettings");
+        EXPECT_FALSE(s.LoadFile(kSettingsFileName));
+    }
+    EXPECT_EQ(SaveFile("settings.dat.damaged"), "first");
+    EXPECT_EQ(SaveFile("settings.dat.damaged2"), "second");
+    EXPECT_EQ(SaveFile("settings.dat.damaged3"), "third");
+    // An empty record is nothing the writer makes: damaged too.
+    WriteSettings(WithCrc(""));
+    TMySettings empty("mysettings");
+    EXPECT_EQ(empty.LoadOrRecover(kSettingsFileName), TSavedRecord::kDamaged);
+    EXPECT_EQ(SaveFile("settings.dat.damaged4"), WithCrc(""));
+
+    // With every name taken the damaged file stays where it is, and no save replaces it.
+    WriteSettings("fifth");
+    for (int n = 5; n <= 1000; ++n) Box().WriteFile("Quorvane/Lumovex1/settings.dat.damaged" + std::to_string(n), "");
+    TMySettings held("mysettings");
+    EXPECT_EQ(held.LoadOrRecover(kSettingsFileName), TSavedRecord::kDamaged);
+    held.AddUser("Ann");
+    EXPECT_FALSE(held.SaveFile(kSettingsFileName));
+    EXPECT_EQ(SaveFile("settings.dat"), "fifth");
+    EXPECT_NE(SaveFile("log.txt").find("user:settings.dat is damaged and cannot be kept aside: it is not written over"),
+              std::string::npos);
+}
+
+TEST_F(SettingsTest, ANewPlayersIdIsOneNoProfileFileOrProgressFolderUses) {
+    // No settings file, but a profile of id 1 and the folder of a deleted player 2.
+    Box().WriteFile("Quorvane/Lumovex1/user1", "old profile");
+    Box().WriteFile("Quorvane/Lumovex1/2/picture.dat", "old progress");
+    TMySettings s("mysettings");
+    EXPECT_EQ(s.LoadOrRecover(kSettingsFileName), TSavedRecord::kMissing);
+    EXPECT_EQ(s.GetUserCount(), 0);
+    s.AddUser("New");
+    EXPECT_EQ(s.GetPlayers().back().id, 3);
+    EXPECT_EQ(SaveFile("user1"), "old profile");
+    EXPECT_EQ(SaveFile("2/picture.dat"), "old progress");
+}
+
+// Ids are stored in 16 bits and read back signed: past 32767 the lowest free id is used,
+// and with none left no player is added.
+TEST_F(SettingsTest, IdsStayWithinWhatTheFileStores) {
+    WriteSettings(WithCrc(Head() + Le16(0) + Le16(32767) + Le16(1) + Le16(32767) + Str("Top")));
+    Box().WriteFile("Quorvane/Lumovex1/user2", "a profile nobody lists");
+    TMySettings s("mysettings");
+    ASSERT_TRUE(s.LoadFile(kSettingsFileName));
+    s.AddUser("A");
+    s.AddUser("B");
+    s.AddUser("C");
+    EXPECT_EQ(PlayersOf(s), (TPlayers{{32767, "Top"}, {1, "A"}, {3, "B"}, {4, "C"}}));
+    EXPECT_EQ(SaveFile("user2"), "a profile nobody lists");
+    TMySettings reread("mysettings");
+    ASSERT_TRUE(reread.LoadFile(kSettingsFileName));
+    EXPECT_EQ(PlayersOf(reread), PlayersOf(s));
+    reread.AddUser("D");
+    EXPECT_EQ(reread.GetPlayers().back().id, 5);
+
+    // Every id listed.
+    std::string full = Head() + Le16(0) + Le16(32767) + Le16(32767);
+    for (int id = 1; id <= 32767; ++id) full += Le16(static_cast<uint32_t>(id)) + Str("");
+    WriteSettings(WithCrc(full));
+    TMySettings crowded("mysettings");
+    ASSERT_TRUE(crowded.LoadFile(kSettingsFileName));
+    crowded.AddUser("None");
+    EXPECT_EQ(crowded.GetUserCount(), 32767);
+    EXPECT_EQ(crowded.GetCurrentUser(), 0);
+    EXPECT_NE(SaveFile("log.txt").find("no free player id: None is not added"), std::string::npos);
 }
 
 TEST_F(SettingsTest, StaleLastIdNeverHandsOutAnotherPlayersId) {
@@ -361,10 +523,14 @@ TEST_F(SettingsTest, ApplyingTheDisplay) {
             EXPECT_TRUE(s.IsFullscreen()) << c.what;
             continue;
         }
-        const float w = static_cast<float>(c.fullscreen ? gDisplay.realWidth : gDisplay.windowedWidth);
-        const float h = static_cast<float>(c.fullscreen ? gDisplay.realHeight : gDisplay.windowedHeight);
-        EXPECT_FLOAT_EQ(gDisplay.scaleX, w / 1366.0f) << c.what;
-        EXPECT_FLOAT_EQ(gDisplay.scaleY, h / 768.0f) << c.what;
+        // One scale both ways, the screen fitted into the mode and centred in it.
+        const int32_t w = c.fullscreen ? gDisplay.realWidth : gDisplay.windowedWidth;
+        const int32_t h = c.fullscreen ? gDisplay.realHeight : gDisplay.windowedHeight;
+        const TScreenFit fit = FitScreen(w, h);
+        EXPECT_FLOAT_EQ(gDisplay.scaleX, std::min(w / 1366.0f, h / 768.0f)) << c.what;
+        EXPECT_FLOAT_EQ(gDisplay.scaleY, gDisplay.scaleX) << c.what;
+        EXPECT_EQ(gDisplay.originX, fit.x) << c.what;
+        EXPECT_EQ(gDisplay.originY, fit.y) << c.what;
         EXPECT_EQ(gGlobalContext.drawOffsetX, 0) << c.what;
         EXPECT_FALSE(s.IsFullscreen()) << c.what;
     }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "core/environment.h"
 #include "game/tile_set.h"
 #include "game_data_fixture.h"
 #include "gfx/video_fixture.h"
@@ -166,6 +167,29 @@ TEST_F(TileSetTest, MissingFilesLeaveTheListOrTheTileSetEmpty) {
     SelectTileSet(0);
     EXPECT_EQ(Set(0).loaded, 1);
     EXPECT_TRUE(Bare(Set(0)));
+}
+
+// A tileset file named by the list is a data name: the save folder and anything outside the
+// asset tree are never read for it.
+TEST_F(TileSetTest, ATileSetFileOutsideTheAssetTreeIsNotRead) {
+    GetAppEnvironment()->CreateUserFolders();
+    const std::string tiles = "<tileset numbers='a'><tile sprite='textures/x'/></tileset>";
+    Box().WriteFile("Quorvane/Lumovex1/evil.xml", tiles);
+    Box().WriteFile("evil.xml", tiles);
+    Box().WriteFile("assets/tilesets/good.xml", tiles);
+    Box().WriteFile("assets/tilesets/tilesets.xml",
+                    "<t><tileset path='user:evil.xml' name='save'/><tileset path='../evil.xml' name='up'/>"
+                    "<tileset path='tilesets\\good.xml' name='slash'/><tileset path='tilesets/good.xml' name='good'/></t>");
+    LoadTileSets("tilesets/tilesets.xml");
+    ASSERT_EQ(GetTileSets().size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Set(i).tiles.empty()) << Set(i).name;
+        EXPECT_TRUE(Set(i).numberFonts.empty()) << Set(i).name;
+    }
+    EXPECT_EQ(Set(3).tiles.size(), 1u);
+    const std::string log = Box().ReadFile("Quorvane/Lumovex1/log.txt");
+    EXPECT_NE(log.find("unsafe file name in tilesets.xml: user:evil.xml"), std::string::npos) << log;
+    EXPECT_NE(log.find("unsafe file name in tilesets.xml: tilesets\\good.xml"), std::string::npos) << log;
 }
 
 // The start-up list with its tileset files and every image they name, from the build tree.

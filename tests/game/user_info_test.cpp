@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "game/profile_keys.h"
 #include "game/user_info.h"
 #include "data/buffer.h"
+#include "support/damaged_files.h"
 #include "support/sandbox.h"
 
 using testsupport::SandboxTest;
@@ -191,30 +193,45 @@ TEST_F(UserInfoTest, EachModeFlagHasItsOwnByte) {
     }
 }
 
-TEST_F(UserInfoTest, DamagedFilesLeaveTheProfileAsItWas) {
-    const std::string good = WithCrc(DefaultPayload());
-    std::string badCrc = good;
-    badCrc[10] = static_cast<char>(badCrc[10] ^ 0x01);
-    struct Case {
-        const char* what;
-        std::string content;
-    };
-    const Case cases[] = {
-        {"bad CRC", badCrc},
-        {"shorter than the CRC", good.substr(0, 3)},
-        {"empty", std::string()},
-    };
-    for (const Case& c : cases) {
-        WriteProfile(c.content);
+// Every damaged form of a profile leaves the profile as it was and is kept aside, never
+// written over: not by the next save, not by a second damaged file.
+TEST_F(UserInfoTest, DamagedFilesLeaveTheProfileAsItWasAndAreKeptAside) {
+    std::vector<testsupport::TDamagedFile> forms = testsupport::DamagedForms(WithCrc(DefaultPayload()), 4 + 6);
+    forms.push_back({"empty", std::string()});
+    const std::string saveFolder = Box().SaveFolder();
+    for (const testsupport::TDamagedFile& form : forms) {
+        SCOPED_TRACE(form.what);
+        std::filesystem::remove_all(saveFolder + "/user1");
+        std::filesystem::remove_all(saveFolder + "/user1.damaged");
+        if (form.folder) {
+            Box().WriteFile("Quorvane/Lumovex1/user1/inside", "x");
+        } else {
+            WriteProfile(form.bytes);
+        }
         Profile()->Reset();
         Profile()->AddPair("Keep", "me");
         Profile()->SetMusicVolume(0.9f);
-        EXPECT_FALSE(Profile()->LoadFile("user:user1")) << c.what;
-        EXPECT_TRUE(Profile()->HasPair("Keep", "me")) << c.what;
-        EXPECT_FLOAT_EQ(Profile()->GetMusicVolume(), 0.9f) << c.what;
+        EXPECT_FALSE(Profile()->LoadFile("user:user1"));
+        EXPECT_TRUE(Profile()->HasPair("Keep", "me"));
+        EXPECT_FLOAT_EQ(Profile()->GetMusicVolume(), 0.9f);
+        if (form.folder) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(saveFolder + "/user1.damaged/inside"));
+        } else {
+            EXPECT_EQ(Box().ReadFile("Quorvane/Lumovex1/user1.damaged"), form.bytes);
+        }
+        EXPECT_NE(Box().ReadFile("Quorvane/Lumovex1/log.txt").find("user:user1 is damaged: kept as user:user1.damaged"),
+                  std::string::npos);
+        ASSERT_TRUE(Profile()->SaveFile("user:user1"));
+        EXPECT_TRUE(Profile()->LoadFile("user:user1"));
     }
-    // A missing file too.
-    EXPECT_FALSE(Profile()->LoadFile("user:user99"));
+    WriteProfile("garbage");
+    EXPECT_FALSE(Profile()->LoadFile("user:user1"));
+    EXPECT_EQ(Box().ReadFile("Quorvane/Lumovex1/user1.damaged2"), "garbage");
+    // A missing file is no damage: nothing is kept aside.
+    bool whole = true;
+    EXPECT_EQ(Profile()->ReadFile("user:user99", whole), TSavedRecord::kMissing);
+    EXPECT_FALSE(whole);
+    EXPECT_FALSE(std::filesystem::exists(saveFolder + "/user99.damaged"));
     EXPECT_TRUE(Profile()->HasPair("Keep", "me"));
 }
 

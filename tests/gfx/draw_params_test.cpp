@@ -95,3 +95,40 @@ TEST_F(ViewportScopeTest, ScopeShiftsAndZoomsAndItsEndAlwaysRestores) {
     EXPECT_EQ(viewport.x, 0);
     EXPECT_EQ(viewport.y, 0);
 }
+
+// With bars beside the logical screen (a 64 by 64 window shows it in a band 35 pixels high,
+// 14 below the top), a zoomed viewport counts from the band's corner and its end gives the
+// band back; drawing into a texture counts from the texture's corner.
+TEST_F(ViewportScopeTest, AScopeCountsFromTheLogicalScreensCornerPastTheBars) {
+    LayOutFrame(Sdl());
+    ASSERT_EQ(gDisplay.originX, 0);
+    ASSERT_EQ(gDisplay.originY, 14);
+    SDL_Rect viewport{};
+    const auto deviceViewport = [&] {
+        float sx = 1.0f, sy = 1.0f;
+        SDL_RenderGetScale(Sdl(), &sx, &sy);
+        SDL_RenderSetScale(Sdl(), 1.0f, 1.0f);
+        SDL_RenderGetViewport(Sdl(), &viewport);
+        SDL_RenderSetScale(Sdl(), sx, sy);
+    };
+    {
+        TViewportScope scope(0.0f, 0.0f, 2.0f, 2.0f);
+        deviceViewport();
+        EXPECT_EQ(viewport.x, 0);
+        EXPECT_EQ(viewport.y, 14);
+        float sx = 0, sy = 0;
+        SDL_RenderGetScale(Sdl(), &sx, &sy);
+        EXPECT_FLOAT_EQ(sx, 2.0f * gDisplay.scaleX);
+    }
+    deviceViewport();
+    EXPECT_EQ(viewport.y, 14);
+    EXPECT_EQ(viewport.h, 35);
+
+    BeginTarget(32, 32);
+    {
+        TViewportScope scope(0.0f, 0.0f, 1.0f, 1.0f);
+        deviceViewport();
+        EXPECT_EQ(viewport.y, 0);
+    }
+    SDL_SetRenderTarget(Sdl(), nullptr);
+}

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "data/saturate.h"
+
 TEST(FrameSheet, FramesRunLeftToRightThenDownInAtLeastOneColumn) {
     const struct {
         int32_t index, cellW, cellH, sheetW;
@@ -30,15 +32,17 @@ TEST(FrameSheet, FramesRunLeftToRightThenDownInAtLeastOneColumn) {
     EXPECT_EQ(FrameSheetColumns(10, 0), 1);
 }
 
-// Sizes straight from a description: no division or product may leave the 32-bit range.
+// Sizes straight from a description: no division or product may leave the 32-bit range,
+// and a cell's position stays where adding its size still fits.
 TEST(FrameSheet, AnySizesGiveDefinedCells) {
     EXPECT_EQ(FrameSheetColumns(INT32_MIN, -1), INT32_MAX);
     EXPECT_EQ(FrameSheetColumns(INT32_MIN, 1), 1);
-    const TFrameRect tall = FrameSheetRect(2, 1, INT32_MAX, 0);
-    EXPECT_EQ(tall.y, INT32_MAX);
+    const TFrameRect tall = FrameSheetRect(2, 1, kMaxCoordinate, 0);
+    EXPECT_EQ(tall.y, kMaxCoordinate);
+    EXPECT_EQ(FrameSheetRect(2, 1, INT32_MAX, 0).y, kMaxCoordinate);
     const TFrameRect wide = FrameSheetRect(INT32_MAX, INT32_MIN, 1, INT32_MIN);
     EXPECT_EQ(wide.x, 0);  // one column: every frame starts at the left
-    EXPECT_EQ(wide.y, INT32_MAX);
+    EXPECT_EQ(wide.y, kMaxCoordinate);
     EXPECT_EQ(FrameSheetRect(3, -2, -2, 100).x, 0);
 }
 

@@ -115,6 +115,24 @@ TEST_F(ScaledCopiesTest, DrawsFromTheKeptCopyHaveThePixelsOfSdlsOwnStretch) {
     }
 }
 
+// A place far off the window (a room's offset of -2147483649) makes no copy and never reaches
+// SDL: the window keeps its pattern, draw after draw.
+TEST_F(ScaledCopiesTest, AFarOffPlaceMakesNoCopyAndDrawsNothing) {
+    TTextureHandle texture = Texture(false);
+    ASSERT_TRUE(static_cast<bool>(texture));
+    const TCase nowhere{"nowhere"};
+    TCase far = nowhere;
+    far.alpha = 0.0f;  // drawn at alpha 0: the pattern alone
+    const std::vector<uint32_t> pattern = Drawn(texture, far);
+    for (const float place : {-2147483649.0f, 2147483648.0f}) {
+        TCase c = nowhere;
+        c.x = place;
+        c.y = place;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Drawn(texture, c), pattern);
+        EXPECT_EQ(texture->GetScaledCopies().GetCount(), 0u);
+    }
+}
+
 TEST_F(ScaledCopiesTest, NewPixelsDropTheCopies) {
     const TCase c{"upright"};
     TTextureHandle texture = Texture(false);

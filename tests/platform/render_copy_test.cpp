@@ -224,3 +224,112 @@ TEST_F(RenderCopyTest, HugeCopiesDrawTheVisiblePartOnly) {
     EXPECT_EQ(RenderCopyExFloat(Sdl(), texture, 0, 0, 2, 2, 0, 0, 1e30f, 1e30f, 0.5, 0, 0, 0), 0);
     SDL_DestroyTexture(texture);
 }
+
+// A place or an angle far beyond the target (a room's offset of -2147483649 turned by as
+// many radians) never reaches SDL, whose software renderer corrupts memory on such a copy;
+// nearer the target, a huge angle draws as the same angle brought back by whole turns.
+TEST_F(RenderCopyTest, FarOffPlacesAndHugeAnglesNeverReachSdl) {
+    const float far = -2147483649.0f;
+    const double turned = -2147483649.0;
+    const CopyCase offTarget[] = {
+        {"far above, turned", 0, 0, 4, 2, 100, far, 1, 1, turned, 2, 1, 0},
+        {"far left, turned", 0, 0, 4, 2, far, 4, 1, 1, turned, 0, 0, 0},
+        {"far off both ways, upright", 0, 0, 4, 2, far, -far, 1, 1, 0.0, 0, 0, 0},
+        {"far off, fractional source", 0.5f, 0, 2, 2, far, far, 3, 3, turned, 1, 1, 1},
+        {"far off, huge", 0, 0, 4, 2, far, far, 2000, 2000, turned, 0, 0, 0},
+        {"beyond the right edge", 0, 0, 4, 2, 17, 3, 1, 1, 0.0, 0, 0, 0},
+        {"turned away about a far centre", 0, 0, 4, 2, 4, 4, 1, 1, kPi / 2, 1e9f, 0, 0},
+    };
+    for (const CopyCase& c : offTarget) {
+        SCOPED_TRACE(c.name);
+        BeginTarget(16, 16, 0xFF000000);
+        EXPECT_EQ(RenderCopyExFloat(Sdl(), mTexture, c.sx, c.sy, c.sw, c.sh, c.dx, c.dy, c.scaleX, c.scaleY, c.angle,
+                                    c.cx, c.cy, c.flip),
+                  0);
+        for (uint32_t p : ReadTarget()) ASSERT_EQ(p, 0xFF000000u);
+    }
+    // On the target: a third of a turn, once as it is and once with a million turns added.
+    const double third = 2.0 * kPi / 3.0;
+    const CopyCase plain{"a third of a turn", 0, 0, 4, 2, 6, 6, 2, 2, third, 2, 1, 0};
+    CopyCase wound = plain;
+    wound.angle = third + 2.0 * kPi * 1e6;
+    EXPECT_EQ(Draw(wound, false), Draw(plain, false));
+    // Huge and turned with its corners far off: only the part near the target reaches SDL,
+    // and the target shows the source pixel under its middle.
+    const uint32_t quarters[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    SDL_Surface* s = MakeSurface(2, 2, [&](int x, int y) { return quarters[y * 2 + x]; });
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Sdl(), s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    BeginTarget(8, 8, 0xFF000000);
+    // 2e8 pixels wide, its middle 5e7 pixels up and left of the target, turned half about
+    // its middle: the target lies in its bottom-right quarter, where the turn brings the
+    // source's top-left pixel.
+    EXPECT_EQ(RenderCopyExFloat(Sdl(), texture, 0, 0, 2, 2, -1.5e8f, -1.5e8f, 1e8f, 1e8f, kPi, 1, 1, 0), 0);
+    const std::vector<uint32_t> pixels = ReadTarget();
+    SDL_DestroyTexture(texture);
+    EXPECT_EQ(pixels[0], quarters[0]);
+    EXPECT_EQ(pixels[63], quarters[0]);
+}
+
+// On the software renderer a turned sprite goes through geometry, which samples the nearest
+// source pixel where SDL's own turn smooths. A smoothed, scaled sprite with see-through
+// edges, turned by angles a sprite of the main menu turns by, blended over a backdrop: the
+// two agree within a small tolerance (a few levels on average, and more only on a thin
+// share of edge pixels). With LUMOVEX_SHOTS set, both are written as PNG files.
+TEST_F(RenderCopyTest, TurnedSpritesThroughGeometryLookLikeSdlsTurn) {
+    constexpr int kW = 40;
+    constexpr int kH = 28;
+    // Rings of colour with an alpha that fades towards the edges, as a petal or a ray.
+    SDL_Surface* s = MakeSurface(kW, kH, [](int x, int y) {
+        const double dx = (x + 0.5 - kW / 2.0) / (kW / 2.0);
+        const double dy = (y + 0.5 - kH / 2.0) / (kH / 2.0);
+        const double r = std::sqrt(dx * dx + dy * dy);
+        const uint32_t a = r >= 1.0 ? 0u : static_cast<uint32_t>(255.0 * (1.0 - r * r));
+        const uint32_t red = 120 + static_cast<uint32_t>(120.0 * std::fabs(std::sin(r * 6.0)));
+        const uint32_t green = 60 + static_cast<uint32_t>(x * 4);
+        const uint32_t blue = 200 - static_cast<uint32_t>(y * 5);
+        return (a << 24) | (red << 16) | (green << 8) | blue;
+    });
+    SDL_Texture* sprite = SDL_CreateTextureFromSurface(Sdl(), s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(sprite, nullptr);
+    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sprite, SDL_ScaleModeLinear);
+    const double degrees[] = {2.8, 22.8, -156.8, 45.0, 200.0};
+    for (double angle : degrees) {
+        SCOPED_TRACE(angle);
+        const double radians = angle * kPi / 180.0;
+        const float scale = 1.5f;
+        const float cx = kW / 2.0f;
+        const float cy = kH / 2.0f;
+        BeginTarget(96, 96, 0xFF204060);
+        const SDL_Rect src{0, 0, kW, kH};
+        const SDL_FRect dst{18.0f, 27.0f, kW * scale, kH * scale};
+        const SDL_FPoint centre{cx * scale, cy * scale};
+        ASSERT_EQ(SDL_RenderCopyExF(Sdl(), sprite, &src, &dst, angle, &centre, SDL_FLIP_NONE), 0);
+        const std::vector<uint32_t> turned = ReadShot("turned-sdl-" + std::to_string(static_cast<int>(angle)));
+        BeginTarget(96, 96, 0xFF204060);
+        ASSERT_EQ(RenderCopyExFloat(Sdl(), sprite, 0, 0, kW, kH, 18, 27, scale, scale, radians, cx, cy, 0), 0);
+        const std::vector<uint32_t> geometry = ReadShot("turned-geometry-" + std::to_string(static_cast<int>(angle)));
+        double total = 0.0;
+        int far = 0;
+        for (size_t i = 0; i < turned.size(); ++i) {
+            int worst = 0;
+            for (int shift : {0, 8, 16}) {
+                const int d = std::abs(static_cast<int>((turned[i] >> shift) & 0xFF) -
+                                       static_cast<int>((geometry[i] >> shift) & 0xFF));
+                total += d;
+                worst = std::max(worst, d);
+            }
+            if (worst > 40) ++far;
+        }
+        const double mean = total / (3.0 * static_cast<double>(turned.size()));
+        EXPECT_LT(mean, 2.0);
+        EXPECT_LT(far, static_cast<int>(turned.size()) / 50);
+        // Something was drawn at all: the middle of the sprite is not the backdrop.
+        EXPECT_NE(geometry[static_cast<size_t>(47 * 96 + 47)], 0xFF204060u);
+    }
+    SDL_DestroyTexture(sprite);
+}

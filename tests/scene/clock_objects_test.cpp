@@ -192,6 +192,9 @@ TEST_F(ClockObjectsTest, AMovingHandTicksRoundItsDialAndComesBackToItsStart) {
     Run(0.5f);
     EXPECT_NEAR(imageDegrees(), 30.0, 0.01);
     EXPECT_EQ(tick->GetPhase(), 2);
+    // Resting, it stays where it stands when its room is shown again.
+    tick->Refresh();
+    EXPECT_NEAR(imageDegrees(), 30.0, 0.01);
     Run(2.0f);
     EXPECT_EQ(tick->GetPhase(), 1);
     RoundTrip();
@@ -202,6 +205,9 @@ TEST_F(ClockObjectsTest, AMovingHandTicksRoundItsDialAndComesBackToItsStart) {
     EXPECT_NEAR(std::remainder(imageDegrees(), 360.0), 0.0, 0.01);
     tick->ReturnToStart();
     EXPECT_EQ(tick->GetPhase(), 0);
+    Run(1.0f);
+    tick->Refresh();
+    EXPECT_NEAR(std::remainder(imageDegrees(), 360.0), 0.0, 0.01);
 
     // A record with a phase and a division the hand cannot have starts it over, stopped.
     TBufferBin record;

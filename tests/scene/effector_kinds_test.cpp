@@ -82,6 +82,22 @@ TEST_F(EffectorKindsTest, ARandomEffectorKeysEveryChangeAndItsHoldAndRegenerates
     EXPECT_NE(wobble->GetChannel(kChannelY).track.values, first);
     EXPECT_FLOAT_EQ(wobble->GetChannel(kChannelY).track.values[0], 50.0f);
     EXPECT_TRUE(wobble->GetCountdown().IsActive());
+
+    // Bound to another object, it starts from that object's place.
+    auto lantern = Target(100, 80);
+    wobble->SetTarget(lantern.get());
+    EXPECT_EQ(wobble->GetStartValues(), std::vector<float>{80.0f});
+}
+
+TEST_F(EffectorKindsTest, ARandomEffectorKeepsAtMostAsManyTracksAsChanges) {
+    std::string tracks = "x";
+    for (int i = 1; i < 1100; ++i) tracks += ",y";
+    auto wide = Load<TRandomEffector>(R"(<effector type="random" tracks=")" + tracks +
+                                      R"(" minmax="0,1" changes="5000" dt="1"/>)");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->GetTracks().size(), 1024u);
+    EXPECT_EQ(wide->GetTracks().front(), kChannelX);
+    EXPECT_EQ(wide->GetTracks().back(), kChannelY);
 }
 
 TEST_F(EffectorKindsTest, RelativeRangesReturnToStartAndOwnStartValues) {
@@ -195,13 +211,20 @@ TEST_F(EffectorKindsTest, APathEffectorRunsItsPathOnceAndHidesItsObjectUnlessItL
     EXPECT_TRUE(loop->GetMover().IsRunning());
     EXPECT_TRUE(moth->IsVisible());
 
-    // A clone has the same path and starts on its own.
+    // A clone has the same path and runs on from the same point, driving its own target.
     std::unique_ptr<TEffector> copy(loop->Clone());
     auto* twin = dynamic_cast<TTrajectoryEffector*>(copy.get());
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->GetMover().GetPaths().GetCount(), 1u);
-    EXPECT_FALSE(twin->GetMover().IsRunning());
+    EXPECT_TRUE(twin->GetMover().IsRunning());
     EXPECT_FALSE(twin->HidesTarget());
+    auto gnat = Target(0, 0);
+    twin->SetTarget(gnat.get());
+    twin->Update(0.5f);
+    loop->Update(0.5f);
+    EXPECT_FLOAT_EQ(gnat->GetBaseX(), moth->GetBaseX());
+    EXPECT_FLOAT_EQ(gnat->GetBaseY(), moth->GetBaseY());
+    EXPECT_NE(gnat->GetBaseX(), 0.0f);
 }
 
 TEST_F(EffectorKindsTest, APocketZoomScalesItsTargetRoundTheMovingCentreAndTellsWhenItEnds) {

@@ -60,7 +60,13 @@ TEST_F(ItemsListTest, ThePlacesInPlayComeFromRowsAndColumnsOrTheCount) {
         const char* attributes;
         int32_t inPlay;
     };
-    const TCase cases[] = {{"", 12}, {R"(rows="2" cols="5" count="3")", 10}, {R"(rows="0" cols="0" count="3")", 3}};
+    const TCase cases[] = {{"", 12},
+                           {R"(rows="2" cols="5" count="3")", 10},
+                           {R"(rows="0" cols="0" count="3")", 3},
+                           // As many as a screen can lay out, and a product that fits.
+                           {R"(rows="2147483648" cols="1e15")", kMaxXmlScreenCount},
+                           {R"(rows="2147483648" cols="2147483648")", kMaxXmlScreenCount * kMaxXmlScreenCount},
+                           {R"(rows="-2147483649" cols="3")", -3}};
     for (const TCase& c : cases) {
         ItemsList list;
         list.LoadFromXml(Xml(std::string("<list ") + c.attributes + "/>"));

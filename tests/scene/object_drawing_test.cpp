@@ -83,6 +83,40 @@ TEST_F(ObjectDrawingTest, AnObjectTurnedByNinetyDegreesStandsUpright) {
     EXPECT_EQ(At(pixels, 47, 12), 0u);
 }
 
+TEST_F(ObjectDrawingTest, ATurnedObjectIsHitWhereItIsDrawn) {
+    SavePng("assets/textures/square.png", 40, 40, [](int, int) { return kRed; });
+    const char* const cases[] = {
+        R"(name="square" x="20" y="20" angle="10")",
+        R"(name="square" x="30" y="10" angle="-35" scale="1.2")",
+        R"(name="square" x="20" y="20" angle="30" tcx="20" tcy="20")",
+        R"(name="square" x="20" y="30" angle="60" tcx="5" tcy="30")",
+    };
+    for (const char* attributes : cases) {
+        space = std::make_unique<TRecordingSpace>();
+        TObject* square = Add(attributes);
+        space->LoadTextures(0);
+        square->OnEnterRoom();
+        square->Refresh();
+        BeginTarget(80, 80);
+        space->Draw();
+        const std::vector<uint32_t> pixels = ReadTarget();
+        // Pixels the edge cuts may go either way (the renderer rounds the turned picture to
+        // whole pixels, and draws a turned quad's edges inclusively); the rest must agree:
+        // fewer than three quarters of the 160 edge pixels differ.
+        int32_t drawn = 0;
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < 80; ++y) {
+            for (int32_t x = 0; x < 80; ++x) {
+                const bool shown = (pixels[static_cast<size_t>(y * 80 + x)] >> 24) >= 0x80;
+                drawn += shown ? 1 : 0;
+                wrong += shown != square->HitTestSelf(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, 1000) << attributes;
+        EXPECT_LT(wrong, 120) << attributes << ": " << wrong << " of " << drawn;
+    }
+}
+
 TEST_F(ObjectDrawingTest, AnObjectsClipRectangleGivesTheSpacesClipBackForTheRestOfThePass) {
     TiXmlDocument document;
     document.Parse(R"(<Common cliprect="0.0.32.64"/>)");
@@ -200,8 +234,8 @@ TEST_F(ObjectDrawingTest, FrameSheetsStepThroughTheirFramesAndStayInsideTheirTex
     // is cut.
     EXPECT_EQ(Add(R"(texrects="0.0.4.8" frames="4" texw="16" startframe="9" animmode="loop")")->GetCurrentFrame(), 0);
     EXPECT_EQ(Add(R"(texrects="0.0.4.8" frames="-3" startframe="-2" animmode="loop")")->GetCurrentFrame(), -2);
-    EXPECT_EQ(Add(R"(texrects="0.0.1.1" frames="2000000000" texw="1")")->GetFrames().size(), 65536u);
-    EXPECT_NE(Box().ReadFile("Quorvane/Lumovex1/log.txt").find("2000000000 frames, 65536 kept"), std::string::npos);
+    EXPECT_EQ(Add(R"(texrects="0.0.1.1" frames="200000" texw="1")")->GetFrames().size(), 65536u);
+    EXPECT_NE(Box().ReadFile("Quorvane/Lumovex1/log.txt").find("200000 frames, 65536 kept"), std::string::npos);
 }
 
 TEST_F(ObjectDrawingTest, HintEffectsComeOnlyWithASceneProfileAndPointAtHintableObjects) {

@@ -88,6 +88,11 @@ TEST_F(ObjectLoaderTest, LongNamesWinAliasesFillInAndValuesConvert) {
          [](const TObject& o) {
              return o.GetBaseX() == 10.5f && o.GetHeight() == 40 && o.startScreenX == 10 && o.GetUserValue() == 2.5f;
          }},
+        // The start screen position is stored before the rotation centre is read.
+        {R"(<object x="100" y="50" tcx="10" tcy="5"/>)",
+         [](const TObject& o) {
+             return o.startScreenX == 100 && o.startScreenY == 50 && o.tcx == 10 && o.GetScreenX() == 110.0f;
+         }},
         {R"(<object cliprect="1.2.3"/>)",
          [](const TObject& o) { return o.GetClipRect()[0] == 1 && o.GetClipRect()[2] == 3 && o.GetClipRect()[3] == 0; }},
         {R"(<object sounda="a, b,,c" hint="h1,h2"/>)",

@@ -3,6 +3,11 @@
 // `eflags` post and the objects its action lists show.
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <queue>
+#include <tuple>
+#include <unordered_map>
 
 #include "data/buffer.h"
 #include "game/user_info.h"
@@ -43,7 +48,68 @@ struct TActingHost : TRoomController {
     }
     void LockObjects(TGameSpace* s, const TObjectGroup& g) override { Each(s, g, [](TObject& o) { o.Lock(); }); }
     void UnlockObjects(TGameSpace* s, const TObjectGroup& g) override { Each(s, g, [](TObject& o) { o.Unlock(); }); }
+    // The player's hand: the tools the room's objects handed out.
+    void OnToolsTaken(const std::vector<TObjectToolEntry>& entries, TObject*, float) override {
+        for (const TObjectToolEntry& entry : entries) taken.push_back(entry.toolName);
+    }
+    std::vector<std::string> taken;
 };
+
+// The cells to click, one slide each, that bring a fifteen puzzle home (tiles 1 to 15 in
+// cells 0 to 14, the empty cell last): a best-first search over the arrangements, led by
+// the tiles' distances from home weighed heavily, which finds a short enough way at once.
+std::vector<int32_t> SolveFifteen(const std::array<int32_t, 16>& start) {
+    using TBoard = uint64_t;
+    const auto pack = [](const std::array<int32_t, 16>& cells) {
+        TBoard board = 0;
+        for (int32_t k = 0; k < 16; ++k) board |= static_cast<TBoard>(cells[static_cast<size_t>(k)]) << (4 * k);
+        return board;
+    };
+    const auto at = [](TBoard board, int32_t k) { return static_cast<int32_t>((board >> (4 * k)) & 0xF); };
+    const auto distance = [&](TBoard board) {
+        int32_t sum = 0;
+        for (int32_t k = 0; k < 16; ++k) {
+            const int32_t v = at(board, k);
+            if (v != 0) sum += std::abs(k / 4 - (v - 1) / 4) + std::abs(k % 4 - (v - 1) % 4);
+        }
+        return sum;
+    };
+    std::array<int32_t, 16> home{};
+    for (int32_t k = 0; k < 15; ++k) home[static_cast<size_t>(k)] = k + 1;
+    const TBoard goal = pack(home);
+    struct TSeen {
+        TBoard from;
+        int32_t clicked;
+    };
+    std::unordered_map<TBoard, TSeen> seen;
+    using TOpen = std::tuple<int32_t, int32_t, TBoard>;
+    std::priority_queue<TOpen, std::vector<TOpen>, std::greater<TOpen>> open;
+    const TBoard first = pack(start);
+    seen[first] = TSeen{first, -1};
+    open.emplace(5 * distance(first), 0, first);
+    while (!open.empty()) {
+        const auto [unused, steps, board] = open.top();
+        (void)unused;
+        open.pop();
+        if (board == goal) break;
+        int32_t empty = 0;
+        while (at(board, empty) != 0) ++empty;
+        for (const int32_t step : {-4, 4, -1, 1}) {
+            const int32_t tile = empty + step;
+            if (tile < 0 || tile >= 16 || (std::abs(step) == 1 && tile / 4 != empty / 4)) continue;
+            const TBoard next = (board & ~(static_cast<TBoard>(0xF) << (4 * tile))) |
+                                static_cast<TBoard>(at(board, tile)) << (4 * empty);
+            if (!seen.emplace(next, TSeen{board, tile}).second) continue;
+            open.emplace(steps + 1 + 5 * distance(next), steps + 1, next);
+        }
+    }
+    std::vector<int32_t> clicks;
+    for (TBoard board = goal; seen.count(board) != 0 && seen[board].clicked >= 0; board = seen[board].from) {
+        clicks.push_back(seen[board].clicked);
+    }
+    std::reverse(clicks.begin(), clicks.end());
+    return clicks;
+}
 
 class PuzzleRoomTest : public PuzzleTest {
 protected:
@@ -65,7 +131,7 @@ protected:
     }
     // The room file of the tests' rooms folder, loaded as the game loads a room, shown.
     void Open(const std::string& file) {
-        const std::string text = testsupport::ReadWholeFile(std::string(LUMOVEX_SOURCE_DIR) + "/tests/scene/rooms/" + file);
+        const std::string text = TestRoomText(file);
         ASSERT_FALSE(text.empty()) << file;
         Box().WriteFile("assets/rooms/" + file, text);
         room = std::make_unique<TRoom>();
@@ -102,6 +168,12 @@ protected:
         return names;
     }
     static TTool* SceneTool(const std::string& id) { return FindToolById(SceneTools(), id); }
+    // The tool the player took last with that id; null (and a failure) when none was taken.
+    TTool* Held(const std::string& id) {
+        const bool taken = std::find(host.taken.begin(), host.taken.end(), id) != host.taken.end();
+        EXPECT_TRUE(taken) << id << " was not handed out";
+        return taken ? SceneTool(id) : nullptr;
+    }
 
     TActingHost host;
     std::unique_ptr<TRoom> room;
@@ -109,35 +181,36 @@ protected:
 
 }  // namespace
 
-TEST_F(PuzzleRoomTest, TheFifteenPuzzleIsWonByItsLastThreeSlides) {
+TEST_F(PuzzleRoomTest, TheFifteenPuzzleIsUnlockedByItsKeyAndWonByItsSlides) {
     Open("tag.xml");
     auto* tag = In<TTagObject>("tag");
     ASSERT_FALSE(tag->IsInert());
-    // Tiles 1 to 12 home, the bottom row one to the right of home.
-    TBufferBin record;
-    tag->TObject::SaveState(record);
-    record.WriteU32(0);
-    record.WriteByte(0);
-    const int32_t order[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 13, 14, 15};
-    for (int32_t k = 0; k < 16; ++k) {
-        TBufferBin cell;
-        cell.WriteU32(static_cast<uint32_t>(order[k]));
-        if (order[k] != 0) {
-            cell.WriteString("textures/puzzle/tile.png");
-            cell.WriteU32(static_cast<uint32_t>(20 + 40 * (k % 4)));
-            cell.WriteU32(static_cast<uint32_t>(20 + 40 * (k / 4)));
-        }
-        record.WriteSubBuffer(cell);
-    }
-    ASSERT_TRUE(tag->RestoreWholeState(record));
-    tag->LoadTextures();
-    for (const int32_t x : {60, 100}) {
-        Press(x, 140);
-        Play(0.1f);
-        EXPECT_TRUE(Commands().empty());
-    }
+    // Locked, the board takes no click.
+    Press(20, 20);
     Press(140, 140);
-    Play(0.1f);
+    EXPECT_TRUE(tag->IsLocked());
+    EXPECT_FALSE(tag->GetCell(3).image->IsVisible());
+
+    // The key beside the board turns in its latch.
+    Press(180, 180);
+    TTool* key = Held("key");
+    ASSERT_NE(key, nullptr);
+    Press(180, 100, key);
+    EXPECT_FALSE(tag->IsLocked());
+    EXPECT_TRUE(tag->GetCell(3).image->IsVisible());
+
+    std::array<int32_t, 16> cells{};
+    for (int32_t k = 0; k < 16; ++k) cells[static_cast<size_t>(k)] = tag->GetCell(k).value;
+    const std::vector<int32_t> clicks = SolveFifteen(cells);
+    ASSERT_FALSE(clicks.empty());
+    for (size_t i = 0; i < clicks.size(); ++i) {
+        Press(20 + 40 * (clicks[i] % 4), 20 + 40 * (clicks[i] / 4));
+        Play(0.1f);
+        if (i + 1 < clicks.size()) {
+            ASSERT_TRUE(Commands().empty()) << "after slide " << i + 1 << " of " << clicks.size();
+        }
+    }
+    EXPECT_TRUE(tag->IsSolvedOrder());
     EXPECT_EQ(Commands(), (std::vector<std::string>{"solved"}));
     EXPECT_TRUE(In("reward")->IsVisible());
 }
@@ -201,62 +274,116 @@ TEST_F(PuzzleRoomTest, TheRunesTheLockAndTheEchoOfTheDrawersKnob) {
 TEST_F(PuzzleRoomTest, TheScaleTakesTheWeightsAndOpensTheCabinetOnceTheBeamRests) {
     Open("weights.xml");
     Play(0.01f);
+    TBufferBin unplayed;
+    room->SaveState(unplayed);
     auto* scale = In<TWeightSystemObject>("scale");
     TWeightPartObject* left = scale->GetLeft();
     TWeightPartObject* right = scale->GetRight();
     ASSERT_NE(left, nullptr);
-    Press(static_cast<int32_t>(left->GetScreenX()) + 30, static_cast<int32_t>(left->GetScreenY()) + 20, SceneTool("w2"));
+    ASSERT_NE(right, nullptr);
+    // Each weight is taken from the shelf, then put into a pan.
+    const auto put = [&](const std::string& weight, int32_t x, TWeightPartObject* pan) {
+        Press(x, 305);
+        TTool* tool = Held(weight);
+        ASSERT_NE(tool, nullptr);
+        Press(static_cast<int32_t>(pan->GetScreenX()) + 30, static_cast<int32_t>(pan->GetScreenY()) + 20, tool);
+        EXPECT_EQ(In(weight)->GetParent(), pan);
+    };
+    put("w2", 5, left);
     Play(0.4f);
-    Press(static_cast<int32_t>(right->GetScreenX()) + 30, static_cast<int32_t>(right->GetScreenY()) + 20,
-          SceneTool("w3"));
-    EXPECT_EQ(In("w3")->GetParent(), right);
+    put("w3", 35, right);
     Play(0.3f);
     EXPECT_FALSE(In("cabinet")->IsVisible());
     Play(1.5f);
     EXPECT_TRUE(In("cabinet")->IsVisible());
     EXPECT_EQ(Commands(), (std::vector<std::string>{"weighed"}));
     EXPECT_TRUE(scale->IsSolved());
+
+    // Saved and restored into the room as loaded, the scale comes back solved, holding
+    // its weights, and is not solved a second time. The weights moved, the record did not.
+    TBufferBin saved;
+    room->SaveState(saved);
+    EXPECT_EQ(saved.Bytes().size(), unplayed.Bytes().size());
+    Open("weights.xml");
+    room->LoadState(saved);
+    scale = In<TWeightSystemObject>("scale");
+    EXPECT_TRUE(scale->IsSolved());
+    EXPECT_TRUE(In("cabinet")->IsVisible());
+    EXPECT_EQ(In("w2")->GetParent(), scale->GetLeft());
+    EXPECT_EQ(In("w3")->GetParent(), scale->GetRight());
+    EXPECT_EQ(In("w4")->GetParent(), In("shelf"));
+    Play(1.5f);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_FLOAT_EQ(scale->TotalWeight(), 5.0f);
+    EXPECT_NEAR(scale->GetAngle(), scale->GetMaxAngle() * 0.2f, 1e-4f);
 }
 
 TEST_F(PuzzleRoomTest, PaintingsAndJarsChangePlacesByTheirHeldItems) {
     Open("places.xml");
     auto* frame1 = In<TPlacesObject>("frame1");
     auto* frame2 = In<TPlacesObject>("frame2");
-    // The painting is taken from the second frame; the host says where it came from.
+    // The painting is taken from the second frame, and the tool knows where it came from.
     Press(110, 10);
     EXPECT_TRUE(frame2->IsTaken());
-    TTool* painting = SceneTool("painting");
+    TTool* painting = Held("painting");
+    ASSERT_NE(painting, nullptr);
     EXPECT_EQ(painting->GetPointerImage()->GetTextureName(), "textures/puzzle/blue.png");
-    painting->sourceObject = frame2;
+    EXPECT_EQ(painting->sourceObject, frame2);
     Press(10, 10, painting);
     Play(0.3f);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"gallery"}));
     EXPECT_TRUE(frame1->IsLocked());
     EXPECT_EQ(frame2->GetImage()->GetX(), 100.0f);
 
-    TTool* jar = SceneTool("jar");
-    jar->sourceObject = In("jar2");
+    Press(110, 210);
+    TTool* jar = Held("jar");
+    ASSERT_NE(jar, nullptr);
+    EXPECT_EQ(jar->sourceObject, In("jar2"));
     Press(10, 210, jar);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"jars"}));
     EXPECT_EQ(In<TPlacesItemsObject>("jar1")->GetIndex(), 1);
+
+    // The tools outlive the room; what they were taken from does not.
+    room.reset();
+    EXPECT_EQ(SceneTool("painting"), painting);
+    EXPECT_EQ(painting->sourceObject, nullptr);
+    EXPECT_EQ(jar->sourceObject, nullptr);
+}
+
+TEST_F(PuzzleRoomTest, PaintingsInARoomWithoutAFolderAreSetByTheSameNamesTheyShow) {
+    Open("looseframes.xml");
+    auto* left = In<TPlacesObject>("left");
+    EXPECT_EQ(left->GetImageName(), "textures/puzzle/red.png");
+    Press(110, 10);
+    TTool* picture = Held("picture");
+    ASSERT_NE(picture, nullptr);
+    Press(10, 10, picture);
+    Play(0.3f);
+    EXPECT_TRUE(left->IsSet());
+    EXPECT_TRUE(In<TPlacesObject>("right")->IsSet());
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"hung"}));
 }
 
 TEST_F(PuzzleRoomTest, TheLeverFiresTheBallWhichTheTrayCarriesToTheHatch) {
     Open("gunball.xml");
     auto* ball = In<TGunBallObject>("ball");
     TObject* tray = In("tray");
+    // Fired at the wrong moment (the tray passes over it on its way up), the ball comes home.
     Press(360, 260);
     EXPECT_EQ(ball->GetState(), TGunBallObject::kOut);
-    Play(1.4f);
-    tray->SetPosition(-40.0f, 100.0f, true);
-    Play(0.7f);
-    ASSERT_EQ(ball->GetState(), TGunBallObject::kRiding);
-    for (int32_t x = -30; x <= 210; x += 20) {
-        tray->SetPosition(static_cast<float>(x), 100.0f, true);
+    Play(2.6f);
+    EXPECT_EQ(ball->GetState(), TGunBallObject::kIdle);
+    // Fired as the tray comes back over the cannon, the ball lands on it and rides off.
+    float last = tray->GetBaseX();
+    for (int i = 0; i < 1000 && !(tray->GetBaseX() < last && tray->GetBaseX() <= 140.0f); ++i) {
+        last = tray->GetBaseX();
         Play(0.01f);
     }
-    Play(0.6f);
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"delivered"}));
+    Press(360, 260);
+    Play(1.9f);
+    ASSERT_EQ(ball->GetState(), TGunBallObject::kRiding);
+    for (int i = 0; i < 600 && Commands().empty(); ++i) Play(0.01f);
+    EXPECT_EQ(ball->GetState(), TGunBallObject::kDone);
     EXPECT_FALSE(ball->IsVisible());
 }
 

@@ -96,6 +96,12 @@ protected:
         Box().WriteFile("assets/" + name, text);
         room.LoadFile(name);
     }
+    // Loads the room file of the tests' rooms folder (tests/scene/rooms/<file>).
+    void LoadFixture(TRoom& room, const std::string& file) {
+        const std::string text = TestRoomText(file);
+        ASSERT_FALSE(text.empty()) << file;
+        Load(room, text, "rooms/" + file);
+    }
     static bool HasPair(const std::string& key, const std::string& value) {
         return GetUserInfo()->HasPair(key, value);
     }

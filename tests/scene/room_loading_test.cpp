@@ -186,6 +186,38 @@ TEST_F(RoomLoadingTest, AnimationFilesFillTheAnimFileObjectsThenAddObjects) {
     EXPECT_EQ(room.GetEffectors()[0]->GetName(), "flap");
 }
 
+// Pockets nest at most kMaxPocketDepth deep below the room; the pockets of the deepest are
+// left out, with a line. Each dotted name is its parent's with its own after it.
+TEST_F(RoomLoadingTest, PocketsNestNoDeeperThanTheBound) {
+    const int32_t levels = TRoom::kMaxPocketDepth + 5;
+    std::string text = R"(<room><Common name="hall"/><pockets>)";
+    for (int32_t i = 1; i <= levels; ++i) {
+        text += "<pocket name=\"p" + std::to_string(i) + "\"><object id=\"o" + std::to_string(i) +
+                "\" x=\"1\" y=\"1\" w=\"5\" h=\"5\"/>";
+    }
+    for (int32_t i = 1; i <= levels; ++i) text += "</pocket>";
+    text += "</pockets></room>";
+    TRoom room;
+    Load(room, text);
+
+    const TRoom* space = &room;
+    std::string expected = "hall";
+    int32_t depth = 0;
+    while (!space->GetPockets().empty()) {
+        ASSERT_EQ(space->GetPockets().size(), 1u);
+        TPocket* pocket = space->GetPockets()[0].get();
+        ++depth;
+        expected += ".p" + std::to_string(depth);
+        EXPECT_EQ(pocket->FullName(), expected);
+        ASSERT_EQ(pocket->GetObjects().size(), 1u);
+        EXPECT_EQ(pocket->GetObjects()[0]->GetFullName(), expected + ".o" + std::to_string(depth));
+        space = pocket;
+    }
+    EXPECT_EQ(depth, TRoom::kMaxPocketDepth);
+    EXPECT_NE(Box().ReadFile("Quorvane/Lumovex1/log.txt").find("pockets in " + expected + " nest deeper than 32: not loaded"),
+              std::string::npos);
+}
+
 TEST_F(RoomLoadingTest, AFileThatDoesNotLoadLeavesTheRoomEmpty) {
     TRoom room;
     room.LoadFile("rooms/none.xml");
@@ -265,4 +297,48 @@ TEST_F(RoomLoadingTest, TheStateOfARoomWithPocketsComesBackInAFreshRoom) {
     cut.LoadState(shortReader);
     EXPECT_EQ(cut.FindObject("key")->clickCounter, 3);
     EXPECT_TRUE(cut.FindObject("vase")->IsVisible());
+}
+
+TEST_F(RoomLoadingTest, ARoomObjectAndAPocketObjectNamingOneRandomEffectorEachDriftAboutTheirOwnPlace) {
+    TRoom room;
+    LoadFixture(room, "drift.xml");
+    TObject* kite = room.FindObject("kite");
+    TObject* moth = room.FindObject("moth");
+    TEffector* kites = kite->GetBoundEffector();
+    TEffector* moths = moth->GetBoundEffector();
+    ASSERT_NE(kites, nullptr);
+    ASSERT_NE(moths, nullptr);
+    // A copy each, in load order: the room's object first.
+    EXPECT_NE(kites, moths);
+    EXPECT_EQ(kite->GetEffectorName(), "drift_2");
+    EXPECT_EQ(moth->GetEffectorName(), "drift");
+    EXPECT_EQ(kites->GetTarget(), kite);
+    EXPECT_EQ(moths->GetTarget(), moth);
+    TPocket* attic = room.GetPockets()[0].get();
+    for (int i = 0; i < 10; ++i) {
+        room.Update(0.25f);
+        attic->Update(0.25f);
+        EXPECT_FLOAT_EQ(kite->GetBaseX(), 100.0f);
+        EXPECT_FLOAT_EQ(kite->GetBaseY(), 40.0f);
+        EXPECT_FLOAT_EQ(moth->GetBaseX(), 500.0f);
+        EXPECT_FLOAT_EQ(moth->GetBaseY(), 300.0f);
+    }
+}
+
+TEST_F(RoomLoadingTest, TwoObjectsNamingOnePathEffectorBothFollowThePath) {
+    TRoom room;
+    LoadFixture(room, "flock.xml");
+    TObject* heron = room.FindObject("heron");
+    TObject* swan = room.FindObject("swan");
+    ASSERT_NE(heron->GetBoundEffector(), nullptr);
+    ASSERT_NE(swan->GetBoundEffector(), nullptr);
+    EXPECT_NE(heron->GetBoundEffector(), swan->GetBoundEffector());
+    for (int i = 0; i < 5; ++i) {
+        room.Update(0.25f);
+        // Both on the loop, side by side along it.
+        EXPECT_GE(heron->GetBaseX(), 50.0f);
+        EXPECT_GE(swan->GetBaseX(), 50.0f);
+        EXPECT_FLOAT_EQ(heron->GetBaseX(), swan->GetBaseX());
+        EXPECT_FLOAT_EQ(heron->GetBaseY(), swan->GetBaseY());
+    }
 }

@@ -1,6 +1,8 @@
 // A room while it runs: pockets opening and closing over it, input routed to the open
 // pocket, its reports turned into transitions and commands, hints and its frame.
 
+#include "data/buffer.h"
+#include "game/effect_hint.h"
 #include "gfx/fader.h"
 #include "scene/hint_effects.h"
 #include "scene/scene_mouse_event.h"
@@ -228,4 +230,85 @@ TEST_F(RoomRuntimeTest, AHintPointsAtTheOneCandidateOrBack) {
     EXPECT_TRUE(room.UseHint());
     EXPECT_NE(dynamic_cast<TEffectBackHint*>(room.GetTransientEffect(0)), nullptr);
     EXPECT_FALSE(room.GetSecondStateFlag());
+}
+
+namespace {
+
+// A map's registry of rooms by name; no current space.
+struct TRoomsRegistry : TGameSpaceRegistry {
+    std::vector<TGameSpace*> rooms;
+
+    TGameSpace* Find(const std::string& name) override {
+        for (TGameSpace* room : rooms) {
+            if (!name.empty() && room->GetName() == name) return room;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(RoomRuntimeTest, RoomsThatListEachOtherAreAskedOnceEachForHintsAnywhere) {
+    TRoom a;
+    TRoom b;
+    TRoom c;
+    LoadFixture(a, "ring_a.xml");
+    LoadFixture(b, "ring_b.xml");
+    LoadFixture(c, "ring_c.xml");
+    TRoomsRegistry registry;
+    registry.rooms = {&a, &b, &c};
+    GetEngineContext().spaceRegistry = &registry;
+    // Both gates lead to the cellar, which has work of its own; the pair has none but
+    // what lies beyond it, which the second room reaches.
+    EXPECT_TRUE(c.HasHintsAnywhere());
+    EXPECT_TRUE(b.HasHintsAnywhere());
+    EXPECT_TRUE(a.HasHintsAnywhere());
+    GetEngineContext().spaceRegistry = nullptr;
+}
+
+TEST_F(RoomRuntimeTest, TheTakerOfAToolIsTheObjectThatNeedsWhatTheHintedObjectHandsOut) {
+    TRoom room;
+    LoadFixture(room, "keydoor.xml");
+    TObject* pot = room.FindObject("pot");
+    TObject* door = room.FindObject("door");
+    std::vector<TObject*> takers;
+    EXPECT_TRUE(room.FindToolTakers({pot, door, room.FindObject("rug")}, takers));
+    ASSERT_EQ(takers.size(), 3u);
+    // The door inside its frame takes the pot's key, though the rug comes after it.
+    EXPECT_EQ(takers[0], door);
+    // The door hands nothing out, nor does the rug.
+    EXPECT_EQ(takers[1], nullptr);
+    EXPECT_EQ(takers[2], nullptr);
+
+    // The hint points from the pot to the door.
+    EXPECT_TRUE(room.UseHint());
+    const auto* toTaker = dynamic_cast<const EffectHint*>(room.GetTransientEffect(1));
+    ASSERT_NE(toTaker, nullptr);
+    EXPECT_EQ(toTaker->GetOwner(), door);
+}
+
+TEST_F(RoomRuntimeTest, AMoverActiveFromTheStartCallsAtEveryPositionOnceTheRoomIsEntered) {
+    TRoom room;
+    LoadFixture(room, "ferry.xml");
+    room.Show();
+    TObject* ferry = room.FindObject("ferry");
+    for (int i = 0; i < 4; ++i) room.Update(0.25f);
+    EXPECT_FLOAT_EQ(ferry->GetBaseX(), 100.0f);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"landed 1"});
+    ClearGameCommands();
+    for (int i = 0; i < 2; ++i) room.Update(0.25f);
+    EXPECT_FLOAT_EQ(ferry->GetBaseX(), 150.0f);
+
+    // Saved half way to the last landing, a fresh room goes on from there.
+    TBufferBin saved;
+    room.SaveState(saved);
+    TRoom again;
+    LoadFixture(again, "ferry.xml");
+    again.LoadState(saved);
+    again.Show();
+    TObject* restored = again.FindObject("ferry");
+    EXPECT_FLOAT_EQ(restored->GetBaseX(), 150.0f);
+    for (int i = 0; i < 2; ++i) again.Update(0.25f);
+    EXPECT_FLOAT_EQ(restored->GetBaseX(), 200.0f);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"landed 1"});
 }

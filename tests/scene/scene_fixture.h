@@ -23,6 +23,12 @@ inline void ResetSceneEngine(uint32_t seed) {
     SeedSceneRandom(seed);
 }
 
+// The text of a room file of the tests' rooms folder (tests/scene/rooms/<file>); empty when
+// there is none.
+inline std::string TestRoomText(const std::string& file) {
+    return testsupport::ReadWholeFile(std::string(LUMOVEX_SOURCE_DIR) + "/tests/scene/rooms/" + file);
+}
+
 class SceneTest : public testsupport::SandboxTest {
 protected:
     void SetUp() override {

@@ -3,25 +3,25 @@
 #include "data/buffer.h"
 #include "game/user_info.h"
 #include "scene/objects/button_sequence_control_object.h"
+#include "scene/objects/cadr_object.h"
 #include "scene/objects/shutter_object.h"
 #include "puzzle_fixture.h"
 
 namespace {
 
-// The frame strip a shutter drops is not a class of its own here: an object of its kind
-// stands in for it.
-struct TStripStandIn : TObject {
-    TObjectKind GetObjectType() const override { return kKindCadr; }
-};
+// The balls a shutter may hold: a frame strip, a strip of its timed kind, a plain object.
+enum class TBall { kStrip, kTimedStrip, kPlain };
 
 class ShutterTest : public PuzzleTest {
 protected:
-    TShutterObject* LoadShutter(bool withBall, TObjectKind ballKind = kKindCadr) {
+    TShutterObject* LoadShutter(bool withBall, TBall kind = TBall::kStrip) {
         Load(R"(<object type="shutter_object" id="shutter" x="100" y="50" w="40" h="40" shutter_offset="30"
                         ball_offset="60" vae="landed;opened"/>)");
         auto* shutter = Find<TShutterObject>("shutter");
         if (withBall) {
-            TObject* ball = ballKind == kKindCadr ? new TStripStandIn() : new TObject();
+            TObject* ball = kind == TBall::kStrip        ? new TCadrObject()
+                            : kind == TBall::kTimedStrip ? new TDoubleHOCadrObject()
+                                                         : new TObject();
             ball->SetName("sh_ball");
             ball->SetPosition(110.0f, 60.0f, false);
             ball->SetOwner(space.get());
@@ -96,13 +96,24 @@ TEST_F(ShutterTest, TheShutterOpensThenDropsItsBallFiringEventOneThenEventZero) 
 
 TEST_F(ShutterTest, AShutterWithoutAFrameStripBallFiresBothEventsOnceOpen) {
     for (const bool withPlainBall : {false, true}) {
-        TShutterObject* shutter = LoadShutter(withPlainBall, kKindObject);
+        TShutterObject* shutter = LoadShutter(withPlainBall, TBall::kPlain);
         EXPECT_EQ(shutter->GetBall(), nullptr);
         shutter->Activate();
         Run(0.25f);
         EXPECT_EQ(Lines("show"), (std::vector<std::string>{"show opened", "show landed"}));
         EXPECT_EQ(shutter->GetState(), TShutterObject::kDone);
     }
+}
+
+TEST_F(ShutterTest, AShutterDropsABallOfAnyFrameStripClass) {
+    TShutterObject* shutter = LoadShutter(true, TBall::kTimedStrip);
+    ASSERT_NE(shutter->GetBall(), nullptr);
+    shutter->Activate();
+    Run(0.21f);
+    EXPECT_EQ(Lines("show"), (std::vector<std::string>{"show opened"}));
+    Run(0.41f);
+    EXPECT_EQ(Lines("show"), (std::vector<std::string>{"show landed"}));
+    EXPECT_EQ(shutter->GetBall()->GetBaseY(), 120.0f);
 }
 
 TEST_F(ButtonSequenceTest, TheRightOrderFiresEventZeroAndLeavesTheButtonsDown) {

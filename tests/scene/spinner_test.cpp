@@ -234,6 +234,17 @@ TEST_F(SpinnerTest, AWheelKeepsItsWindowInItsRecordAndIgnoresIndicesThatNameNoPi
     ASSERT_TRUE(w->RestoreWholeState(far));
     EXPECT_EQ(w->GetImageIndex(), 0);
 
+    // A window left of the strip's edge comes back where it was.
+    Load(R"(<object type="slide_rotator" id="w" w="20" h="20" cob="1" num_of_images="3" vis_rect="-5.0.20.20">
+              <img filename="strip.png"/></object>)");
+    TBufferBin left;
+    Find<TSlideImageRotator>("w")->SaveState(left);
+    Load(Wheel("w", 0, 3));
+    w = Find<TSlideImageRotator>("w");
+    ASSERT_TRUE(w->RestoreWholeState(left));
+    w->LoadTextures();
+    EXPECT_EQ(w->GetStrip().GetParams().srcX, -5.0f);
+
     // A strip of one picture turns on the spot and is done at the next step.
     Load(Wheel("w", 0, 1));
     w = Find<TSlideImageRotator>("w");

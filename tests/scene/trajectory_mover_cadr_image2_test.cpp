@@ -1,5 +1,8 @@
 #include "scene/trajectory_mover_cadr_image2.h"
 
+#include <cmath>
+
+#include "data/xml.h"
 #include "gfx/trajectory_library.h"
 #include "scene_fixture.h"
 
@@ -129,4 +132,21 @@ TEST_F(FlyingPictureTest, FrameNamesThatLeaveTheAssetTreeAreDropped) {
     LoadTrajectoryMoverCadrImage2(Xml(R"(<p filename="user:settings.dat" frames="2" cadrw="8" cadrh="8"/>)"), sheet,
                                   0.0f, 0.0f);
     EXPECT_EQ(sheet.GetSheet().GetFileName(), "");
+}
+
+// The garden's fireflies as a hostile file writes them: offsets, angles, times and a box
+// that makes a huge fitting factor all stay where the picture can be moved and drawn.
+TEST_F(FlyingPictureTest, HostileNumbersLeaveAPictureThatCanBeMovedAndDrawn) {
+    TrajectoryMoverCadrImage2 mover;
+    LoadTrajectoryMoverCadrImage2(
+        Xml(R"(<p trtype="1" points="2147483648,-2147483649;nan,1e15" movetime="nan;2147483648" offx="2147483648"
+               offy="-2147483649" addangle="-2147483649" startagaintime="nan" w="0.0000001" scale="1e15"/>)"),
+        mover, 100.0f, 0.0f);
+    EXPECT_FLOAT_EQ(mover.GetPictureScale(), static_cast<float>(kMaxXmlFactor));
+    for (int i = 0; i < 8; ++i) {
+        mover.Update(0.25f);
+        mover.Draw(1.0f);
+        EXPECT_LE(std::abs(mover.GetPointX()), 3.0f * static_cast<float>(kMaxCoordinate));
+        EXPECT_LE(std::abs(mover.GetPointY()), 3.0f * static_cast<float>(kMaxCoordinate));
+    }
 }

@@ -60,12 +60,19 @@ TEST_F(TrajectoryMoverTest, TimesFillFromTheFirstAndAZeroTimeEndsAtOnce) {
     EXPECT_FALSE(instant.IsRunning());
     EXPECT_NEAR(instant.GetX(), 100.0f, 0.5f);
 
-    // A copy keeps the paths and times but not the run.
+    // A copy keeps the paths and times, and the run: none here, and a running one goes on
+    // from the same point.
     TTrajectoryMover copy(mover);
     EXPECT_EQ(copy.GetPaths().GetCount(), 3u);
     EXPECT_EQ(copy.GetTimes(), mover.GetTimes());
     EXPECT_EQ(copy.GetPathIndex(), 2);
     EXPECT_FALSE(copy.IsRunning());
+    mover.Start();
+    mover.Update(0.5f);
+    TTrajectoryMover running(mover);
+    EXPECT_TRUE(running.IsRunning());
+    EXPECT_FLOAT_EQ(running.GetX(), mover.GetX());
+    EXPECT_FLOAT_EQ(running.GetY(), mover.GetY());
 }
 
 TEST_F(TrajectoryMoverTest, WithoutAPathNothingStarts) {

@@ -229,6 +229,18 @@ TEST_F(VideoObjectTest, AFinishWrapperFiresAfterThePassThatFollowsItsActivation)
     EXPECT_EQ(events.lines.size(), 1u);
 }
 
+TEST_F(VideoObjectTest, AFinishWrapperListensToAGhostAsToAnyVideo) {
+    TRecordingSpace space;
+    space.LoadObjects(Xml(R"(<o><object type="finish_video_wrapper" id="w">
+        <object type="ghost" id="g" name="video/orb.ogv"/></object></o>)"),
+                      nullptr);
+    auto* wrapper = dynamic_cast<TFinishVideoWrapperObject*>(space.GetObjects()[0].get());
+    ASSERT_NE(wrapper, nullptr);
+    auto* ghost = dynamic_cast<TGhostObject*>(wrapper->GetChildren()[0].get());
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->videoListener, wrapper);
+}
+
 TEST_F(VideoObjectTest, GhostsWanderInsideTheScreenAndAreCaughtByTheirTool) {
     struct TRegistry : TGameSpaceRegistry {
         TGameSpace* Find(const std::string&) override { return nullptr; }

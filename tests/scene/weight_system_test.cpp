@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/buffer.h"
 #include "scene/objects/weight_system_object.h"
 #include "puzzle_fixture.h"
 
@@ -195,4 +196,41 @@ TEST_F(WeightSystemTest, AScaleWithoutPansNeitherMovesNorSolves) {
     Run(0.5f);
     EXPECT_FALSE(scale->IsSolved());
     EXPECT_EQ(Find("w1")->GetParent(), nullptr);
+}
+
+TEST_F(WeightSystemTest, RecordsKeepTheirShapeWhereverTheWeightsGoAndTheScaleCarriesThemBack) {
+    const std::string objects = Scale("0", "w1,w2,w4,w5", R"(maxobj="3")") +
+                                R"(<object id="w5" tag="1" x="300" y="300" w="20" h="10" cob="1"/>)";
+    TTool* w5 = Tool("w5");
+    Load(objects);
+    Run(0.01f);
+    TBufferBin unplayed;
+    space->SaveObjectsState(unplayed);
+    auto* scale = Find<TWeightSystemObject>("scale");
+    // From the shelf, from the space's own list, and from one pan on to the other.
+    ClickPan(*scale->GetLeft(), w1);
+    ClickPan(*scale->GetRight(), w5);
+    ClickPan(*scale->GetRight(), w4);
+    ClickPan(*scale->GetRight(), w1);
+    Run(1.0f);
+    ASSERT_EQ(scale->GetRight()->GetChildren().size(), 3u);
+    TBufferBin played;
+    space->SaveObjectsState(played);
+    EXPECT_EQ(played.Bytes().size(), unplayed.Bytes().size());
+
+    Load(objects);
+    Run(0.01f);
+    TBufferBin record;
+    for (uint8_t byte : played.Bytes()) record.WriteByte(byte);
+    space->LoadObjectsState(record);
+    EXPECT_EQ(Log().find("does not fit"), std::string::npos);
+    scale = Find<TWeightSystemObject>("scale");
+    std::vector<std::string> right;
+    for (const auto& weight : scale->GetRight()->GetChildren()) right.push_back(weight->GetName());
+    EXPECT_EQ(right, (std::vector<std::string>{"w5", "w4", "w1"}));
+    EXPECT_TRUE(scale->GetLeft()->GetChildren().empty());
+    EXPECT_EQ(Find("shelf")->GetChildren().size(), 1u);
+    TBufferBin again;
+    space->SaveObjectsState(again);
+    EXPECT_EQ(again.Bytes(), played.Bytes());
 }

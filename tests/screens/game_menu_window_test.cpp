@@ -121,7 +121,7 @@ TEST_F(GameMenuWindowTest, QuitAsksFirstAndOnlyOkLeaves) {
     EXPECT_EQ(LastResult(), TGameMenuWindow::kQuitId);
 }
 
-TEST_F(GameMenuWindowTest, OptionsAndHelpHideTheMenuUntilTheyCloseAndTheDifficultyOpensBesideIt) {
+TEST_F(GameMenuWindowTest, OptionsAndHelpHideTheMenuUntilTheyCloseAndTheDifficultyCoversIt) {
     for (const auto& [button, close] : {std::pair{"gamemenu_options", "menu"}, std::pair{"gamemenu_help", "help_close"}}) {
         SCOPED_TRACE(button);
         TGameMenuWindow* menu = Open();
@@ -143,12 +143,17 @@ TEST_F(GameMenuWindowTest, OptionsAndHelpHideTheMenuUntilTheyCloseAndTheDifficul
     auto* difficulty = dynamic_cast<TSelectDifficultyModeWindow*>(TopWindow());
     ASSERT_NE(difficulty, nullptr);
     RunUntilShown(*difficulty);
+    // The menu stays up behind the difficulty dialog, which covers it.
+    EXPECT_LE(difficulty->GetX(), menu->GetX());
+    EXPECT_LE(difficulty->GetY(), menu->GetY());
+    EXPECT_GE(difficulty->GetX() + difficulty->GetWidth(), menu->GetX() + menu->GetWidth());
+    EXPECT_GE(difficulty->GetY() + difficulty->GetHeight(), menu->GetY() + menu->GetHeight());
     Click(*difficulty, "cancel");
     Pump(1.5f);
     EXPECT_TRUE(menu->IsVisible());
 }
 
-TEST_F(GameMenuWindowTest, TheArrowsChooseTheLookWhenTheChoiceChangesAndNeverWhileDrawing) {
+TEST_F(GameMenuWindowTest, TheMenuOpensOnTheCurrentTileSetAndTheArrowsChooseAnotherNeverTheDrawing) {
     const std::vector<std::unique_ptr<TTileSet>>& tilesets = GetTileSets();
     auto indexOf = [&](const char* name) {
         for (size_t i = 0; i < tilesets.size(); ++i) {
@@ -156,15 +161,24 @@ TEST_F(GameMenuWindowTest, TheArrowsChooseTheLookWhenTheChoiceChangesAndNeverWhi
         }
         return -1;
     };
-    SelectTileSetByName("pastel");
-    TGameMenuWindow* menu = Open();
-    // Built on the first look of the game type.
-    EXPECT_EQ(GetCurrentTileSetIndex(), indexOf("watercolor"));
-    ASSERT_NE(menu->GetPreviewTileSet(), nullptr);
+    // The menu opens on the current tileset; on the first when the game type has not that one.
+    const struct {
+        int32_t current;
+        int32_t index;
+    } opens[] = {{indexOf("pastel"), 1}, {-1, 0}, {indexOf("watercolor"), 0}};
+    TGameMenuWindow* menu = nullptr;
+    for (const auto& c : opens) {
+        Manager()->CloseAllTopWindows();
+        SelectTileSet(c.current);
+        menu = Open();
+        EXPECT_EQ(menu->GetPreviewIndex(), c.index) << c.current;
+        ASSERT_NE(menu->GetPreviewTileSet(), nullptr);
+        EXPECT_EQ(GetCurrentTileSetIndex(), c.current == -1 ? indexOf("watercolor") : c.current);
+        EXPECT_EQ(dynamic_cast<TMyButton*>(menu->FindChild("prev"))->IsDisabled(), c.index == 0);
+        EXPECT_EQ(dynamic_cast<TMyButton*>(menu->FindChild("next"))->IsDisabled(), c.index == 1);
+    }
     auto* prev = dynamic_cast<TMyButton*>(menu->FindChild("prev"));
     auto* next = dynamic_cast<TMyButton*>(menu->FindChild("next"));
-    EXPECT_TRUE(prev->IsDisabled());
-    EXPECT_FALSE(next->IsDisabled());
     DrawScreen("gamemenu");
 
     Click(*menu, "next");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board_mahjong.h"
+#include "game/effect_change3_one.h"
 #include "game/level_info.h"
 #include "screens/game_board_screens.h"
 #include "screens/screens_fixture.h"
@@ -141,6 +142,24 @@ TEST_F(LevelCompleteWindowTest, TheEarnedStarsAreRevealedOneByOneEachWithItsRing
               PixelAt(pixels, x + 4, y + control->GetHeight() - 4));
 }
 
+TEST_F(LevelCompleteWindowTest, TheStarsRevealedAreTheEarnedOnesWhereverTheyStandInTheList) {
+    // Three mistakes and one hint: "0error" is lost, the stars after it are earned.
+    mStats.errors = 3;
+    mStats.hintsUsed = 1;
+    const std::unique_ptr<TLevelInfoMosaic> level = Level({"complete", "0error", "2hint", "0hint"});
+    TLevelCompleteWindow* window = Show(Result(2), *level);
+    RunUntilArrived(*window);
+    Run(120);
+    EXPECT_EQ(Revealed(*window), (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(window->GetRevealState(), kRevealDone);
+    EXPECT_EQ(mSounds.Count("gotstar"), 2);
+    // The rings stand at the stars they belong to.
+    for (size_t i = 0; i < window->GetRings().Size(); ++i) {
+        const auto* ring = static_cast<const EffectChange3One*>(window->GetRings().GetItem(i).drawable);
+        EXPECT_TRUE(ring->starIndex == 0 || ring->starIndex == 2) << ring->starIndex;
+    }
+}
+
 TEST_F(LevelCompleteWindowTest, NothingIsRevealedWithoutStarsOrWithoutEarnedOnes) {
     const struct {
         std::vector<std::string> stars;
@@ -189,7 +208,7 @@ TEST_F(LevelCompleteWindowTest, ClosingDuringTheRevealDropsTheRingsAndReportsThe
     EXPECT_TRUE(Manager()->GetTopList().empty());
 }
 
-TEST_F(LevelCompleteWindowTest, TheButtonsCloseWithTheirIdsAndTheBoardMayDisableTheNextLevel) {
+TEST_F(LevelCompleteWindowTest, TheButtonsCloseWithTheirIdsAndTheBoardSetsTheNextLevelAndTheNewRewards) {
     const std::unique_ptr<TLevelInfoMosaic> level = Level({"complete"});
     const TLevelResult result = Result(1);
     for (const auto& [button, id] : {std::pair{"mainmenu", 2}, std::pair{"nextlevel", 3}}) {
@@ -205,12 +224,18 @@ TEST_F(LevelCompleteWindowTest, TheButtonsCloseWithTheirIdsAndTheBoardMayDisable
     request.result = &result;
     request.level = level.get();
     request.stats = &mStats;
-    request.nextLevelEnabled = false;
-    std::unique_ptr<TMyWindow> made(TGameBoardScreens().MakeLevelComplete(request));
-    auto* window = dynamic_cast<TLevelCompleteWindow*>(made.get());
-    ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->GetNextLevelButton(), nullptr);
-    EXPECT_TRUE(window->GetNextLevelButton()->IsDisabled());
+    // Each of the board's two flags reaches the window.
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last);
+        request.nextLevelEnabled = !last;
+        request.newRewards = last;
+        std::unique_ptr<TMyWindow> made(TGameBoardScreens().MakeLevelComplete(request));
+        auto* window = dynamic_cast<TLevelCompleteWindow*>(made.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->GetNextLevelButton(), nullptr);
+        EXPECT_EQ(window->GetNextLevelButton()->IsDisabled(), last);
+        EXPECT_EQ(window->HasNewRewards(), last);
+    }
 }
 
 TEST_F(LevelCompleteWindowTest, WithoutAPictureControlTheRestStillWorks) {

@@ -249,6 +249,15 @@ TEST_F(MainMenuTest, TheNameLabelShowsTheCurrentPlayer) {
     Run(1);
     EXPECT_EQ(name->GetText(), u"Mila\u0416");
     DrawScreen("mainmenu");
+    // The widest name the entry takes stays on the card.
+    GetSettings()->AddUser("WWWWWWWWWW");
+    Run(1);
+    EXPECT_EQ(name->GetText(), u"WWWWWWWWWW");
+    ASSERT_NE(name->GetFont(), nullptr);
+    EXPECT_GT(name->GetFont()->MeasureStringW(name->GetText()), name->GetWidth());
+    EXPECT_LE(name->GetDrawnWidth(), name->GetWidth());
+    EXPECT_GT(name->GetDrawnWidth(), name->GetWidth() * 3 / 4);
+    DrawScreen("mainmenu_widename");
 }
 
 }  // namespace

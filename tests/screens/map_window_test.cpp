@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "game/profile_keys.h"
+#include "platform/utf.h"
 #include "screens/screens_fixture.h"
 #include "ui/my_button.h"
 #include "ui/point_page_shower.h"
@@ -149,6 +150,52 @@ TEST_F(MapWindowTest, APressOnOneTileAndAReleaseOnAnotherPlaysTheSecond) {
     EXPECT_EQ(GetModeProgress()->levelIndex, 6);
 }
 
+TEST_F(MapWindowTest, ATileLosesItsOutlineWhenThePointerJumpsStraightOntoAControl) {
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    LoadPreviews();
+    const auto& tiles = map->GetTiles().ShownGroup();
+    for (const char* control : {"menu", "nextpage", "usual"}) {
+        controltest::Send(kMsgMotion, 0, 300, 200);
+        ASSERT_TRUE(tiles[0]->hovered);
+        TMyWindow* button = map->FindChild(control);
+        ASSERT_NE(button, nullptr);
+        int32_t x = 0;
+        int32_t y = 0;
+        button->GetAbsolutePosition(x, y);
+        controltest::Send(kMsgMotion, 0, x + button->GetWidth() / 2, y + button->GetHeight() / 2);
+        EXPECT_FALSE(tiles[0]->hovered) << control;
+    }
+    DrawScreen("map_pointer_on_button");
+    // Back on the card, it is outlined again.
+    controltest::Send(kMsgMotion, 0, 300, 200);
+    EXPECT_TRUE(tiles[0]->hovered);
+}
+
+TEST_F(MapWindowTest, TheTabOfTheSetShownIsDrawnInItsColourTheOtherWashedOut) {
+    // How far a pixel is from grey: the largest channel less the smallest.
+    const auto colourfulness = [](uint32_t argb) {
+        const int r = static_cast<int>((argb >> 16) & 0xFF);
+        const int g = static_cast<int>((argb >> 8) & 0xFF);
+        const int b = static_cast<int>(argb & 0xFF);
+        return std::max({r, g, b}) - std::min({r, g, b});
+    };
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    controltest::Send(kMsgMotion, 0, 683, 40);  // over nothing
+    int mixed[2] = {0, 0};
+    int usual[2] = {0, 0};
+    for (int mode = 0; mode < 2; ++mode) {
+        Click(*map, mode == 0 ? "mixed" : "usual");
+        controltest::Send(kMsgMotion, 0, 683, 40);
+        ASSERT_EQ(GetUserInfo()->GetCurrentModeIndex(), mode);
+        // Left of each tab's label, clear of its highlight.
+        const std::vector<uint32_t> pixels = DrawScreen(mode == 0 ? "map_tabs_first" : "map_tabs_second");
+        mixed[mode] = colourfulness(PixelAt(pixels, 866 + 16, 678 + 40));
+        usual[mode] = colourfulness(PixelAt(pixels, 1098 + 16, 678 + 40));
+    }
+    EXPECT_GT(mixed[0], 2 * mixed[1]);
+    EXPECT_GT(usual[1], 2 * usual[0]);
+}
+
 TEST_F(MapWindowTest, TheModeTabsShowTheOtherListAtItsOwnStage) {
     GetUserInfo()->GetModeRecord(1).stageIndex = 0;
     GetModeProgress()->stageIndex = 1;
@@ -229,6 +276,61 @@ TEST_F(MapWindowTest, APreviewShowsThePlayersProgressAndTheMarkOfADonePicture) {
     EXPECT_NE((painted >> 16) & 0xFF, painted & 0xFF);
     // The margins the fit leaves above and below the picture show the card.
     EXPECT_GT(PixelAt(pixels, 463 + 50, 140 + 24) & 0xFF, 0xC0u);
+    // The done mark is its green badge in the card's corner, and nothing else: beside the
+    // badge the done card's margin is the margin of a card not done.
+    const auto at = [&](const TLayoutItem& tile, int32_t dx, int32_t dy) { return PixelAt(pixels, tile.x + dx, tile.y + dy); };
+    const uint32_t badge = at(*tiles[0], 186, 186);
+    EXPECT_GT((badge >> 8) & 0xFF, (badge >> 16) & 0xFF);
+    EXPECT_NE(badge, at(*tiles[1], 186, 186));
+    for (const auto& [dx, dy] : {std::pair{154, 192}, std::pair{150, 176}, std::pair{120, 190}}) {
+        EXPECT_EQ(at(*tiles[0], dx, dy), at(*tiles[1], dx, dy)) << dx << "," << dy;
+    }
+}
+
+TEST_F(MapWindowTest, ANewRendererReloadsTheControlsAsWellAsThePreviews) {
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    LoadPreviews();
+    const auto& tiles = map->GetTiles().ShownGroup();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_TRUE(tiles[0]->IsUploaded());
+    auto* control = new TProbeWindow("control", nullptr, map);
+    map->ReloadTextures();
+    EXPECT_EQ(control->reloads, 1);
+    EXPECT_FALSE(tiles[0]->IsUploaded());
+    LoadPreviews();
+    EXPECT_TRUE(tiles[0]->IsUploaded());
+}
+
+TEST_F(MapWindowTest, ATileWhosePictureDidNotLoadSaysItIsMissingAndOpensNoBoard) {
+    SetPreviewLoader([](TColorByNumber& picture, const std::string& path, const std::string& folder) {
+        picture.LoadPreview(path == "pictures/balloon.xml" ? "pictures/gone.xml" : path, folder);
+    });
+    TMapWindow* map = OpenScreen<TMapWindow>();
+    const auto& tiles = map->GetTiles().ShownGroup();
+    LoadPreviews();
+    ASSERT_TRUE(tiles[0]->IsUploaded());
+    EXPECT_TRUE(tiles[0]->IsMissing());
+    EXPECT_FALSE(tiles[0]->IsComplete());
+    EXPECT_FALSE(tiles[1]->IsMissing());
+    EXPECT_EQ(Utf16ToUtf8(GetTerminology()->GetTextW("MapPictureMissing")), "Picture missing");
+
+    // The text's own colour is on the first card and on no other.
+    const std::vector<uint32_t> pixels = DrawScreen("map_missing");
+    const auto textPixels = [&pixels](int32_t left, int32_t top) {
+        int32_t count = 0;
+        for (int32_t y = top; y < top + TLayoutItem::kSize; ++y) {
+            for (int32_t x = left; x < left + TLayoutItem::kSize; ++x) count += (PixelAt(pixels, x, y) & 0xFFFFFF) == 0x5A4A3A;
+        }
+        return count;
+    };
+    EXPECT_GT(textPixels(223, 140), 20);
+    EXPECT_EQ(textPixels(463, 140), 0);
+
+    controltest::Send(kMsgMotion, 0, 300, 200);
+    controltest::Send(kMsgLeftDown, 1, 300, 200);
+    controltest::Send(kMsgLeftUp, 1, 300, 200);
+    EXPECT_EQ(GetModeProgress()->levelIndex, -1);
+    EXPECT_EQ(Manager()->GetCurrentFader(), nullptr);
 }
 
 TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
@@ -239,7 +341,7 @@ TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
         picture.LoadPreview(path, folder);
     });
     TMapWindow* map = OpenScreen<TMapWindow>();
-    const TLayoutItem& tile = *map->GetTiles().ShownGroup()[0];
+    TLayoutItem& tile = *map->GetTiles().ShownGroup()[0];
     Run(30);
     EXPECT_FALSE(tile.IsReady());
     EXPECT_GT(tile.GetTween().value, 0.2f);
@@ -247,6 +349,10 @@ TEST_F(MapWindowTest, TheLoadingClockRocksUntilThePreviewArrives) {
     // It starts over every second.
     EXPECT_LT(tile.GetTween().value, 0.2f);
     DrawScreen("map_loading");
+    // The clock tilts by the tween's value times pi in degrees: about 3 at the most.
+    EXPECT_GT(tile.GetTween().value, 0.0f);
+    EXPECT_FLOAT_EQ(tile.GetTileImage().GetAngle(), tile.GetTween().value * 3.1415927f * 0.017453292f);
+    EXPECT_LT(tile.GetTileImage().GetAngle(), 0.055f);
     gate.unlock();
     LoadPreviews();
     EXPECT_TRUE(tile.IsUploaded());

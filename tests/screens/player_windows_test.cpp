@@ -242,12 +242,15 @@ TEST_F(PlayerWindowsTest, ARowClickMovesTheSelectionAndOkReportsIt) {
 }
 
 TEST_F(PlayerWindowsTest, TheDialogsDrawTheirPanelsTextsAndRows) {
-    AddPlayers({"Anna", "Boris"});
+    AddPlayers({"Anna", "Boris", "WWWWWWWWWW"});
     TSelectUserWindow* selection = OpenSelection();
     ASSERT_NE(selection, nullptr);
     const std::vector<uint32_t> list = DrawScreen("selectuser");
-    // The selected row is filled with its teal.
-    TSimpleTextSelected* row = selection->GetRow(1);
+    // The widest name stays inside its row.
+    TSimpleTextSelected* wide = selection->GetRow(2);
+    EXPECT_LE(wide->GetDrawnWidth(), wide->GetWidth());
+    // The selected row (the newest player's) is filled with its teal.
+    TSimpleTextSelected* row = selection->GetRow(2);
     int32_t x = 0;
     int32_t y = 0;
     row->GetAbsolutePosition(x, y);
@@ -259,6 +262,12 @@ TEST_F(PlayerWindowsTest, TheDialogsDrawTheirPanelsTextsAndRows) {
     const std::vector<uint32_t> name = DrawScreen("username");
     // The paper of the panel shows in the middle of the screen.
     EXPECT_NE(PixelAt(name, 683, 300), PixelAt(list, 683, 300));
+    // The default name shows selected: on the teal highlight, before any letter is typed.
+    int32_t editX = 0;
+    int32_t editY = 0;
+    entry->GetEdit()->GetAbsolutePosition(editX, editY);
+    EXPECT_EQ(PixelAt(name, editX + 6, editY + 7), 0xFF3FB5A8u);
+    EXPECT_EQ(PixelAt(name, editX + 6, editY + entry->GetEdit()->GetHeight() - 7), 0xFF3FB5A8u);
     Click(*entry, "cancel");
     Run(90);
     Click(*selection, "delete");

@@ -87,6 +87,27 @@ TEST_F(SelectDifficultyModeTest, ANewProfileOpensOnCasualWithTheCustomDefaultsIn
     DrawScreen("selectdifficultymode_custom");
 }
 
+TEST_F(SelectDifficultyModeTest, TheModesTextsPromiseNoMistakeLimitAndTheClockOnlyWhereItRuns) {
+    // Reaching the error limit does nothing but light the last drop: no text may say that
+    // mistakes are "allowed" up to it.
+    const auto lower = [](std::u16string text) {
+        for (char16_t& c : text) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+        return text;
+    };
+    const char* const modes[] = {"dif_casual", "dif_normal", "dif_expert"};
+    const std::vector<TBasePaintByNumberSettings>& presets = GetDifficultyRanges()->presets;
+    ASSERT_GE(presets.size(), 3u);
+    for (size_t m = 0; m < 3; ++m) {
+        const std::u16string text = lower(GetTerminology()->GetTextW(std::string(modes[m]) + "1") + u" " +
+                                          GetTerminology()->GetTextW(std::string(modes[m]) + "2"));
+        EXPECT_EQ(text.find(u"allowed"), std::u16string::npos) << modes[m];
+        EXPECT_EQ(text.find(u"only"), std::u16string::npos) << modes[m];
+        EXPECT_EQ(text.find(u"a clock runs") != std::u16string::npos, presets[m].useTimer != 0) << modes[m];
+        EXPECT_EQ(text.find(u"drops count") != std::u16string::npos, presets[m].maxErrorsCount != 0) << modes[m];
+    }
+    EXPECT_EQ(lower(GetTerminology()->GetTextW("DifficultyErrors")).find(u"allowed"), std::u16string::npos);
+}
+
 TEST_F(SelectDifficultyModeTest, CustomStoresTheSlidersOfTheCheckedSettingsAndZeroForTheOthers) {
     GetUserInfo()->GetPaintSettings().secsPerOneCell = 3.5f;
     TSelectDifficultyModeWindow* window = Open();
@@ -113,8 +134,19 @@ TEST_F(SelectDifficultyModeTest, CustomStoresTheSlidersOfTheCheckedSettingsAndZe
     EXPECT_EQ(preset, TSelectDifficultyModeWindow::kCustom);
     EXPECT_EQ(stored.fillColorRecharge, 0);
     EXPECT_EQ(stored.maxErrorsCount, 15);
+    // The timer's slider names the seconds per cell the clock counts.
     EXPECT_EQ(stored.useTimer, 2);
-    EXPECT_FLOAT_EQ(stored.secsPerOneCell, 3.5f);
+    EXPECT_FLOAT_EQ(stored.secsPerOneCell, 2.0f);
+
+    // Switched off, the timer stores 0 and the seconds stay.
+    window = Open();
+    Click(*window, "customcb");
+    EXPECT_EQ(Label(*window, "usetimerlblvle"), u"2");
+    Click(*window, "usetimerbtn");
+    Finish(*window, "ok");
+    const TBasePaintByNumberSettings off = Stored(&preset);
+    EXPECT_EQ(off.useTimer, 0);
+    EXPECT_FLOAT_EQ(off.secsPerOneCell, 2.0f);
 }
 
 TEST_F(SelectDifficultyModeTest, APresetStoresItsWholeRecordAndCancelOrAModeLeftUnconfirmedChangesNothing) {
@@ -138,7 +170,8 @@ TEST_F(SelectDifficultyModeTest, APresetStoresItsWholeRecordAndCancelOrAModeLeft
     Finish(*window, "ok");
     stored = Stored(&preset);
     EXPECT_EQ(preset, TSelectDifficultyModeWindow::kExpert);
-    EXPECT_EQ(stored.useTimer, 1);
+    // Its clock's seconds per cell, as the custom timer shows them.
+    EXPECT_EQ(stored.useTimer, 2);
     EXPECT_EQ(stored.fillColorRecharge, 90);
     EXPECT_EQ(stored.maxErrorsCount, 5);
     EXPECT_FLOAT_EQ(stored.secsPerOneCell, 2.0f);

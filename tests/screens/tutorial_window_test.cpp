@@ -1,6 +1,6 @@
 // The tutorial window: one window for every tip, shown once per player over the screen
-// that asks for it, handing the player's clicks on to that screen, and surviving the
-// closing of every dialog.
+// that asks for it, letting the pointer hover that screen but keeping the clicks that
+// dismiss it, and surviving the closing of every dialog.
 #include "screens/tutorial_window.h"
 
 #include <gtest/gtest.h>
@@ -130,22 +130,29 @@ TEST_F(TutorialWindowTest, ATipThatHidesFastLeavesTheTopList) {
     GetTutorialWindowFor(nullptr);
 }
 
-TEST_F(TutorialWindowTest, ClicksUnderATipReachTheTargetAndItsControl) {
-    ShowAndSettle(kTipMapClickToPlay);
-    mCalls.clear();
-    ClickControl();
-    // Press and release reach the control; the release reaches the screen too.
-    EXPECT_NE(std::find(mCalls.begin(), mCalls.end(), "control down 50,30"), mCalls.end());
-    EXPECT_NE(std::find(mCalls.begin(), mCalls.end(), "control up 50,30"), mCalls.end());
-    EXPECT_NE(std::find(mCalls.begin(), mCalls.end(), "map up 650,330"), mCalls.end());
-    EXPECT_TRUE(Tip()->IsDone());
-    // Where no control of the screen lies, the screen itself hears the release once.
-    Run(2);
-    ShowAndSettle(kTipMapClickToNextStage);
-    mCalls.clear();
-    ClickAt(1000, 600);
-    EXPECT_EQ(std::count(mCalls.begin(), mCalls.end(), "map up 1000,600"), 1);
-    EXPECT_EQ(std::count(mCalls.begin(), mCalls.end(), "map down 1000,600"), 1);
+TEST_F(TutorialWindowTest, AClickThatDismissesATipReachesNothingUnderItWhileThePointerStillHovers) {
+    // On the screen's control, and where the screen has none.
+    const struct {
+        const char* tip;
+        int32_t x, y;
+        const char* hover;
+    } cases[] = {{kTipMapClickToPlay, 650, 330, "control move 50,30"},
+                 {kTipMapClickToNextStage, 1000, 600, "map move 1000,600"}};
+    for (const auto& [tip, x, y, hover] : cases) {
+        ShowAndSettle(tip);
+        mCalls.clear();
+        ClickAt(x, y);
+        // The pointer's move reaches the screen and its control under the tip ...
+        EXPECT_NE(std::find(mCalls.begin(), mCalls.end(), hover), mCalls.end()) << tip;
+        // ... the press and the release are the tip's alone.
+        for (const std::string& call : mCalls) {
+            EXPECT_EQ(call.find(" down"), std::string::npos) << call;
+            EXPECT_EQ(call.find(" up"), std::string::npos) << call;
+        }
+        EXPECT_TRUE(Tip()->IsDone());
+        Run(2);
+        EXPECT_FALSE(TipListed());
+    }
 }
 
 TEST_F(TutorialWindowTest, ATargetThatWentAwayIsNoLongerTold) {

@@ -46,6 +46,11 @@ protected:
         return mWindow.get();
     }
     int32_t CentreX() const { return mWindow->GetX() + mWindow->GetWidth() / 2; }
+    // A press and a release at a screen point, through the window manager.
+    static void ClickAt(int32_t x, int32_t y) {
+        controltest::Send(kMsgLeftDown, 1, x, y);
+        controltest::Send(kMsgLeftUp, 1, x, y);
+    }
     int32_t CentreY() const { return mWindow->GetY() + mWindow->GetHeight() / 2; }
     // Updates in steps of 1/8 s, which add up without rounding.
     void Run(float seconds) {
@@ -150,6 +155,26 @@ TEST_F(FlyWindowTest, ACloseWhileFlyingInFliesOutFromWhereItIs) {
     EXPECT_EQ(mLog, (TCallLog{"loaded", "fly out", "closed 0 7"}));
 }
 
+TEST_F(FlyWindowTest, AClickWhileTheDialogFliesInReachesNeitherItNorTheScreenBelow) {
+    Dialog("x1=\"683\" y1=\"-300\" x2=\"683\" y2=\"-300\" time=\"1\" stay=\"-1\"");
+    TMyWindowManager* manager = GetWindowManager();
+    TCallLog below;
+    manager->ShowWindow(new TProbeWindow("S", &below, 0, 0, 1366, 768), false, 0);
+    TFlyWindow* window = mWindow.release();
+    manager->AddTopWindow(window, 0.0f);
+    for (int i = 0; i < 16; ++i) manager->Update(0.016f);
+    ASSERT_EQ(window->GetState(), kFlyIn);
+    mLog.clear();
+    // On its button, half way down.
+    ClickAt(window->GetX() + 85, window->GetY() + 45);
+    EXPECT_EQ(window->GetState(), kFlyIn);
+    EXPECT_EQ(mLog, TCallLog{});
+    std::erase(below, "S update");
+    EXPECT_EQ(below, TCallLog{"S show"});
+    for (int i = 0; i < 40 && window->GetState() == kFlyIn; ++i) manager->Update(0.016f);
+    EXPECT_EQ(mLog, TCallLog{"arrived"});
+}
+
 TEST_F(FlyWindowTest, WithoutAFlightTheWindowStandsWhereItsBoxPutsIt) {
     for (const char* type : {"window", "flywindow\" time=\"0\" stay=\"-1"}) {
         SCOPED_TRACE(type);
@@ -189,15 +214,7 @@ TEST_F(FlyWindowTest, TheManagerRemovesAndDeletesTheWindowOnceItHasFlownOut) {
     for (int i = 0; i < 40; ++i) manager->Update(0.016f);
     ASSERT_EQ(window->GetState(), kFlyShown);
     // A click on its button, now that it stays.
-    TAppMessage down;
-    down.type = kMsgLeftDown;
-    down.param = 1;
-    down.x = 683 - 100 + 85;
-    down.y = 384 - 50 + 45;
-    manager->DispatchEvent(down);
-    TAppMessage up = down;
-    up.type = kMsgLeftUp;
-    manager->DispatchEvent(up);
+    ClickAt(683 - 100 + 85, 384 - 50 + 45);
     EXPECT_EQ(window->GetState(), kFlyOut);
     for (int i = 0; i < 40 && !destroyed; ++i) manager->Update(0.016f);
     EXPECT_TRUE(destroyed);

@@ -366,6 +366,26 @@ TEST_F(ButtonTest, AButtonBoxGivesTheButtonItsValues) {
     EXPECT_EQ(button->GetType(), kWindowKindButton);
 }
 
+// A button box as a hostile description writes it: the button's places, sizes and scale
+// stay where its arithmetic (UBSan checks it) can reach every corner.
+TEST_F(ButtonTest, AButtonBoxOfHostileNumbersGivesAButtonThatCanBeComputedWith) {
+    SaveStateSheet("sheet");
+    TUIMyButton& box = ButtonBox(
+        "<object name=\"go\" type=\"button\" image=\"sheet\" x=\"2147483648\" y=\"-2147483649\" w=\"1e15\""
+        " h=\"2147483648\" ascenter=\"1\" scale=\"1e15\" vw=\"-2147483649\" vh=\"2147483648\" states=\"2147483648\""
+        " captionoffx=\"2147483648\" downtextoff=\"-2147483649\" text=\"Go\" minalpha=\"nan\"/>");
+    EXPECT_FLOAT_EQ(box.scale, static_cast<float>(kMaxXmlFactor));
+    EXPECT_EQ(box.x, kMaxCoordinate);
+    EXPECT_EQ(box.vh, kMaxCoordinate);
+    std::unique_ptr<TMyButton> button(CreateButtonFromBox(&box, nullptr));
+    EXPECT_FLOAT_EQ(button->GetScale(), static_cast<float>(kMaxXmlFactor));
+    for (int32_t x : {INT32_MIN / 2, 0, kMaxCoordinate, INT32_MAX / 2}) {
+        button->ContainsPoint(x, x);
+        button->PixelTest(x, -x);
+    }
+    DrawnColour(*button);
+}
+
 TEST_F(ButtonTest, TheCursorFollowsTheOrderOfTheCalls) {
     LoadCursors();
     TMyButton* button = ScreenButton(100, 100, 40, 20);

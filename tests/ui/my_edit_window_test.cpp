@@ -238,6 +238,50 @@ TEST_F(EditBoxTest, TheTextCaretAndFrameLandOnTheirPixels) {
     EXPECT_EQ(at(13, 20), 0xFF000000u);
 }
 
+TEST_F(EditBoxTest, ASelectionShowsOnTheHighlightInTheHighlightedTextsColour) {
+    const auto holder = Holder(
+        "<d><object name=\"name\" type=\"edit\" x=\"10\" y=\"10\" w=\"80\" h=\"30\" font=\"test\" flags=\"-1\""
+        " color=\"0.0.255.255\" outlinecolor=\"255.0.0.255\" hilitecolor=\"0.255.0.255\""
+        " hilitetextcolor=\"255.255.0.255\"/></d>");
+    std::unique_ptr<TMyEditWindow> edit(CreateEditFromBox(dynamic_cast<const TUIEdit*>(holder->GetBox(0)), nullptr));
+    edit->SetDrawFrame(false);
+    const auto draw = [&] {
+        BeginTarget(100, 60, 0xFF000000);
+        edit->Draw();
+        return ReadTarget();
+    };
+    // Glyphs 8 wide, 10 apart, from x 14; row 20 crosses every glyph and the gaps between.
+    const auto row = [&](const std::vector<uint32_t>& pixels, int x) { return pixels[static_cast<size_t>(20 * TargetW() + x)]; };
+    constexpr uint32_t kBlack = 0xFF000000u, kText = 0xFF0000FFu, kHilite = 0xFF00FF00u, kHiliteText = 0xFFFFFF00u;
+
+    // A name put in is all selected, so the first letter typed replaces it.
+    edit->SetTextWide(u"abc", true);
+    auto pixels = draw();
+    for (int x : {14, 24, 34}) EXPECT_EQ(row(pixels, x), kHiliteText) << x;
+    for (int x : {22, 32, 42}) EXPECT_EQ(row(pixels, x), kHilite) << x;
+    EXPECT_EQ(row(pixels, 12), kBlack);
+    EXPECT_EQ(row(pixels, 46), kBlack);
+
+    // Dragged over the middle letter only.
+    edit->OnMouseDown(At(12));
+    edit->OnMouseDrag(At(22));
+    ASSERT_EQ(edit->GetAnchor(), 1);
+    ASSERT_EQ(edit->GetCaret(), 2);
+    pixels = draw();
+    EXPECT_EQ(row(pixels, 14), kText);
+    EXPECT_EQ(row(pixels, 22), kBlack);
+    EXPECT_EQ(row(pixels, 26), kHiliteText);
+    EXPECT_EQ(row(pixels, 32), kHilite);
+    EXPECT_EQ(row(pixels, 36), kText);
+
+    // Without a selection nothing is highlighted.
+    edit->OnMouseUp(At(22));
+    edit->OnKeyDown(TWindowKeyEvent{SDLK_END, 0});
+    pixels = draw();
+    EXPECT_EQ(row(pixels, 26), kText);
+    EXPECT_EQ(row(pixels, 32), kBlack);
+}
+
 TEST_F(EditBoxTest, AnEditBoxTakesItsValuesFromItsBoxAndStartsEmpty) {
     EXPECT_EQ(mEdit->GetText(), u"");
     EXPECT_EQ(mEdit->GetName(), "name");

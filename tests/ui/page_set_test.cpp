@@ -193,4 +193,30 @@ TEST_F(PageSetTest, AFileWithoutPagesOrNoFileAtAllLeavesTheSetEmpty) {
     EXPECT_EQ(gGlobalContext.currentDocument, nullptr);
 }
 
+// A help page as a hostile file writes it: the page offset is added to every place, and
+// the sums stay within 32 bits (UBSan checks them), as does drawing the page.
+TEST_F(PageSetTest, HostileNumbersGivePlacesThatCanBeComputedAndDrawn) {
+    Write("<page DX=\"2147483648\" DY=\"-2147483649\">"
+          "<text rect=\"2147483648.-2147483649.2147483648.40\" id=\"Hello\" font=\"test\" align=\"2147483648\"/>"
+          "<image x=\"2147483648\" y=\"-2147483649\" image=\"help/square\"/>"
+          "<cadrimage x=\"1e15\" y=\"nan\" filename=\"help/strip\" frames=\"2147483648\" speed=\"nan\" "
+          "cadrw=\"2147483648\" cadrh=\"-2147483649\"/>"
+          "</page>");
+    mSet.Load("pages.xml");
+    ASSERT_EQ(mSet.GetPageCount(), 1u);
+    const TPageSetPage& page = mSet.GetPage(0);
+    EXPECT_EQ(page.dx, kMaxCoordinate);
+    EXPECT_EQ(page.dy, -kMaxCoordinate);
+    ASSERT_EQ(page.texts.size(), 1u);
+    EXPECT_EQ(page.texts[0].x, 2 * kMaxCoordinate);
+    EXPECT_EQ(page.texts[0].y, -2 * kMaxCoordinate);
+    EXPECT_EQ(page.texts[0].w, kMaxCoordinate);
+    ASSERT_EQ(page.pictures.size(), 1u);
+    EXPECT_EQ(page.pictures[0].x, 2 * kMaxCoordinate);
+    ASSERT_EQ(page.animations.size(), 1u);
+    EXPECT_EQ(page.animations[0].position.x, kMaxCoordinate + 1);
+    mSet.SetOrigin(kMaxCoordinate, -kMaxCoordinate);
+    EXPECT_EQ(Lit(Drawn(mSet, 0)), std::make_pair(-1, -1));
+}
+
 }  // namespace

@@ -93,6 +93,25 @@ TEST_F(ShippedHelpTest, EveryPageHasItsTextsInRegisteredFontsInsideTheWindow) {
     }
 }
 
+TEST_F(ShippedHelpTest, ThePagesTeachOnlyTheControlsTheBoardHas) {
+    // The board takes no keys: it zooms with the wheel and pans with a right-button drag.
+    TPageSet set;
+    set.Load("help.xml");
+    std::u16string all;
+    for (size_t p = 0; p < set.GetPageCount(); ++p) {
+        for (const TPageSetText& block : set.GetPage(p).texts) {
+            std::u16string text = block.text;
+            for (char16_t& c : text) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+            all += text + u"\n";
+        }
+    }
+    for (const std::u16string word : {u"arrow key", u"keyboard", u"key "}) {
+        EXPECT_EQ(all.find(word), std::u16string::npos) << WideToUtf8(word);
+    }
+    EXPECT_NE(all.find(u"right mouse button"), std::u16string::npos);
+    EXPECT_NE(all.find(u"wheel"), std::u16string::npos);
+}
+
 TEST_F(ShippedHelpTest, TheBuiltPicturesLoadAndEveryTextFitsItsBlock) {
     if (!mArt) FAIL() << "the help pictures and fonts are not built";
     TiXmlDocument fontsXml;

@@ -19,6 +19,19 @@ protected:
         return mLabel;
     }
 
+    // A red label of the test font, 30 high, made the parent's child.
+    static TSimpleTextImage* ChildLabel(TMyWindow& parent, int32_t x, int32_t y, int32_t w, int32_t flags,
+                                        const std::string& text) {
+        auto* label = new TSimpleTextImage();
+        parent.AddChild(std::unique_ptr<TMyWindow>(label));
+        label->SetFont("test");
+        label->SetRect(x, y, w, 30);
+        label->SetTextFlags(flags);
+        label->SetColor(TColor4f{1.0f, 0.0f, 0.0f, 1.0f});
+        label->SetText(text);
+        return label;
+    }
+
     TSimpleTextImage mLabel;
 };
 
@@ -44,13 +57,7 @@ TEST_F(TextLabelTest, OneLineIsAlignedByTheTextFlagsWithItsBaselineCentred) {
 TEST_F(TextLabelTest, TheTextLandsOnItsPixelsInsideItsParent) {
     TMyWindow parent;
     parent.SetRect(20, 10, 200, 60);
-    auto* label = new TSimpleTextImage();
-    parent.AddChild(std::unique_ptr<TMyWindow>(label));
-    label->SetFont("test");
-    label->SetRect(5, 3, 100, 30);
-    label->SetTextFlags(kTextLeft);
-    label->SetColor(TColor4f{1.0f, 0.0f, 0.0f, 1.0f});
-    label->SetText("a");
+    ChildLabel(parent, 5, 3, 100, kTextLeft, "a");
     BeginTarget(160, 80, 0xFF000000);
     parent.Draw();
     const auto pixels = ReadTarget();
@@ -58,6 +65,37 @@ TEST_F(TextLabelTest, TheTextLandsOnItsPixelsInsideItsParent) {
     EXPECT_EQ(FirstLit(pixels, TargetW(), TargetH(), 0xFF000000), std::make_pair(25, 17));
     EXPECT_EQ(pixels[static_cast<size_t>(20 * TargetW() + 28)], 0xFFFF0000u);
     EXPECT_EQ(pixels[static_cast<size_t>(20 * TargetW() + 33)], 0xFF000000u);
+}
+
+TEST_F(TextLabelTest, ALineTooWideForALabelThatShrinksIsDrawnSmallerInsideIt) {
+    // Ten letters of 10 in a label 50 wide at x 5: the text shrinks to half and stays inside.
+    TMyWindow parent;
+    parent.SetRect(0, 0, 120, 60);
+    TSimpleTextImage* label = ChildLabel(parent, 5, 3, 50, kTextCentred, "WWWWWWWWWW");
+    EXPECT_EQ(label->GetDrawnWidth(), 100);
+    label->SetShrinkToFit(true);
+    EXPECT_LE(label->GetDrawnWidth(), 50);
+    EXPECT_GE(label->GetDrawnWidth(), 40);
+    EXPECT_NE(label->GetDrawFont(), label->GetFont());
+    BeginTarget(120, 60, 0xFF000000);
+    parent.Draw();
+    const auto pixels = ReadTarget();
+    int32_t left = 120;
+    int32_t right = -1;
+    for (int32_t y = 0; y < 60; ++y) {
+        for (int32_t x = 0; x < 120; ++x) {
+            if (pixels[static_cast<size_t>(y * 120 + x)] == 0xFF000000u) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_GE(left, 5);
+    EXPECT_LT(right, 55);
+    EXPECT_GT(right - left, 30);
+    // A text that fits keeps the label's own font.
+    label->SetText("WWW");
+    EXPECT_EQ(label->GetDrawFont(), label->GetFont());
+    EXPECT_EQ(label->GetDrawnWidth(), 30);
 }
 
 TEST_F(TextLabelTest, WrappedTextBreaksAtBlanksInsideLongWordsAndAtLineFeeds) {

@@ -156,6 +156,25 @@ TEST_F(WindowManagerTest, AModalDialogTakesTheClicksUnlessItIsTransparent) {
     EXPECT_EQ(mLog, TCallLog{"S down 10,10"});
 }
 
+TEST_F(WindowManagerTest, ATopLevelWindowThatTakesNoInputTakesNoClick) {
+    Screen("S");
+    TProbeWindow* upper = Screen("T");
+    new TProbeWindow("B", &mLog, 10, 10, 50, 50, upper);
+    TProbeWindow* dialog = Dialog("D", 500, 300, 200, 100);
+    new TProbeWindow("K", &mLog, 10, 10, 50, 50, dialog);
+    dialog->SetInputEnabled(false);
+    mLog.clear();
+    // Still the modal dialog, it passes nothing on: neither to its button nor below.
+    Send(kMsgLeftDown, 1, 520, 320);
+    Send(kMsgLeftDown, 1, 20, 20);
+    EXPECT_EQ(mLog, TCallLog{});
+    // A screen that takes no input is passed over, its controls with it.
+    delete mManager->RemoveWindow(dialog);
+    upper->SetInputEnabled(false);
+    Send(kMsgLeftDown, 1, 20, 20);
+    EXPECT_EQ(mLog, TCallLog{"S down 20,20"});
+}
+
 TEST_F(WindowManagerTest, TheCapturedWindowTakesEveryHit) {
     TProbeWindow* screen = Screen("S");
     auto* captured = new TProbeWindow("C", &mLog, 100, 100, 10, 10, screen);

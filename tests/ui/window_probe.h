@@ -68,10 +68,15 @@ public:
         Note("text " + std::to_string(c));
         TMyWindow::OnTextInput(c);
     }
+    void ReloadTextures() override {
+        ++reloads;
+        TMyWindow::ReloadTextures();
+    }
 
     TWindowMouseEvent last;
     float lastSeconds = 0.0f;
     int updates = 0;
+    int reloads = 0;
     bool keyAnswer = false;
     bool* destroyed = nullptr;
     std::function<void()> onUpdate;

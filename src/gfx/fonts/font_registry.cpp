@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/file_layer.h"
 #include "data/xml.h"
 
 namespace {
@@ -16,6 +17,9 @@ void TFontRegistry::Load(const TiXmlElement* root) {
     XmlChildElements(root, "font", fonts);
     for (const TiXmlElement* element : fonts) {
         const std::string name = XmlAttrString(element, "name", "");
+        // A descriptor that would leave the asset tree (the save folder among others) makes
+        // no font at all.
+        if (!name.empty() && SafeAssetName(name, "fonts.xml").empty()) continue;
         const std::string id = XmlAttrString(element, "id", "");
         mFonts[id] = std::make_unique<ImageFont>(name);
     }

@@ -10,6 +10,7 @@
 #include "data/string_utils.h"
 #include "gfx/frame_sheet.h"
 #include "gfx/static_image.h"
+#include "platform/window_frame.h"
 
 namespace {
 
@@ -278,7 +279,7 @@ void ImageFont::BuildRescaledSheet(ActiveFontLayer& active, int32_t sheetW, int3
     if (target == nullptr) return;
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, sheetW, sheetH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (pixels == nullptr) {
-        SDL_DestroyTexture(target);
+        FrameDestroyTexture(target);
         return;
     }
 
@@ -303,11 +304,11 @@ void ImageFont::BuildRescaledSheet(ActiveFontLayer& active, int32_t sheetW, int3
     SDL_GetTextureColorMod(source, &mr, &mg, &mb);
     SDL_GetTextureAlphaMod(source, &ma);
 
-    bool ok = SDL_SetRenderTarget(renderer, target) == 0;
+    bool ok = FrameSetTarget(renderer, target) == 0;
     if (ok) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-        SDL_RenderClear(renderer);
+        FrameClear(renderer);
         // The glyph pixels, alpha included, replace the transparent cell.
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(source, 255, 255, 255);
@@ -319,13 +320,14 @@ void ImageFont::BuildRescaledSheet(ActiveFontLayer& active, int32_t sheetW, int3
                 const TFontRect& cell = (*active.rects[b])[i];
                 if (cell.w <= 0 || cell.h <= 0 || r.imageW <= 0 || r.imageH <= 0) continue;
                 const SDL_Rect from{r.imageX, r.imageY, r.imageW, r.imageH};
-                const SDL_Rect to{cell.x, cell.y, cell.w, cell.h};
-                SDL_RenderCopy(renderer, source, &from, &to);
+                const SDL_FRect to{static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(cell.w),
+                                   static_cast<float>(cell.h)};
+                FrameCopy(renderer, source, &from, &to);
             }
         }
-        ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+        ok = FrameReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
     }
-    SDL_SetRenderTarget(renderer, previousTarget);
+    FrameSetTarget(renderer, previousTarget);
     // The viewport is given in units of the scale in force, so the scale comes first.
     SDL_RenderSetScale(renderer, scaleX, scaleY);
     SDL_RenderSetViewport(renderer, &viewport);
@@ -335,7 +337,7 @@ void ImageFont::BuildRescaledSheet(ActiveFontLayer& active, int32_t sheetW, int3
     SDL_SetTextureBlendMode(source, sourceBlend);
     SDL_SetTextureColorMod(source, mr, mg, mb);
     SDL_SetTextureAlphaMod(source, ma);
-    SDL_DestroyTexture(target);
+    FrameDestroyTexture(target);
 
     if (ok) {
         SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_BLEND);

@@ -1,7 +1,7 @@
 #include "scene/objects/delay_loops_sound_object.h"
 
 #include "audio/shared_ops.h"
-#include "data/string_utils.h"
+#include "data/xml.h"
 #include "scene/objects/object_attributes.h"
 
 TDelayLoopsSoundObject::TDelayLoopsSoundObject() { mTimer.SetListener(this); }
@@ -16,9 +16,7 @@ void TDelayLoopsSoundObject::LoadFromXml(const TiXmlElement* element, const std:
     };
     ReadObjectAttributes(element, *this, kAttributes);
     mDelays.clear();
-    std::vector<std::string> parts;
-    XmlAttrSplit(element, "delays", ',', parts);
-    for (const std::string& part : parts) mDelays.push_back(static_cast<float>(ParseLeadingDouble(part.c_str())));
+    XmlFloatList(element, "delays", mDelays, ',');
 }
 
 void TDelayLoopsSoundObject::Activate(int32_t n, int32_t x, int32_t y) {

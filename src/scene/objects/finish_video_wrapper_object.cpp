@@ -6,9 +6,9 @@
 TFinishVideoWrapperObject::~TFinishVideoWrapperObject() = default;
 
 void TFinishVideoWrapperObject::AfterLoad() {
-    if (mChildren.empty() || mChildren.front()->GetObjectType() != kKindVideo) return;
-    mVideo = static_cast<TVideoObject*>(mChildren.front().get());
-    mVideo->videoListener = this;
+    // Any video object, a ghost included.
+    mVideo = mChildren.empty() ? nullptr : dynamic_cast<TVideoObject*>(mChildren.front().get());
+    if (mVideo != nullptr) mVideo->videoListener = this;
 }
 
 void TFinishVideoWrapperObject::Activate(int32_t n, int32_t x, int32_t y) {

@@ -2,7 +2,8 @@
 // TFinishVideoWrapperObject ("finish_video_wrapper", kind 78): a container that fires
 // event 0 when the video object it holds (its first child) completes a pass after the
 // wrapper was activated; one activation gives at most one event, on the update after the
-// pass. A wrapper whose first child is no video object never fires.
+// pass. The video may be of any video class (a ghost too); a wrapper whose first child is
+// no video object never fires.
 //
 // State, after the base record: armed, finish pending (bytes).
 

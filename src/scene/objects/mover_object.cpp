@@ -100,7 +100,9 @@ bool TMoverObject::Update(float seconds) {
 
 void TMoverObject::Activate(int32_t n, int32_t x, int32_t y) {
     TObject::Activate(n, x, y);
-    NextStep();
+    // Activated again while a step runs (an active mover is activated when loaded and
+    // again when its room is entered), it finishes that step: no position is skipped.
+    if (mMoving != 1) NextStep();
 }
 
 // The base click plays "sound" after this; the step does not play it a second time.
@@ -153,7 +155,8 @@ void TMoverObject::RestoreState(TBaseBuffer& buffer) {
     mTarget = inside(target) ? target : 0;
     if (mCount == 0) mMoving = 0;
     mTween.LoadState(buffer);
-    if (mActive) NextStep();
+    // A step taken mid-way goes on from its restored tween.
+    if (mActive && mMoving != 1) NextStep();
 }
 
 // Target.

@@ -10,7 +10,8 @@
 // State record after the base record (mover and target): current index, target index,
 // position count (int32), moving (byte), the number of positions n (int32), n pairs
 // (x, y) of int32, then the point tween's record. A restored active mover takes its next
-// step. The finder writes the base record and its current count (int32) only.
+// step, or goes on with the step it was taking. The finder writes the base record and
+// its current count (int32) only.
 
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     // an active mover takes its first step.
     void LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) override;
     void SaveState(TBaseBuffer& buffer) override;
-    // The base activation, then the next step.
+    // The base activation, then the next step unless a timed step is still running.
     void Activate(int32_t n, int32_t x, int32_t y) override;
     using TObject::Activate;
     // A counted click steps unless the mover steps by activation only.

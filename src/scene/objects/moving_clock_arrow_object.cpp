@@ -43,6 +43,15 @@ void TMovingClockArrowObject::TurnImage(float radians) {
     if (mImage) mImage->SetAngle(radians);
 }
 
+float TMovingClockArrowObject::ShownAngle() const {
+    return mPhase == 0 ? static_cast<float>(mCurrent) * mStepAngle : mTickTween.value;
+}
+
+void TMovingClockArrowObject::Refresh() {
+    TObject::Refresh();
+    TurnImage(ShownAngle());
+}
+
 void TMovingClockArrowObject::LoadTextures() {
     TObject::LoadTextures();
     TurnImage(static_cast<float>(mCurrent) * mStepAngle);

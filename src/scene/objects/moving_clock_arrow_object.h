@@ -20,6 +20,8 @@ public:
     TObjectKind GetObjectType() const override { return kKindMovingClockArrow; }
     // The base textures; the image turns to the current division and the first tick starts.
     void LoadTextures() override;
+    // The base's, which places the image; the image keeps the hand's angle.
+    void Refresh() override;
     void RestoreState(TBaseBuffer& buffer) override;
     // "start_count", "div_num" (divisions of the turn; one below 1 takes the 60 of a
     // clock), "time_per_div", "time_tick", "time_tack" (seconds), "tick_sound".
@@ -42,6 +44,8 @@ public:
 
 private:
     void TurnImage(float radians);
+    // Where the hand stands: its division while stopped, else where its tick has brought it.
+    float ShownAngle() const;
 
     int32_t mCurrent = 0;
     int32_t mStart = 0;

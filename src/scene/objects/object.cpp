@@ -11,13 +11,20 @@
 #include "scene/game_space.h"
 #include "scene/hint_effects.h"
 #include "scene/object_listener.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/scene_mouse_event.h"
 #include "scene/scene_profile.h"
 #include "scene/tool.h"
 
 TObject::TObject() = default;
 
-TObject::~TObject() { ReleaseAll(); }
+TObject::~TObject() {
+    // A tool taken from the object no longer points at it.
+    for (const auto& tool : SceneTools()) {
+        if (tool->sourceObject == this) tool->sourceObject = nullptr;
+    }
+    ReleaseAll();
+}
 
 // Geometry.
 
@@ -210,7 +217,8 @@ void TObject::DrawSelf(float alpha) {
 bool TObject::HitTestSelf(int32_t x, int32_t y) {
     // The rectangle of a bounds-only object answers for it also while it is hidden.
     if ((!mVisible && !boundsOnly) || mAlpha <= 0.0f) return false;
-    if (mAngle != 0.0f) return mImage && mImage->HitTest(x, y);
+    // Turned, the point is taken back into the image's pixels round its rotation centre.
+    if (mAngle != 0.0f) return mImage && ImageHitAt(*mImage, x, y);
     const float sx = GetScreenX();
     const float sy = GetScreenY();
     const float fx = static_cast<float>(x);
@@ -305,6 +313,25 @@ bool TObject::RemoveChild(TObject* child) {
     return false;
 }
 
+std::vector<TObject*> TRecordedObjects::Of(const std::vector<std::unique_ptr<TObject>>& owned) const {
+    if (mFrozen) return mFrozenList;
+    std::vector<TObject*> objects;
+    objects.reserve(owned.size());
+    for (const auto& object : owned) objects.push_back(object.get());
+    return objects;
+}
+
+void TRecordedObjects::Freeze(const std::vector<std::unique_ptr<TObject>>& owned) {
+    if (mFrozen) return;
+    mFrozenList = Of(owned);
+    mFrozen = true;
+}
+
+void TRecordedObjects::Clear() {
+    mFrozen = false;
+    mFrozenList.clear();
+}
+
 bool TObject::ContainsObject(const TObject* object) const {
     for (const auto& child : mChildren) {
         if (child.get() == object || child->ContainsObject(object)) return true;
@@ -341,13 +368,7 @@ TGameSpace* TObject::GetRootOwner() const {
     return space;
 }
 
-std::string TObject::GetFullName() const {
-    std::string name = mName;
-    for (const TGameSpace* space = mOwner; space != nullptr; space = space->GetParentSpace()) {
-        name = space->GetSpaceName() + "." + name;
-    }
-    return name;
-}
+std::string TObject::GetFullName() const { return mOwner != nullptr ? mOwner->SpacePath() + "." + mName : mName; }
 
 const std::string& TObject::GetStateKey() {
     if (mStateKey.empty()) mStateKey = GetFullName();
@@ -376,6 +397,7 @@ void TObject::ReleaseAll() {
     mHintEffect.reset();
     mImage.reset();
     mHitChild = nullptr;
+    mRecordChildren.Clear();
     // Children go one by one, each through its own destructor; a child's destructor may
     // still look at this list.
     while (!mChildren.empty()) {

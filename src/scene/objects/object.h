@@ -100,6 +100,24 @@ struct TFloatRect {
     float h = 0.0f;
 };
 
+class TObject;
+
+// The objects whose records an owner's record holds, in order: those of its owning list,
+// or, once frozen (before one of them is carried elsewhere or another one carried in),
+// the ones it had then, wherever they have gone since.
+class TRecordedObjects {
+public:
+    std::vector<TObject*> Of(const std::vector<std::unique_ptr<TObject>>& owned) const;
+    // Nothing when frozen already.
+    void Freeze(const std::vector<std::unique_ptr<TObject>>& owned);
+    // The owning list's objects again; the frozen ones go with their owner.
+    void Clear();
+
+private:
+    bool mFrozen = false;
+    std::vector<TObject*> mFrozenList;
+};
+
 class TObject : public DrawObject {
 public:
     TObject();
@@ -325,6 +343,13 @@ public:
     // The effector no longer runs with the object (the space still owns it).
     void ClearBoundEffector() { mBoundEffector = nullptr; }
     const std::vector<std::unique_ptr<TObject>>& GetChildren() const { return mChildren; }
+    // The children whose records follow the object's own, in order: its children, or, once
+    // they are frozen, the children it had then, wherever they have gone. An object
+    // carried from one parent into another (a weight put into a scale's pan) freezes both,
+    // so every record keeps the shape the room file gave it.
+    std::vector<TObject*> RecordChildren() const { return mRecordChildren.Of(mChildren); }
+    // Nothing when the record's children are frozen already.
+    void FreezeRecordChildren() { mRecordChildren.Freeze(mChildren); }
     StaticImage* GetImage() const { return mImage.get(); }
     DrawObject* GetHintEffect() const { return mHintEffect.get(); }
     const std::string& GetImageName() const { return mImageName; }
@@ -469,6 +494,7 @@ protected:
     std::vector<TObjectToolEntry> mToolEntries;
     std::vector<TObjectToolEntry> mEventToolEntries;
     std::vector<std::unique_ptr<TObject>> mChildren;
+    TRecordedObjects mRecordChildren;
     std::array<std::string, kTransitionCount> mTransitions;
     std::array<std::string, kTransitionCount> mToolTransitions;
     std::array<TTaskGroups, kMomentCount> mTasks;

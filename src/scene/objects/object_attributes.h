@@ -17,7 +17,8 @@
 // present and not empty, else the alias, else the default. Flags are "1" or "true"; numbers
 // may be the one-operator expressions of the room files. A default is of its field's type
 // (a row whose default does not fit its field does not compile); kKeepValue keeps the
-// value the field holds before the read.
+// value the field holds before the read. A number stays within the range of coordinates,
+// or within the range a row names after its field (a count, a factor).
 
 #include <tinyxml.h>
 
@@ -39,13 +40,16 @@ public:
         : mName(name), mAlias(alias), mText(def), mField(field) {}
     constexpr TObjectAttr(const char* name, const char* alias, bool def, bool Record::*field)
         : mName(name), mAlias(alias), mNumber(def ? 1.0 : 0.0), mField(field) {}
-    constexpr TObjectAttr(const char* name, const char* alias, int32_t def, int32_t Record::*field)
-        : mName(name), mAlias(alias), mNumber(def), mField(field) {}
-    constexpr TObjectAttr(const char* name, const char* alias, float def, float Record::*field)
-        : mName(name), mAlias(alias), mNumber(def), mField(field) {}
+    constexpr TObjectAttr(const char* name, const char* alias, int32_t def, int32_t Record::*field,
+                          TXmlRange range = kXmlCoordinates)
+        : mName(name), mAlias(alias), mNumber(def), mRange(range), mField(field) {}
+    constexpr TObjectAttr(const char* name, const char* alias, float def, float Record::*field,
+                          TXmlRange range = kXmlCoordinates)
+        : mName(name), mAlias(alias), mNumber(def), mRange(range), mField(field) {}
     template <class Field>
-    constexpr TObjectAttr(const char* name, const char* alias, TKeepValue, Field Record::*field)
-        : mName(name), mAlias(alias), mKeep(true), mField(field) {}
+    constexpr TObjectAttr(const char* name, const char* alias, TKeepValue, Field Record::*field,
+                          TXmlRange range = kXmlCoordinates)
+        : mName(name), mAlias(alias), mKeep(true), mRange(range), mField(field) {}
 
     void Read(const TiXmlElement* e, Record& record) const {
         std::visit([&](auto member) { ReadField(e, record.*member); }, mField);
@@ -66,10 +70,10 @@ private:
     }
     // Both kinds of number sit in the double exactly.
     void ReadField(const TiXmlElement* e, int32_t& out) const {
-        out = XmlAttrInt(e, mName, mKeep ? out : static_cast<int32_t>(mNumber), mAlias);
+        out = XmlAttrInt(e, mName, mKeep ? out : static_cast<int32_t>(mNumber), mRange, mAlias);
     }
     void ReadField(const TiXmlElement* e, float& out) const {
-        out = XmlAttrFloat(e, mName, mKeep ? out : static_cast<float>(mNumber), mAlias);
+        out = XmlAttrFloat(e, mName, mKeep ? out : static_cast<float>(mNumber), mRange, mAlias);
     }
 
     const char* mName;
@@ -77,6 +81,7 @@ private:
     const char* mText = nullptr;
     double mNumber = 0.0;
     bool mKeep = false;
+    TXmlRange mRange = kXmlCoordinates;
     std::variant<std::string Record::*, bool Record::*, int32_t Record::*, float Record::*> mField;
 };
 
@@ -85,12 +90,12 @@ void ReadObjectAttributes(const TiXmlElement* element, Record& record, const TOb
     for (const TObjectAttr<Record>& attr : table) attr.Read(element, record);
 }
 
-// Numbers joined by the delimiter, each read as a room-file number; the list is emptied
-// first and stays empty without the attribute.
+// Numbers joined by the delimiter, each read as a room-file number within the range of
+// coordinates; the list is emptied first and stays empty without the attribute.
 inline void ReadObjectIntList(const TiXmlElement* element, const char* name, char delimiter,
                               std::vector<int32_t>& list) {
     list.clear();
     std::vector<std::string> items;
     XmlAttrSplit(element, name, delimiter, items);
-    for (const std::string& item : items) list.push_back(EvalIntExpr(item));
+    for (const std::string& item : items) list.push_back(BoundXmlInt(EvalIntExpr(item)));
 }

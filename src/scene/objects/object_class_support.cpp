@@ -13,9 +13,19 @@
 #include "scene/objects/object.h"
 #include "scene/scene_paths.h"
 
+namespace {
+// The alpha from which a pixel of an image counts as hit, as in the image's own test.
+constexpr int32_t kImageHitAlpha = 63;
+}  // namespace
+
 std::string FolderImageName(const std::string& folder, const std::string& name, const char* what) {
     const std::string safe = SafeAssetName(name, what);
     return safe.empty() ? std::string() : folder + safe;
+}
+
+std::string ObjectImageName(const std::string& folder, bool useFolder, const std::string& name) {
+    if (name.empty()) return std::string();
+    return (useFolder && !folder.empty() ? folder : std::string("textures/")) + name;
 }
 
 void ReadImageElement(const std::string& folder, const TiXmlElement* element, StaticImage& image, const char* what) {
@@ -53,20 +63,31 @@ void LoadImageTexture(StaticImage& image, bool alphaCopy) {
 
 bool ImageHitAt(const StaticImage& image, int32_t x, int32_t y) {
     if (!image.GetTexture()) return false;
-    // The custom centre is the one case the image's own test takes scene points in.
-    if (image.HasCustomCenter()) return image.HitTest(x, y);
-    const double a = image.GetAngle();
-    const double dx = static_cast<double>(x) - (image.DrawObject::GetX() + image.GetOffsetX());
-    const double dy = static_cast<double>(y) - (image.DrawObject::GetY() + image.GetOffsetY());
-    double u = dx * std::cos(-a) - dy * std::sin(-a);
-    double v = dx * std::sin(-a) + dy * std::cos(-a);
-    if (image.IsPositionCentre()) {
-        u += static_cast<double>(image.GetWidth()) * image.GetScaleX() * 0.5;
-        v += static_cast<double>(image.GetHeight()) * image.GetScaleY() * 0.5;
+    const double sx = image.GetScaleX();
+    const double sy = image.GetScaleY();
+    if (sx == 0.0 || sy == 0.0 || !std::isfinite(sx) || !std::isfinite(sy)) return false;
+    // The image turns about its rotation centre, which its position names when it has a
+    // custom one or is placed by its middle, and which is its top-left corner otherwise:
+    // the point is taken back round that centre into the image's own pixels.
+    double cx = 0.0;
+    double cy = 0.0;
+    if (image.HasCustomCenter()) {
+        cx = static_cast<double>(image.GetParams().centerX) * sx;
+        cy = static_cast<double>(image.GetParams().centerY) * sy;
+    } else if (image.IsPositionCentre()) {
+        cx = static_cast<double>(image.GetWidth()) * sx * 0.5;
+        cy = static_cast<double>(image.GetHeight()) * sy * 0.5;
     }
+    // The pointer's pixel is hit where its middle falls, as a renderer fills the pixels whose
+    // middles a turned picture covers.
+    const double a = image.GetAngle();
+    const double dx = static_cast<double>(x) + 0.5 - (image.DrawObject::GetX() + image.GetOffsetX());
+    const double dy = static_cast<double>(y) + 0.5 - (image.DrawObject::GetY() + image.GetOffsetY());
+    const double u = dx * std::cos(-a) - dy * std::sin(-a) + cx;
+    const double v = dx * std::sin(-a) + dy * std::cos(-a) + cy;
     // A point left of or above the corner is outside, also where truncation would make 0.
     if (u < 0.0 || v < 0.0) return false;
-    return image.HitTest(TruncToInt32(u), TruncToInt32(v));
+    return image.HitTestAlpha(TruncToInt32(u / sx), TruncToInt32(v / sy), kImageHitAlpha);
 }
 
 void ImageRect(const StaticImage& image, int32_t& x, int32_t& y, int32_t& w, int32_t& h) {

@@ -18,6 +18,10 @@ struct TFloatRect;
 // An image name of a room file inside the asset tree, with the folder in front; empty
 // for an empty or unsafe name (logged as `what`).
 std::string FolderImageName(const std::string& folder, const std::string& name, const char* what);
+// An object's picture name as the object loader makes it from a safe name: the space's
+// folder in front when the element uses it ("udf") and the folder is set, else
+// "textures/"; empty for an empty name.
+std::string ObjectImageName(const std::string& folder, bool useFolder, const std::string& name);
 // ReadStaticImageXml with the room's folder; an element without a file name, or with one
 // that leaves the asset tree, names no texture (logged as `what`). A null element changes
 // nothing.
@@ -34,7 +38,8 @@ void ReleaseImageTextures(const std::vector<std::unique_ptr<AlphaStaticImage>>& 
 void LoadImageTexture(StaticImage& image, bool alphaCopy = true);
 // The image covers the scene point, wherever it is drawn and however it is anchored: the
 // point is taken into the image's own pixels (its position, rotation and scale undone,
-// about its centre when it is placed by its centre) and its alpha there must reach 63. An
+// about its rotation centre: the custom one, else its middle when it is placed by its
+// centre, else its top-left corner) and its alpha there must reach 63. An
 // image without a texture covers nothing; whether it is shown is the caller's to ask.
 bool ImageHitAt(const StaticImage& image, int32_t x, int32_t y);
 // The image's rectangle as whole numbers, from its top-left corner.

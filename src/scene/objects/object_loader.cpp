@@ -14,6 +14,7 @@
 #include "gfx/cadr_image.h"
 #include "scene/executer.h"
 #include "scene/objects/object.h"
+#include "scene/objects/object_class_support.h"
 #include "scene/scene_paths.h"
 
 namespace {
@@ -21,12 +22,6 @@ constexpr float kDegreesToRadians = 0.017453292f;
 // No sheet a texture can hold has more frames than this (the frame animations' bound).
 constexpr int32_t kMaxObjectFrames = TCadrImage::kMaxFrames;
 
-// Within the coordinate bound, fractions kept; not a number gives 0.
-float BoundedCoordinate(float value) {
-    if (!(value == value)) return 0.0f;
-    const float bound = static_cast<float>(kMaxCoordinate);
-    return std::clamp(value, -bound, bound);
-}
 }  // namespace
 
 struct TObjectLoader {
@@ -139,8 +134,6 @@ struct TObjectLoader {
             {"hpx", "", 0, &TObject::hintPointX},
             {"bx", "", 0, &TObject::sparkleOffsetX},
             {"by", "", 0, &TObject::sparkleOffsetY},
-            {"tcx", "", 0, &TObject::tcx},
-            {"tcy", "", 0, &TObject::tcy},
             {"drawz", "", std::nullopt, &TObject::drawLayer},
         };
         count = std::size(table);
@@ -214,9 +207,7 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
     size_t count = 0;
 
     const bool useFolder = XmlAttrBool(e, "udf", true);
-    std::string image = SafeAssetName(XmlAttrString(e, "name", ""), "object image");
-    if (!image.empty()) image = (useFolder && !folder.empty() ? folder : std::string("textures/")) + image;
-    o.mImageName = image;
+    o.mImageName = ObjectImageName(folder, useFolder, SafeAssetName(XmlAttrString(e, "name", ""), "object image"));
     o.mName = XmlAttrString(e, "id", "");
     for (const TransitionAttr& a : kTransitions) {
         (a.afterTool ? o.mToolTransitions : o.mTransitions)[a.transition] = XmlAttrString(e, a.name, "");
@@ -267,21 +258,20 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
 
     o.mAlpha = XmlAttrFloat(e, "a", o.mAlpha, "alpha");
     o.mAngle = XmlAttrFloat(e, "angle", 0.0f) * kDegreesToRadians;
-    const float scale = XmlAttrFloat(e, "scale", 1.0f);
+    const float scale = XmlAttrFloat(e, "scale", 1.0f, kXmlFactors);
     o.mScaleX = scale;
     o.mScaleY = scale;
-    const float scaleX = XmlAttrFloat(e, "scalex", 1.0f);
-    const float scaleY = XmlAttrFloat(e, "scaley", 1.0f);
+    const float scaleX = XmlAttrFloat(e, "scalex", 1.0f, kXmlFactors);
+    const float scaleY = XmlAttrFloat(e, "scaley", 1.0f, kXmlFactors);
     if (scaleX != 1.0f) o.mScaleX = scaleX;
     if (scaleY != 1.0f) o.mScaleY = scaleY;
     const std::string blend = XmlAttrString(e, "blendmode", "");
     o.blendMode = blend == "additive" ? 2 : blend == "multiplicative" ? 3 : 1;
 
-    // Places and sizes stay within the coordinate bound, as every description's do.
-    o.mBaseX = BoundedCoordinate(XmlAttrFloat(e, "x", 0.0f));
-    o.mBaseY = BoundedCoordinate(XmlAttrFloat(e, "y", 0.0f));
-    o.mWidth = BoundedCoordinate(XmlAttrFloat(e, "w", 0.0f));
-    o.mHeight = BoundedCoordinate(XmlAttrFloat(e, "h", 0.0f));
+    o.mBaseX = XmlAttrFloat(e, "x", 0.0f);
+    o.mBaseY = XmlAttrFloat(e, "y", 0.0f);
+    o.mWidth = XmlAttrFloat(e, "w", 0.0f);
+    o.mHeight = XmlAttrFloat(e, "h", 0.0f);
     o.startScreenX = CoordinateOf(o.GetScreenX());
     o.startScreenY = CoordinateOf(o.GetScreenY());
     o.mUserValue = XmlAttrFloat(e, "tag", 0.0f);
@@ -310,6 +300,9 @@ void TObjectLoader::Load(TObject& o, const TiXmlElement* e, const std::string& f
     }
     o.mClickExecuter = o.mClickExecuterName.empty() ? nullptr : FindExecuter(o.mClickExecuterName);
     o.toolPower = XmlAttrFloat(e, "toolpower", -1.0f);
+    // Read after the start screen position, which therefore holds no rotation centre.
+    o.tcx = XmlAttrInt(e, "tcx", 0);
+    o.tcy = XmlAttrInt(e, "tcy", 0);
 
     int32_t sheet[4] = {0, 0, 0, 0};
     if (XmlAttrInt4(sheet, ".", e, "texrects")) {

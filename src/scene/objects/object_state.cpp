@@ -11,7 +11,8 @@
 //   active          byte
 //   hint rotation, spare counter            uint16 each
 //   used flags      one byte per "tools" entry, then one per "toolsae" entry
-//   children        each child's whole record, in child order
+//   children        each child's whole record, in child order (the children the object
+//                   had before any was carried away or in, see RecordChildren)
 //   class fields    after the children, in the class's order
 //
 // A plain visible, unlocked object with unused counters:
@@ -64,7 +65,7 @@ void TObject::SaveState(TBaseBuffer& buffer) {
     buffer.WriteU16(spareCounter);
     for (const TObjectToolEntry& entry : mToolEntries) buffer.WriteByte(entry.used ? 1 : 0);
     for (const TObjectToolEntry& entry : mEventToolEntries) buffer.WriteByte(entry.used ? 1 : 0);
-    for (auto& child : mChildren) child->SaveState(buffer);
+    for (TObject* child : RecordChildren()) child->SaveState(buffer);
 }
 
 void TObject::RestoreState(TBaseBuffer& buffer) {
@@ -88,7 +89,8 @@ void TObject::RestoreState(TBaseBuffer& buffer) {
     spareCounter = buffer.ReadU16();
     for (TObjectToolEntry& entry : mToolEntries) entry.used = buffer.ReadByte() != 0;
     for (TObjectToolEntry& entry : mEventToolEntries) entry.used = buffer.ReadByte() != 0;
-    for (auto& child : mChildren) child->RestoreState(buffer);
+    // A child's record may carry objects from one parent to another (a scale's weights).
+    for (TObject* child : RecordChildren()) child->RestoreState(buffer);
 }
 
 bool TObject::RestoreWholeState(TBaseBuffer& record) {

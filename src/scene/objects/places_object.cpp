@@ -93,7 +93,9 @@ float TPlacesBase::MovingTime() const { return mHandle != nullptr ? mHandle->Get
 
 void TPlacesObject::LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) {
     TPlacesBase::LoadFromXml(element, textureFolder);
-    mNeededPicture = textureFolder + SafeAssetName(XmlAttrString(element, "needed_image", ""), "needed picture");
+    // Named by the rule that names the place's own picture, so the two compare.
+    mNeededPicture = ObjectImageName(textureFolder, XmlAttrBool(element, "udf", true),
+                                     SafeAssetName(XmlAttrString(element, "needed_image", ""), "needed picture"));
 }
 
 bool TPlacesObject::IsSet() const { return mForced || mImageName == mNeededPicture; }

@@ -7,13 +7,14 @@
 // with `lock_after_set` locks itself once set and shows its "set" picture over it.
 //
 // Two twin families: TPlacesObject shows its own picture and is set when that picture is
-// its `needed_image`; the other place's picture slides over to it. TPlacesItemsObject
+// its `needed_image` (named as the place's own picture is: the room's folder or
+// "textures/" in front); the other place's picture slides over to it. TPlacesItemsObject
 // shows one of its child objects and is set when that is child `correctindex`.
 //
-// A held tool says which place it came from through its source object, which a host
-// sets when the player takes it; without a host no exchange happens. A handle binds only
-// the children of its own family (others are neither played nor judged), and a place
-// outside any handle slides at the default pace.
+// A held tool says which place it came from through its source object, which the room
+// sets when the player takes it from the place. A handle binds only the children of its
+// own family (others are neither played nor judged), and a place outside any handle
+// slides at the default pace.
 //
 // State records after the base record:
 //   TPlacesObject       picture name (text), forced, done, visible, taken (bytes)

@@ -2,6 +2,7 @@
 
 #include "data/buffer.h"
 #include "data/saturate.h"
+#include "scene/objects/cadr_object.h"
 #include "scene/objects/object_attributes.h"
 
 namespace {
@@ -26,7 +27,8 @@ void TShutterObject::LoadFromXml(const TiXmlElement* element, const std::string&
 void TShutterObject::Refresh() {
     TObject::Refresh();
     TObject* ball = FindChildById("sh_ball");
-    mBall = ball != nullptr && ball->GetObjectType() == kKindCadr ? ball : nullptr;
+    // Any frame strip, the timed kind included.
+    mBall = dynamic_cast<TCadrObject*>(ball) != nullptr ? ball : nullptr;
 }
 
 void TShutterObject::Activate(int32_t n, int32_t x, int32_t y) {

@@ -23,7 +23,7 @@ public:
     void RestoreState(TBaseBuffer& buffer) override;
     void LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) override;
     void SaveState(TBaseBuffer& buffer) override;
-    // The base's, then the ball is bound: "sh_ball" when it is a frame strip.
+    // The base's, then the ball is bound: "sh_ball" when it is a frame strip of any kind.
     void Refresh() override;
     // The base's activation, then the shutter starts to open.
     void Activate(int32_t n, int32_t x, int32_t y) override;

@@ -96,7 +96,9 @@ void TSlideImageRotator::SaveState(TBaseBuffer& buffer) {
 void TSlideImageRotator::RestoreState(TBaseBuffer& buffer) {
     TObject::RestoreState(buffer);
     mTween.LoadState(buffer);
-    for (int32_t& v : mWindow) v = buffer.ReadU16();
+    // Written as their low 16 bits: read back signed, as a window left of or above the
+    // strip has them.
+    for (int32_t& v : mWindow) v = static_cast<int16_t>(buffer.ReadU16());
     const int32_t index = buffer.ReadU16();
     if (index < mCount) mIndex = index;
     mTurning = buffer.ReadByte() != 0;

@@ -1,7 +1,5 @@
 #include "scene/objects/switcher_object.h"
 
-#include <cstdio>
-
 #include "data/string_utils.h"
 #include "scene/objects/object_attributes.h"
 #include "scene/scene_paths.h"
@@ -51,8 +49,8 @@ void TSwitcherObject::LoadFromXml(const TiXmlElement* element, const std::string
     std::vector<std::string> items;
     XmlAttrSplit(element, "poss", ';', items);
     for (const std::string& item : items) {
-        TPoint p;
-        if (std::sscanf(item.c_str(), "%d,%d", &p.x, &p.y) == 2) mPositions.push_back(p);
+        int32_t xy[2] = {0, 0};
+        if (ScanXmlInts(item, ",", xy, 2)) mPositions.push_back(TPoint{xy[0], xy[1]});
     }
 }
 

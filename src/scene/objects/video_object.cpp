@@ -69,7 +69,7 @@ void ParseTimedCueList(const std::string& text, std::vector<TVideoCue>& cues) {
     std::vector<std::string> parts;
     for (const std::string& item : items) {
         if (SplitString(item, ',', parts) != 2) continue;
-        cues.push_back(TVideoCue{parts[0], static_cast<float>(SDL_atof(parts[1].c_str()))});
+        cues.push_back(TVideoCue{parts[0], BoundXmlFloat(ParseLeadingDouble(parts[1].c_str()), 0.0f)});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/buffer.h"
 #include "data/saturate.h"
 #include "scene/game_space.h"
 #include "scene/objects/object_attributes.h"
@@ -272,15 +273,86 @@ bool TWeightSystemObject::PutWeight(TWeightPartObject& pan, const TTool& tool) {
     if (weight == nullptr || weight == &pan || weight->ContainsObject(&pan)) return false;
     if (pan.IsFull()) return false;
     PlayRootSound(mToolSound);
-    if (TObject* parent = space->FindParent(weight)) {
-        parent->RemoveChild(weight);
-        pan.AddChild(weight);
-    } else {
-        // A top-level weight leaves the space's list for the pan.
-        pan.AddChild(space->TakeObject(weight).release());
-    }
+    CarryInto(pan, *weight);
     GetMessageBus()->Post(0.0f, kBalanceMessage);
     return true;
+}
+
+void TWeightSystemObject::CarryInto(TWeightPartObject& pan, TObject& weight) {
+    TGameSpace* space = GetOwner();
+    if (space == nullptr) return;
+    pan.FreezeRecordChildren();
+    if (TObject* parent = space->FindParent(&weight)) {
+        parent->FreezeRecordChildren();
+        parent->RemoveChild(&weight);
+        pan.AddChild(&weight);
+        return;
+    }
+    // A top-level weight leaves the space's list for the pan.
+    space->FreezeRecordObjects();
+    if (std::unique_ptr<TObject> taken = space->TakeObject(&weight)) pan.AddChild(taken.release());
+}
+
+TWeightPartObject* TWeightSystemObject::Pan(const char* id) {
+    return dynamic_cast<TWeightPartObject*>(FindChildById(id));
+}
+
+void TWeightSystemObject::AfterLoad() {
+    TNameList ids;
+    CollectToolEntries(ids, false);
+    mWeightIds.clear();
+    for (const std::string& id : ids) {
+        if (std::find(mWeightIds.begin(), mWeightIds.end(), id) == mWeightIds.end()) mWeightIds.push_back(id);
+    }
+}
+
+void TWeightSystemObject::SaveState(TBaseBuffer& buffer) {
+    TObject::SaveState(buffer);
+    TWeightPartObject* pans[2] = {Pan("left"), Pan("right")};
+    TGameSpace* space = GetOwner();
+    for (const std::string& id : mWeightIds) {
+        const TObject* weight = space != nullptr ? space->FindObject(id) : nullptr;
+        uint8_t held = 0;
+        uint32_t place = 0;
+        for (uint8_t side = 0; side < 2 && weight != nullptr; ++side) {
+            if (pans[side] == nullptr || weight->GetParent() != pans[side]) continue;
+            const auto& children = pans[side]->GetChildren();
+            held = static_cast<uint8_t>(side + 1);
+            place = static_cast<uint32_t>(std::find_if(children.begin(), children.end(),
+                                                       [weight](const auto& c) { return c.get() == weight; }) -
+                                          children.begin());
+        }
+        buffer.WriteByte(held);
+        buffer.WriteU32(place);
+    }
+}
+
+void TWeightSystemObject::RestoreState(TBaseBuffer& buffer) {
+    TObject::RestoreState(buffer);
+    struct THeld {
+        uint8_t side;
+        uint32_t place;
+        TObject* weight;
+    };
+    std::vector<THeld> held;
+    TGameSpace* space = GetOwner();
+    for (const std::string& id : mWeightIds) {
+        const uint8_t side = buffer.ReadByte();
+        const uint32_t place = buffer.ReadU32();
+        TObject* weight = space != nullptr ? space->FindObject(id) : nullptr;
+        if ((side == 1 || side == 2) && weight != nullptr) held.push_back(THeld{side, place, weight});
+    }
+    // Each pan takes its weights in their order; a weight that is where it belongs stays.
+    std::stable_sort(held.begin(), held.end(), [](const THeld& a, const THeld& b) { return a.place < b.place; });
+    TWeightPartObject* pans[2] = {Pan("left"), Pan("right")};
+    for (const THeld& h : held) {
+        TWeightPartObject* pan = pans[h.side - 1];
+        if (pan == nullptr || h.weight->GetParent() == pan || h.weight == pan || h.weight->ContainsObject(pan)) {
+            continue;
+        }
+        CarryInto(*pan, *h.weight);
+    }
+    if (mLeft != nullptr || mRight != nullptr) Rebalance();
 }
 
 bool TWeightSystemObject::OnClick(TSceneMouseEvent& event) {

@@ -14,11 +14,20 @@
 //
 // Sums are compared to the complete value within half a thousandth; a maximum angle or
 // weight difference of 0 keeps the beam level; a tool that names no object of the space,
-// or the scale or the pan itself, moves nothing. Neither class adds anything to the state
-// record: the next rebalance sets the beam again.
+// or the scale or the pan itself, moves nothing.
+//
+// A weight carried into a pan keeps its record where the room file put it: the records of
+// the parent (or space) it left and of the pan hold the children they had before (see
+// TObject::RecordChildren), so no record changes its shape with play. The scale's own
+// record says where its weights are, and restoring it carries them into their pans again:
+// after the base record, for every tool id of the scale and its parts (in the order of
+// their `tool` lists, each once), the pan holding that weight (byte: 0 none, 1 left,
+// 2 right) and its place in the pan (int32). The pan adds nothing; the beam is set again
+// by the rebalance that follows.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/message_bus.h"
 #include "gfx/tween.h"
@@ -82,6 +91,11 @@ public:
     // The base's, then the parts are bound and the beam set.
     void LoadTextures() override;
     void LoadFromXml(const TiXmlElement* element, const std::string& textureFolder) override;
+    // The ids of the weights the scale and its parts take, for its record.
+    void AfterLoad() override;
+    // The base record, then where each weight is; restoring carries the weights there.
+    void SaveState(TBaseBuffer& buffer) override;
+    void RestoreState(TBaseBuffer& buffer) override;
     // The base test, else a child under the point, even while the scale is hidden or locked.
     bool HitTest(int32_t x, int32_t y, bool forClick) override;
     bool AcceptsTools() const override;
@@ -101,7 +115,11 @@ public:
 private:
     // Moves the weight the tool names into the pan; false when nothing moved.
     bool PutWeight(TWeightPartObject& pan, const TTool& tool);
+    // The weight leaves its parent (or its space's list) for the pan; the records of both
+    // keep the children they had.
+    void CarryInto(TWeightPartObject& pan, TObject& weight);
     TWeightPartObject* FindPanAt(int32_t x, int32_t y);
+    TWeightPartObject* Pan(const char* id);
 
     // The beam's angle in radians; the object's own angle follows it.
     TTween mBeam;
@@ -116,4 +134,5 @@ private:
     TWeightPartObject* mLeft = nullptr;
     TWeightPartObject* mRight = nullptr;
     TObject* mCover = nullptr;
+    std::vector<std::string> mWeightIds;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/environment.h"
 #include "data/xml.h"
 #include "gfx/video_fixture.h"
 
@@ -56,6 +57,29 @@ TEST_F(FontRegistryTest, IdsAreExactAndALaterDuplicateReplacesTheFirst) {
     DestroyFontRegistry();
     EXPECT_FALSE(FontRegistryExists());
     EXPECT_EQ(FindFont("main"), nullptr);
+}
+
+// A descriptor name of "fonts.xml" is a data name: one that would open the save folder or
+// leave the asset tree makes no font, with a line saying why.
+TEST_F(FontRegistryTest, ADescriptorNameOutsideTheAssetTreeMakesNoFont) {
+    GetAppEnvironment()->CreateUserFolders();
+    Box().WriteFile("assets/fonts/a.txt", "SetDefaultPointSize 11");
+    Box().WriteFile("Quorvane/Lumovex1/evil.txt", "SetDefaultPointSize 66");
+    Box().WriteFile("evil.txt", "SetDefaultPointSize 77");
+    LoadRegistry(
+        "<fonts>"
+        "<font id=\"good\" name=\"fonts/a.txt\"/>"
+        "<font id=\"save\" name=\"user:evil.txt\"/>"
+        "<font id=\"up\" name=\"../evil.txt\"/>"
+        "<font id=\"slash\" name=\"fonts\\a.txt\"/>"
+        "</fonts>");
+    EXPECT_EQ(GetFontRegistry()->Count(), 1u);
+    ASSERT_NE(FindFont("good"), nullptr);
+    EXPECT_EQ(FindFont("good")->GetDefaultPointSize(), 11);
+    for (const char* id : {"save", "up", "slash"}) EXPECT_EQ(FindFont(id), nullptr) << id;
+    const std::string log = Box().ReadFile("Quorvane/Lumovex1/log.txt");
+    EXPECT_NE(log.find("unsafe file name in fonts.xml: user:evil.txt"), std::string::npos) << log;
+    EXPECT_NE(log.find("unsafe file name in fonts.xml: fonts\\a.txt"), std::string::npos) << log;
 }
 
 // The fonts the build makes with tools/font_sheet: every id of assets/fonts.xml loads, covers

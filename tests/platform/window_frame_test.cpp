@@ -1,0 +1,321 @@
+// The window's frame kept until its end: a frame the same as the last draws nothing, every
+// kind of change draws, and what is dropped or kept whole never changes the window's
+// pixels. The window is the fixture's 64 x 64 one on SDL's software renderer, read back
+// after each frame.
+#include "platform/window_frame.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gfx/video_fixture.h"
+
+namespace {
+
+// What a frame of the small scene draws, each field one kind of change.
+struct Scene {
+    float spriteX = 10.0f;
+    Uint8 spriteAlpha = 200;
+    Uint8 spriteRed = 255;
+    SDL_BlendMode spriteBlend = SDL_BLENDMODE_BLEND;
+    SDL_Rect spriteSource{0, 0, 8, 8};
+    double degrees = 0.0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color fill{200, 40, 40, 160};
+    SDL_Rect fillRect{30, 30, 12, 9};
+    float vertexX = 50.0f;
+    float scale = 1.0f;
+    SDL_Rect viewport{0, 0, 64, 64};
+    bool clipped = false;
+    bool extraDraw = false;
+    bool backdropDrawn = true;
+};
+
+class WindowFrameTest : public VideoTest {
+protected:
+    void SetUp() override {
+        VideoTest::SetUp();
+        SetWindowFrameKeeping(true);
+        mBackdrop = MakeTexture(64, 64, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 4 << 8 | y * 4); });
+        mSprite = MakeTexture(8, 8, [](int x, int y) { return 0x80000000u | static_cast<uint32_t>((x * 32) << 16 | y * 32); });
+        ASSERT_NE(mBackdrop, nullptr);
+        ASSERT_NE(mSprite, nullptr);
+        SDL_SetTextureBlendMode(mBackdrop, SDL_BLENDMODE_NONE);
+    }
+    void TearDown() override {
+        ReleaseWindowFrame();
+        FrameDestroyTexture(mBackdrop);
+        FrameDestroyTexture(mSprite);
+        SetWindowFrameKeeping(true);
+        VideoTest::TearDown();
+    }
+    SDL_Texture* MakeTexture(int w, int h, uint32_t (*argb)(int, int)) {
+        SDL_Surface* s = MakeSurface(w, h, argb);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(Sdl(), s);
+        SDL_FreeSurface(s);
+        return t;
+    }
+    // One frame of the scene; answers whether it was drawn.
+    bool Frame(const Scene& scene) {
+        SDL_Renderer* r = Sdl();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        BeginWindowFrame(r);
+        SDL_RenderSetScale(r, scene.scale, scene.scale);
+        SDL_RenderSetViewport(r, &scene.viewport);
+        const SDL_Rect clip{4, 4, 40, 40};
+        SDL_RenderSetClipRect(r, scene.clipped ? &clip : nullptr);
+        if (scene.backdropDrawn) {
+            const SDL_FRect whole{0, 0, 64, 64};
+            FrameCopy(r, mBackdrop, nullptr, &whole);
+        }
+        SDL_SetTextureAlphaMod(mSprite, scene.spriteAlpha);
+        SDL_SetTextureColorMod(mSprite, scene.spriteRed, 255, 255);
+        SDL_SetTextureBlendMode(mSprite, scene.spriteBlend);
+        const SDL_FRect at{scene.spriteX, 12.0f, 16.0f, 16.0f};
+        FrameCopyEx(r, mSprite, &scene.spriteSource, &at, scene.degrees, nullptr, scene.flip);
+        SDL_SetRenderDrawColor(r, scene.fill.r, scene.fill.g, scene.fill.b, scene.fill.a);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        FrameFillRect(r, &scene.fillRect);
+        const SDL_Vertex v[3] = {{{scene.vertexX, 40.0f}, {255, 255, 0, 255}, {0, 0}},
+                                 {{60.0f, 44.0f}, {0, 255, 255, 255}, {0, 0}},
+                                 {{52.0f, 60.0f}, {255, 0, 255, 255}, {0, 0}}};
+        FrameGeometry(r, nullptr, v, 3, nullptr, 0);
+        if (scene.extraDraw) {
+            const SDL_FRect corner{0, 0, 8, 8};
+            FrameCopy(r, mSprite, nullptr, &corner);
+        }
+        SDL_RenderSetScale(r, 1.0f, 1.0f);
+        SDL_RenderSetViewport(r, nullptr);
+        SDL_RenderSetClipRect(r, nullptr);
+        return EndWindowFrame();
+    }
+    std::vector<uint32_t> Window() {
+        std::vector<uint32_t> pixels(64 * 64);
+        EXPECT_EQ(FrameReadPixels(Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 64 * 4), 0);
+        for (uint32_t& p : pixels) p |= 0xFF000000u;  // the window has no alpha
+        return pixels;
+    }
+
+    SDL_Texture* mBackdrop = nullptr;
+    SDL_Texture* mSprite = nullptr;
+};
+
+}  // namespace
+
+// The same frame twice: the second sends SDL nothing and answers false (nothing to
+// present). Then each kind of change draws its frame, and the frame after it, the same
+// again, draws nothing.
+TEST_F(WindowFrameTest, AFrameLikeTheLastDrawsNothingAndEveryKindOfChangeDraws) {
+    const Scene base;
+    ASSERT_TRUE(Frame(base));
+    const uint64_t sent = GetSentWindowDraws();
+    EXPECT_FALSE(Frame(base));
+    EXPECT_EQ(GetSentWindowDraws(), sent);
+
+    struct Change {
+        const char* name;
+        std::function<void(Scene&)> make;
+        std::function<void()> beside;  // a change outside the draws
+    };
+    const Change changes[] = {
+        {"a quarter pixel further", [](Scene& s) { s.spriteX += 0.25f; }, nullptr},
+        {"another alpha", [](Scene& s) { s.spriteAlpha = 199; }, nullptr},
+        {"another colour", [](Scene& s) { s.spriteRed = 254; }, nullptr},
+        {"another blend", [](Scene& s) { s.spriteBlend = SDL_BLENDMODE_ADD; }, nullptr},
+        {"another frame of the sheet", [](Scene& s) { s.spriteSource = SDL_Rect{1, 0, 7, 8}; }, nullptr},
+        {"turned", [](Scene& s) { s.degrees = 0.5; }, nullptr},
+        {"mirrored", [](Scene& s) { s.flip = SDL_FLIP_HORIZONTAL; }, nullptr},
+        {"another fill colour", [](Scene& s) { s.fill.g = 41; }, nullptr},
+        {"a fill moved", [](Scene& s) { s.fillRect.x = 31; }, nullptr},
+        {"a vertex moved", [](Scene& s) { s.vertexX = 49.5f; }, nullptr},
+        {"another render scale", [](Scene& s) { s.scale = 1.5f; }, nullptr},
+        {"another viewport", [](Scene& s) { s.viewport = SDL_Rect{2, 0, 62, 64}; }, nullptr},
+        {"a clip", [](Scene& s) { s.clipped = true; }, nullptr},
+        {"a draw more (a caret shown)", [](Scene& s) { s.extraDraw = true; }, nullptr},
+        {"a draw less (the backdrop gone)", [](Scene& s) { s.backdropDrawn = false; }, nullptr},
+        {"the sprite's pixels updated (a movie's frame)", nullptr,
+         [this] {
+             const uint32_t pixel = 0xFF00FF00u;
+             const SDL_Rect one{0, 0, 1, 1};
+             EXPECT_EQ(FrameUpdateTexture(mSprite, &one, &pixel, 4), 0);
+         }},
+        {"the sprite's pixels told changed", nullptr, [this] { FrameTextureChanged(mSprite); }},
+        {"the window's pixels lost", nullptr, [] { InvalidateWindowFrame(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Scene changed = base;
+        if (change.make) change.make(changed);
+        if (change.beside) change.beside();
+        const uint64_t before = GetSentWindowDraws();
+        EXPECT_TRUE(Frame(changed));
+        EXPECT_GT(GetSentWindowDraws(), before);
+        const uint64_t after = GetSentWindowDraws();
+        EXPECT_FALSE(Frame(changed));
+        EXPECT_EQ(GetSentWindowDraws(), after);
+        // Back to the base frame: drawn after a change of the draws, the same after one beside them.
+        EXPECT_EQ(Frame(base), change.make != nullptr);
+    }
+    // Kept off, every frame draws.
+    SetWindowFrameKeeping(false);
+    EXPECT_TRUE(Frame(base));
+    EXPECT_TRUE(Frame(base));
+}
+
+// A scene whose bottom stays while one sprite moves: the kept path (the clear and the
+// draws under the backdrop dropped, the still bottom copied from the kept texture) shows
+// the plain path's pixels in every frame, pixel for pixel.
+TEST_F(WindowFrameTest, DroppedAndKeptDrawsLeaveThePixelsOfThePlainPath) {
+    auto frames = [this](bool keeping) {
+        SetWindowFrameKeeping(keeping);
+        std::vector<std::vector<uint32_t>> shots;
+        for (int i = 0; i < 8; ++i) {
+            SDL_Renderer* r = Sdl();
+            SDL_SetRenderDrawColor(r, 90, 0, 0, 255);
+            BeginWindowFrame(r);
+            // Under the backdrop: never shows.
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            const SDL_FRect hidden{20, 20, 30, 30};
+            FrameCopy(r, mSprite, nullptr, &hidden);
+            SDL_RenderSetScale(r, 1.25f, 1.25f);
+            const SDL_FRect whole{0, 0, 51.2f, 51.2f};
+            FrameCopy(r, mBackdrop, nullptr, &whole);
+            // The still layers: blended, added, modulated.
+            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD}) {
+                SDL_SetTextureBlendMode(mSprite, blend);
+                SDL_SetTextureAlphaMod(mSprite, 180);
+                const SDL_FRect at{5.0f + 12.0f * static_cast<float>(blend), 8.0f, 20.0f, 13.0f};
+                FrameCopyEx(r, mSprite, nullptr, &at, 17.0, nullptr, SDL_FLIP_NONE);
+            }
+            SDL_SetRenderDrawColor(r, 10, 200, 30, 120);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            const SDL_Rect band{0, 30, 51, 4};
+            FrameFillRect(r, &band);
+            // What moves, on top.
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(mSprite, 255);
+            const SDL_FRect moving{2.0f + 3.5f * static_cast<float>(i), 36.0f, 10.0f, 10.0f};
+            FrameCopy(r, mSprite, nullptr, &moving);
+            SDL_RenderSetScale(r, 1.0f, 1.0f);
+            EXPECT_TRUE(EndWindowFrame());
+            shots.push_back(Window());
+        }
+        return shots;
+    };
+    const uint64_t copies = GetKeptLayerCopies();
+    const auto kept = frames(true);
+    EXPECT_GT(GetKeptLayerCopies(), copies);  // the still bottom came from the kept texture
+    const auto plain = frames(false);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        int differ = 0;
+        std::string first;
+        for (size_t p = 0; p < kept[i].size(); ++p) {
+            if (kept[i][p] == plain[i][p]) continue;
+            if (differ++ == 0) {
+                std::ostringstream text;
+                text << "first at " << p % 64 << "," << p / 64 << ": " << std::hex << kept[i][p] << " against "
+                     << plain[i][p];
+                first = text.str();
+            }
+        }
+        EXPECT_EQ(differ, 0) << first;
+    }
+}
+
+// A texture changed in the middle of a frame after it was drawn: the kept draws go first,
+// so the first copy shows the old pixels and the second the new ones, as on the plain path.
+TEST_F(WindowFrameTest, ATextureChangedAfterItsDrawKeepsTheOldPixelsInThatDraw) {
+    SDL_Texture* streaming = SDL_CreateTexture(Sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 4, 4);
+    ASSERT_NE(streaming, nullptr);
+    auto paint = [&](uint32_t colour) {
+        const std::vector<uint32_t> pixels(16, colour);
+        ASSERT_EQ(FrameUpdateTexture(streaming, nullptr, pixels.data(), 16), 0);
+    };
+    paint(0xFFFF0000u);
+    SDL_Renderer* r = Sdl();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    BeginWindowFrame(r);
+    const SDL_FRect left{0, 0, 8, 8};
+    const SDL_FRect right{20, 0, 8, 8};
+    FrameCopy(r, streaming, nullptr, &left);
+    paint(0xFF0000FFu);
+    FrameCopy(r, streaming, nullptr, &right);
+    EXPECT_TRUE(EndWindowFrame());
+    const std::vector<uint32_t> pixels = Window();
+    FrameDestroyTexture(streaming);
+    EXPECT_EQ(pixels[2 * 64 + 2], 0xFFFF0000u);
+    EXPECT_EQ(pixels[2 * 64 + 22], 0xFF0000FFu);
+    EXPECT_EQ(pixels[2 * 64 + 40], 0xFF000000u);
+}
+
+// The comparison is sound only while every draw reaches SDL through the frame: no source
+// outside it calls SDL's draws, target switches, texture updates or destruction itself.
+TEST(WindowFrameSources, NoDrawReachesSdlPastTheFrame) {
+    namespace fs = std::filesystem;
+    const std::regex direct(
+        R"(\bSDL_(RenderCopy\w*|RenderGeometry\w*|RenderFill\w*|RenderDraw\w*|RenderClear|SetRenderTarget|)"
+        R"(UpdateTexture|Update\w+Texture|LockTexture\w*|UnlockTexture|DestroyTexture|RenderReadPixels)\s*\()");
+    const fs::path src = fs::path(LUMOVEX_SOURCE_DIR) / "src";
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+        if (path.filename() == "window_frame.cpp") continue;
+        std::ifstream in(path);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            const size_t comment = line.find("//");
+            const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
+            if (std::regex_search(code, direct)) {
+                found.push_back(fs::relative(path, src).string() + ":" + std::to_string(number) + ": " + line);
+            }
+        }
+    }
+    std::string list;
+    for (const std::string& f : found) list += f + "\n";
+    EXPECT_TRUE(found.empty()) << list;
+}
+
+// Letterboxed: the view a band across the window between bars. A see-through picture
+// under an opaque one that fills the view is not sent (the bars and the clear are, since
+// nothing covers them), and the window shows the plain path's pixels.
+TEST_F(WindowFrameTest, ADrawUnderAnOpaqueDrawFillingItsViewIsNotSent) {
+    auto frame = [this](bool keeping) {
+        SetWindowFrameKeeping(keeping);
+        SDL_Renderer* r = Sdl();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        const uint64_t sent = GetSentWindowDraws();
+        BeginWindowFrame(r);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        const SDL_Rect bars[2] = {{0, 0, 64, 8}, {0, 56, 64, 8}};
+        for (const SDL_Rect& bar : bars) FrameFillRect(r, &bar);
+        const SDL_Rect band{0, 8, 64, 48};
+        SDL_RenderSetViewport(r, &band);
+        SDL_RenderSetScale(r, 0.75f, 0.75f);
+        // 85.4 x 64 at three quarters: the band's 64 x 48, its right edge a fraction over.
+        const SDL_FRect whole{0, 0, 85.4f, 64.0f};
+        SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+        FrameCopy(r, mSprite, nullptr, &whole);
+        FrameCopy(r, mBackdrop, nullptr, &whole);
+        const SDL_FRect on{10, 10, 20, 20};
+        FrameCopy(r, mSprite, nullptr, &on);
+        SDL_RenderSetScale(r, 1.0f, 1.0f);
+        SDL_RenderSetViewport(r, nullptr);
+        EXPECT_TRUE(EndWindowFrame());
+        return std::make_pair(GetSentWindowDraws() - sent, Window());
+    };
+    InvalidateWindowFrame();
+    const auto kept = frame(true);
+    const auto plain = frame(false);
+    EXPECT_EQ(kept.first, 5u);  // the clear, two bars, the opaque picture, the sprite
+    EXPECT_EQ(kept.second, plain.second);
+}
