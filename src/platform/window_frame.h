@@ -27,6 +27,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // Starts a frame: the window's draws are kept from here on. The clear is the draw colour's,
@@ -48,6 +49,8 @@ void SetWindowFrameKeeping(bool on);
 uint64_t GetSkippedWindowFrames();
 uint64_t GetKeptLayerCopies();
 uint64_t GetSentWindowDraws();
+// The textures the frame keeps a record of (those changed since they were made), for tests.
+size_t GetWindowFrameTextureRecords();
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
 int FrameCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
