@@ -9,14 +9,16 @@ fuzz_build() {
   cmake --build build/fuzz -j "${LUMOVEX_FUZZ_JOBS:-$(nproc)}"
 }
 
-# Fills program[name], globs[name] and names from the list fuzz/CMakeLists.txt wrote
-# (name <TAB> program <TAB> seed globs), keeping the targets given, or all of them; an
-# unknown name ends the script. The caller declares: declare -A program globs; names=().
+# Fills program[name], format[name] (xml, ini, font, or - for a binary one), globs[name]
+# and names from the list fuzz/CMakeLists.txt wrote (name <TAB> program <TAB> format <TAB>
+# seed globs), keeping the targets given, or all of them; an unknown name ends the script.
+# The caller declares: declare -A program format globs; names=().
 fuzz_targets() {
-  local name binary patterns
-  while IFS=$'\t' read -r name binary patterns; do
+  local name binary kind patterns
+  while IFS=$'\t' read -r name binary kind patterns; do
     [ -n "$name" ] || continue
     program[$name]="$binary"
+    format[$name]="$kind"
     globs[$name]="$patterns"
     names+=("$name")
   done <build/fuzz/fuzz/targets.txt

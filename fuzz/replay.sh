@@ -22,7 +22,7 @@ work="$root/build/fuzz/fuzz/replay"
 rm -rf "$work"
 mkdir -p "$work/logs"
 
-declare -A program globs
+declare -A program format globs
 names=()
 fuzz_targets "$@"
 

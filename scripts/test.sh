@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test flavour (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test, then runs every fuzz target briefly and
-# replays hostile numbers through them.
+# UndefinedBehaviorSanitizer) and runs every test, then every fuzz target for 2,000 inputs
+# and the replay of hostile numbers through them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -27,11 +27,14 @@ cd build/tsan
 export TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../../tests/tsan.supp"
 ctest --output-on-failure -j "$(nproc)" -R '^(Al|Sound|SilentSound|DefaultDeviceSound|PlayList|MusicPlayList|PreviewThreads)'
 
-# Every reader of outside data once more, under the fuzzer for a short while each (all at
-# once): a reader that regresses on damaged input fails here. LUMOVEX_FUZZ_SECONDS=0 skips it.
+# Every reader of outside data once more, under the fuzzer: each target tries its seeds and
+# 2,000 inputs beyond them, one a core at a time, so a reader that regresses on damaged
+# input fails here, and a target that slows down makes this stage slower rather than
+# trying fewer inputs (only one still running after ten minutes fails, as hung).
+# LUMOVEX_FUZZ_INPUTS=0 skips it.
 cd ../..
-fuzz_seconds="${LUMOVEX_FUZZ_SECONDS:-10}"
-if [ "$fuzz_seconds" -gt 0 ]; then bash scripts/fuzz.sh "$fuzz_seconds"; fi
+fuzz_inputs="${LUMOVEX_FUZZ_INPUTS:-2000}"
+if [ "$fuzz_inputs" -gt 0 ]; then bash scripts/fuzz.sh --inputs "$fuzz_inputs"; fi
 
 # Every seed, and copies of the XML seeds with hostile numbers, once through every target
 # on the same build: any report of undefined behaviour fails.

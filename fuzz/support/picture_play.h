@@ -1,22 +1,29 @@
 #pragma once
-// A picture played the way the board plays it, for the picture targets: the view of the
-// board, every colour chosen in turn and its regions clicked, the view drawn (composed into
-// its texture and patched where fills changed it) with its numbers and marker, a drag of
-// the picture, the zoom moved through its range, and the preview made.
+// A picture used the way the board uses it, for the picture targets. The readers' targets
+// (a description, a progress file, the images) load the picture for play and for a
+// preview and show it: a region of the selected colour filled, the view drawn with its
+// numbers. The play target plays it whole: every colour chosen in turn and its regions
+// clicked, the view drawn (composed into its texture and patched where fills changed it)
+// with its numbers and marker, a drag of the picture, the zoom moved through its range,
+// and the preview made. The targets load the shipped pictures at a twentieth of their
+// sides (fuzz::kNeedsSmallPictures) into a view a twentieth of the board's, placed where
+// the board's view lies on the 1366 x 768 screen: every load, fill and composition goes
+// over a four-hundredth of the board's pixels.
 
 #include <algorithm>
 
+#include "data/string_utils.h"
+#include "fuzz_support.h"
 #include "game/color_by_number.h"
 #include "gfx/static_image.h"
-#include "gfx/texture_cache.h"
 
 namespace fuzz {
 
-// The board's view rectangle on the 1366 x 768 screen.
+// The view rectangle: the top-left corner of the board's view, a twentieth of its sides.
 inline constexpr int32_t kViewX = 260;
 inline constexpr int32_t kViewY = 90;
-inline constexpr int32_t kViewW = 840;
-inline constexpr int32_t kViewH = 600;
+inline constexpr int32_t kViewW = 42;
+inline constexpr int32_t kViewH = 30;
 // Regions clicked per colour: enough for every shipped picture, few enough to stay quick.
 inline constexpr size_t kClicksPerColor = 24;
 
@@ -90,29 +97,69 @@ inline void PlayPicture(TColorByNumber& picture) {
     picture.IsComplete();
     picture.CountCompletedColors();
     StaticImage preview;
-    picture.RenderToTexture(&preview, 200, 200);
+    picture.RenderToTexture(&preview, 10, 10);
 }
 
-// The view's shared sheets stay in the texture cache from one input to the next, as they
-// do in the game, instead of being decoded again for every picture.
-inline void KeepViewSheets() {
-    static const TTextureHandle sheets[] = {
-        GetTexture("textures/gui/gamescreen/numbers"), GetTexture("textures/gui/gamescreen/numbersprev"),
-        GetTexture("textures/gui/gamescreen/net"), GetTexture("textures/gui/gamescreen/numunder")};
-    (void)sheets;
+// The board's picture, kept from one input to the next as the board keeps its own from one
+// level to the next: its view keeps the copies of the shipped sheets (the net, the numbers)
+// that it composes from, instead of reading them back from their textures for every input.
+inline TColorByNumber& Board() {
+    static TColorByNumber* const board = [] {
+        auto* picture = new TColorByNumber();
+        picture->SetViewRect(kViewX, kViewY, kViewW, kViewH);
+        return picture;
+    }();
+    return *board;
 }
 
-// A picture for play and for a preview, played.
-inline void LoadAndPlay(const std::string& picturePath) {
-    KeepViewSheets();
-    auto play = std::make_unique<TColorByNumber>();
-    play->SetViewRect(kViewX, kViewY, kViewW, kViewH);
-    play->LoadPicture(picturePath, "1");
-    PlayPicture(*play);
+// A region of the selected colour filled (or a miss, when none is left), and the picture
+// drawn with its numbers.
+inline void ShowPicture(TColorByNumber& picture) {
+    picture.SetNumberBrightness(0.3f);
+    const int32_t selected = picture.GetSelectedColor();
+    TWindowMouseEvent click = ViewEvent(kViewX + 1, kViewY + 1, kMouseButtonLeft);
+    for (const auto& region : picture.GetRegions()) {
+        if (region->colorIndex != selected || region->filled) continue;
+        click = PixelEvent(picture, region->x + region->w / 2, region->y + region->h / 2, kMouseButtonLeft);
+        break;
+    }
+    Click(picture, click);
+    picture.UpdateCompletedColors();
+    picture.Draw();
+    DrawNumbers(picture);
+    picture.IsComplete();
+}
+
+// The picture loaded for play and for a preview; the board's picture unloaded again, so that
+// an input gives back what it took.
+template <typename Use>
+void LoadAndUse(const std::string& picturePath, Use use) {
+    TColorByNumber& play = Board();
+    play.LoadPicture(picturePath, "1");
+    use(play);
+    play.Unload();
     auto preview = std::make_unique<TColorByNumber>();
-    preview->SetViewRect(0, 0, 200, 200);
+    preview->SetViewRect(0, 0, 10, 10);
     preview->LoadPreview(picturePath, "1");
     preview->IsComplete();
+}
+
+inline void LoadAndShow(const std::string& picturePath) { LoadAndUse(picturePath, ShowPicture); }
+inline void LoadAndPlay(const std::string& picturePath) { LoadAndUse(picturePath, PlayPicture); }
+
+// The input as a picture description, beside the player's folder; answers its name.
+inline std::string WritePictureInput(const uint8_t* data, size_t size) {
+    WriteInput("user:1/.keep", nullptr, 0);
+    WriteInput("assets/fuzz/picture.xml", data, size);
+    return "fuzz/picture.xml";
+}
+
+// In a seed writer: the shipped descriptions as the sandbox holds them, at a twentieth of their
+// size, so that the seeds name the small images.
+inline void WriteSmallPictureSeeds() {
+    for (const std::string& picture : ShippedPictures()) {
+        WriteSeed("small_" + PathFileName(picture, false), ReadFile("assets/" + picture));
+    }
 }
 
 }  // namespace fuzz

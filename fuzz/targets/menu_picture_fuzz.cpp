@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "game/effect_color_by_number2.h"
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, nullptr);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsSmallPictures, nullptr);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteInput("assets/fuzz/mainleft.xml", data, size);

@@ -2,13 +2,11 @@
 // at the window's origin with its animations running, paged forwards to the end and back.
 
 #include "fuzz_support.h"
-#include "texts_and_fonts.h"
 #include "ui/page_set.h"
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, nullptr);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsTexts, nullptr);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::LoadTextsAndFonts();
     fuzz::WriteInput("assets/fuzz/pages.xml", data, size);
     TPageSet set;
     set.SetOrigin(303, 154);

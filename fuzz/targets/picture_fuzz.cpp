@@ -1,14 +1,13 @@
-// Picture descriptions: the XML of a picture (the seeds name the shipped pictures' images)
-// loaded for play and for a preview, and played to the end.
+// Picture descriptions: the XML of a picture loaded for play and for a preview, and shown
+// (picture_play plays it whole). The seeds are the shipped descriptions at a twentieth of
+// their size, as the sandbox holds them (fuzz::kNeedsSmallPictures).
 
 #include "fuzz_support.h"
 #include "picture_play.h"
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, nullptr);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsSmallPictures, fuzz::WriteSmallPictureSeeds);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::WriteInput("user:1/.keep", nullptr, 0);
-    fuzz::WriteInput("assets/fuzz/picture.xml", data, size);
-    fuzz::LoadAndPlay("fuzz/picture.xml");
+    fuzz::LoadAndShow(fuzz::WritePictureInput(data, size));
     return 0;
 }

@@ -1,6 +1,7 @@
 // A picture's images: the bytes as its index map, its stroke image and its finished image
-// at once (for play and for the preview), under the shipped fox picture's regions, loaded
-// and played.
+// at once (for play and for the preview), under the shipped cactus picture's regions (at a
+// twentieth of its size, fuzz::kNeedsSmallPictures), loaded and shown. The seeds are the
+// small cactus's images.
 
 #include <tinyxml.h>
 
@@ -14,10 +15,10 @@ namespace {
 constexpr const char* kName = "assets/fuzz/img/pic";
 constexpr const char* kStroke = "assets/fuzz/img/picstroke";
 
-// The fox's description with the image names turned to the input's.
+// The cactus's description with the image names turned to the input's.
 bool WriteDescription() {
     TiXmlDocument document;
-    const std::string xml = fuzz::ReadFile("assets/pictures/fox.xml");
+    const std::string xml = fuzz::ReadFile("assets/pictures/cactus.xml");
     document.Parse(xml.c_str());
     TiXmlElement* root = document.RootElement();
     if (root == nullptr) std::abort();
@@ -30,9 +31,17 @@ bool WriteDescription() {
     return true;
 }
 
+void WriteSeeds() {
+    for (const char* image : {"cactusfz", "cactusfzresult2", "cactusstrokefz", "cactusfzprev", "cactusfzprevresult2",
+                              "cactusstrokefzprev"}) {
+        const std::string file = std::string(image) + ".png";
+        fuzz::WriteSeed(file, fuzz::ReadFile("assets/pictures/cactus/" + file));
+    }
+}
+
 }  // namespace
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, nullptr);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsSmallPictures, WriteSeeds);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool described = WriteDescription();
@@ -43,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     name + "prevresult2.png", stroke + "prev.png"}) {
         fuzz::WriteInput(file, data, size);
     }
-    fuzz::LoadAndPlay("fuzz/images.xml");
+    fuzz::LoadAndShow("fuzz/images.xml");
     return 0;
 }

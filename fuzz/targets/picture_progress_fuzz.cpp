@@ -1,14 +1,15 @@
-// A picture's progress file: the bytes as the player's progress of the shipped fox picture,
-// which is loaded for play (restoring the filled regions and the selected colour) and for a
-// preview, then played and saved.
+// A picture's progress file: the bytes as the player's progress of the shipped cactus
+// picture (at a twentieth of its size, fuzz::kNeedsSmallPictures), which is loaded for
+// play (restoring the filled regions and the selected colour) and for a preview, then
+// shown: a region filled, which saves the progress, and the view drawn.
 
 #include "fuzz_support.h"
 #include "picture_play.h"
 
 namespace {
 
-constexpr const char* kPicture = "pictures/fox.xml";
-constexpr const char* kProgress = "user:1/fox.dat";
+constexpr const char* kPicture = "pictures/cactus.xml";
+constexpr const char* kProgress = "user:1/cactus.dat";
 
 void WriteSeeds() {
     fuzz::WriteInput("user:1/.keep", nullptr, 0);
@@ -20,16 +21,16 @@ void WriteSeeds() {
         for (const auto& region : picture.GetRegions()) region->filled = count++ < filled;
         picture.SetSelectedColor(picture.GetColorCount() > 1 ? 1 : 0);
         picture.SaveProgress(kProgress);
-        fuzz::WriteSeed("fox_" + std::to_string(filled), fuzz::ReadFile(kProgress));
+        fuzz::WriteSeed("cactus_" + std::to_string(filled), fuzz::ReadFile(kProgress));
     }
 }
 
 }  // namespace
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, WriteSeeds);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsSmallPictures, WriteSeeds);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteInput(kProgress, data, size);
-    fuzz::LoadAndPlay(kPicture);
+    fuzz::LoadAndShow(kPicture);
     return 0;
 }

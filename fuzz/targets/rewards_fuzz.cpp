@@ -2,15 +2,14 @@
 // the end of every level of a run as the board tests them, their texts looked up and
 // their pictures drawn as the level-complete window draws them, and released again.
 
+#include "data/terminology.h"
 #include "fuzz_support.h"
 #include "game/reward.h"
 #include "game/stages.h"
-#include "texts_and_fonts.h"
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, nullptr);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsTexts, nullptr);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::LoadTextsAndFonts();
     // The shipped lists, for the share of levels won.
     static const bool stages = (LoadStages("stages.xml"), true);
     (void)stages;

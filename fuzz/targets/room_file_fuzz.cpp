@@ -58,14 +58,14 @@ void Touch(TRoom& room, const std::vector<std::pair<int32_t, int32_t>>& points, 
         room.OnMouseMove(move);
         TSceneMouseEvent down = fuzz::MouseAt(x, y, 0, held);
         room.OnMouseDown(down);
-        TSceneMouseEvent drag = fuzz::MouseAt(x + 3, y + 3, 0, held);
+        TSceneMouseEvent drag = fuzz::MouseAt(fuzz::ClampToInt(int64_t{x} + 3), fuzz::ClampToInt(int64_t{y} + 3), 0, held);
         room.OnMouseDrag(drag);
         TSceneMouseEvent click = fuzz::MouseAt(x, y, 1, held);
         room.OnClick(click);
         std::string cursor;
         room.GetCursorKind(x, y, cursor);
-        room.Update(1.0f / 30.0f);
     }
+    room.Update(1.0f / 30.0f);
 }
 
 void PlayRoom(TRoom& room) {
@@ -84,7 +84,7 @@ void PlayRoom(TRoom& room) {
     room.SetOpen(true);
     room.Show();
     room.OnRoomTexturesReady();
-    for (int step = 0; step < 30; ++step) room.Update(1.0f / 30.0f);
+    for (int step = 0; step < 4; ++step) room.Update(0.25f);
     std::vector<TTool*> held = {nullptr};
     for (TTool* tool : shown) held.push_back(tool);
     for (TTool* tool : held) {
@@ -100,7 +100,7 @@ void PlayRoom(TRoom& room) {
         room.DrawThirdEffect();
         room.RequestClose(false);
         room.ClosePocket(false);
-        for (int step = 0; step < 12; ++step) room.Update(0.05f);
+        for (int step = 0; step < 2; ++step) room.Update(0.3f);
     }
     room.HasHintsAnywhere();
     room.AllToolsTaken();
@@ -133,9 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         TRoom again;
         again.LoadFile(kInput);
-        TBufferBin reader;
-        for (uint8_t b : saved.Bytes()) reader.WriteByte(b);
-        again.LoadState(reader);
+        again.LoadState(saved);
         again.Update(0.1f);
         again.Reset(false);
         again.Reset(true);

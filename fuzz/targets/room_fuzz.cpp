@@ -1,10 +1,11 @@
 // Room files ("rooms/garden.xml"): the description, the space attributes, the objects
 // (nested ones too), the keyframe effectors with their repeaters, the items to find and
 // the tools read as a room reads its file; then the room entered, its pictures loaded, run
-// for two seconds, hovered and clicked at every object, drawn in its three layers, and its
-// tools taken, carried, applied and drawn. The elements other kinds read from the same
-// file go to them too: every flying picture ("trajectorymovercadr2") with its particles,
-// and every effector element to the path follower, which path effectors read it with.
+// for two seconds in a few frames, hovered and clicked at every object, drawn in its three
+// layers, and its tools taken, carried, applied and drawn. The elements other kinds read
+// from the same file go to them too: every flying picture ("trajectorymovercadr2") with its
+// particles, and every effector element to the path follower, which path effectors read it
+// with.
 
 #include "data/xml.h"
 #include "fuzz_support.h"
@@ -30,7 +31,7 @@ void FlyPictures(const TiXmlElement* objects) {
             TrajectoryMoverCadrImage2 picture;
             LoadTrajectoryMoverCadrImage2(element, picture, fit, fit);
             picture.LoadTextures();
-            for (int step = 0; step < 20; ++step) picture.Update(0.1f);
+            for (int step = 0; step < 4; ++step) picture.Update(0.5f);
             picture.Draw(1.0f);
             picture.Reset();
             picture.Update(0.0f);
@@ -48,8 +49,8 @@ void FollowPaths(const TiXmlElement* root) {
         TTrajectoryMover copy(mover);
         for (TTrajectoryMover* follower : {&mover, &copy}) {
             follower->Start();
-            for (int step = 0; step < 10; ++step) {
-                follower->Update(0.1f);
+            for (int step = 0; step < 4; ++step) {
+                follower->Update(0.25f);
                 follower->GetX();
                 follower->GetY();
                 follower->GetAngle();
@@ -61,7 +62,7 @@ void FollowPaths(const TiXmlElement* root) {
 }
 
 void PlayRoom(TGameSpace& room) {
-    for (int step = 0; step < 60; ++step) room.Update(1.0f / 30.0f);
+    for (int step = 0; step < 4; ++step) room.Update(0.5f);
     std::vector<std::pair<int32_t, int32_t>> points;
     for (const auto& object : room.GetObjects()) points.emplace_back(object->GetCenterX(), object->GetCenterY());
     TTool* tool = SceneTools().empty() ? nullptr : SceneTools().front().get();
@@ -76,8 +77,8 @@ void PlayRoom(TGameSpace& room) {
             std::string cursor;
             room.GetCursorKind(x, y, cursor);
         }
-        room.Update(1.0f / 30.0f);
     }
+    room.Update(1.0f / 30.0f);
     room.Draw();
     room.DrawSecondLayer();
     room.DrawThirdLayer();

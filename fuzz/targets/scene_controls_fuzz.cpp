@@ -123,9 +123,9 @@ void Play(TGameSpace& space, TTool& key) {
             space.OnMouseDown(down);
             TSceneMouseEvent click = fuzz::MouseAt(x, y, 1, tool);
             space.OnClick(click);
-            TSceneMouseEvent drag = fuzz::MouseAt(x + 7, y + 3, 0, tool);
+            TSceneMouseEvent drag = fuzz::MouseAt(fuzz::ClampToInt(int64_t{x} + 7), fuzz::ClampToInt(int64_t{y} + 3), 0, tool);
             for (const auto& object : space.GetObjects()) object->OnMouseDrag(drag);
-            TSceneMouseEvent again = fuzz::MouseAt(x + 7, y + 3, 1, tool);
+            TSceneMouseEvent again = fuzz::MouseAt(fuzz::ClampToInt(int64_t{x} + 7), fuzz::ClampToInt(int64_t{y} + 3), 1, tool);
             space.OnClick(again);
             space.Update(1.0f / 30.0f);
         }
@@ -169,9 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             TGameSpace again;
             TiXmlDocument second;
             Load(again, text, second);
-            TBufferBin reader;
-            for (uint8_t b : saved.Bytes()) reader.WriteByte(b);
-            again.LoadObjectsState(reader);
+            again.LoadObjectsState(saved);
             again.Update(0.1f);
             again.Draw();
         }

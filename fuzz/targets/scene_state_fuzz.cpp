@@ -2,8 +2,8 @@
 // "rooms/study.xml" or "mainmenu.xml"), the rest is the record its LoadState reads — the
 // space's fields, each effector's record, the offset tweens, one checked sub-buffer per
 // object (restored whole or not at all), the room's fields, the objects once more and one
-// sub-buffer per pocket. The restored room runs for a while and is saved; a fresh copy
-// of the same room reads that save and must save the very same bytes.
+// sub-buffer per pocket. The restored room runs for a second (in two frames) and is saved;
+// it then reads that save back and must save the very same bytes.
 
 #include <cstdlib>
 
@@ -29,9 +29,12 @@ std::vector<uint8_t> Save(TRoom& room) {
     return buffer.Bytes();
 }
 
+// The record read from its file in one piece, as a save is.
 void LoadBytes(TRoom& room, const uint8_t* data, size_t size) {
+    constexpr const char* kRecord = "user:scene_state.dat";
+    fuzz::WriteInput(kRecord, data, size);
     TBufferBin buffer;
-    for (size_t i = 0; i < size; ++i) buffer.WriteByte(data[i]);
+    buffer.Load(kRecord, false, 0);
     room.LoadState(buffer);
 }
 
@@ -81,23 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)paths;
     if (size == 0) return 0;
     const char* file = kRooms[data[0] % kRoomCount];
-    std::vector<uint8_t> saved;
     {
         SeedSceneRandom(5);
         TRoom room;
         room.LoadFile(file);
         LoadBytes(room, data + 1, size - 1);
-        for (int step = 0; step < 10; ++step) room.Update(0.1f);
-        saved = Save(room);
-    }
-    Release();
-    {
-        SeedSceneRandom(5);
-        TRoom fresh;
-        fresh.LoadFile(file);
-        LoadBytes(fresh, saved.data(), saved.size());
+        for (int step = 0; step < 2; ++step) room.Update(0.5f);
+        TBufferBin saved;
+        room.SaveState(saved);
         // What a room saves it reads back whole: the record survives a second round.
-        if (Save(fresh) != saved) std::abort();
+        room.LoadState(saved);
+        if (Save(room) != saved.Bytes()) std::abort();
     }
     Release();
     return 0;

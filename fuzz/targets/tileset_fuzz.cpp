@@ -5,12 +5,10 @@
 #include "fuzz_support.h"
 #include "game/tile_set.h"
 #include "gfx/fonts/font_registry.h"
-#include "texts_and_fonts.h"
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, nullptr);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsTexts, nullptr);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::LoadTextsAndFonts();
     fuzz::WriteInput("assets/fuzz/tileset.xml", data, size);
     TTileSet set;
     set.LoadFile("fuzz/tileset.xml");

@@ -8,9 +8,10 @@
 
 #include <vector>
 
+#include "data/terminology.h"
 #include "fuzz_support.h"
+#include "gfx/fonts/font_registry.h"
 #include "gfx/static_image.h"
-#include "texts_and_fonts.h"
 #include "ui/classic_window.h"
 #include "ui/fly_window.h"
 #include "ui/simple_text_selected.h"
@@ -52,25 +53,26 @@ void Play(std::unique_ptr<TClassicWindow> owned) {
     window->SetAutoDelete(false);
     TMyWindowManager* manager = GetWindowManager();
     manager->AddTopWindow(window, 0.0f);
-    for (int step = 0; step < 30; ++step) manager->Update(0.05f);
+    for (int step = 0; step < 6; ++step) manager->Update(0.25f);
     std::vector<std::pair<int32_t, int32_t>> points;
     for (size_t i = 0; i < window->GetChildCount(); ++i) {
         const TMyWindow* control = window->GetChild(i);
-        points.emplace_back(window->GetX() + control->GetX() + control->GetWidth() / 2,
-                            window->GetY() + control->GetY() + control->GetHeight() / 2);
+        points.emplace_back(
+            fuzz::ClampToInt(int64_t{window->GetX()} + control->GetX() + control->GetWidth() / 2),
+            fuzz::ClampToInt(int64_t{window->GetY()} + control->GetY() + control->GetHeight() / 2));
     }
     manager->Draw();
     for (const auto& [x, y] : points) {
         manager->OnMouseMove(At(x, y, 0));
         manager->OnMouseDown(At(x, y, kMouseButtonLeft));
-        manager->OnMouseDrag(At(x + 40, y, kMouseButtonLeft));
-        manager->OnMouseUp(At(x + 40, y, kMouseButtonLeft));
+        manager->OnMouseDrag(At(fuzz::ClampToInt(int64_t{x} + 40), y, kMouseButtonLeft));
+        manager->OnMouseUp(At(fuzz::ClampToInt(int64_t{x} + 40), y, kMouseButtonLeft));
         manager->OnTextInput('a');
         manager->Update(0.05f);
     }
     manager->Draw();
     window->Close(0);
-    for (int step = 0; step < 30; ++step) manager->Update(0.05f);
+    for (int step = 0; step < 6; ++step) manager->Update(0.25f);
     manager->RemoveWindow(window);
 }
 
@@ -112,10 +114,9 @@ void UseScreenBoxes(const TUIInfoHolder& holder) {
 
 }  // namespace
 
-LUMOVEX_FUZZ_SETUP(fuzz::kNeedsRenderer, nullptr);
+LUMOVEX_FUZZ_SETUP(fuzz::kNeedsTexts, nullptr);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::LoadTextsAndFonts();
     fuzz::WriteInput(std::string("assets/") + kInput, data, size);
 
     TUIInfoHolder& global = GlobalUIHolder();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "core/file_layer.h"
@@ -89,6 +90,20 @@ uint8_t TBaseBuffer::ReadByte() {
     return value;
 }
 
+void TBaseBuffer::AppendBytes(const uint8_t* data, size_t count) {
+    const size_t room = mBytes.size() >= kMaxBytes ? 0 : kMaxBytes - mBytes.size();
+    const size_t taken = count < room ? count : room;
+    mBytes.insert(mBytes.end(), data, data + taken);
+    mWritePosition += static_cast<int32_t>(taken * 8);
+    if (mWritePosition > mSizeInBits) mSizeInBits = mWritePosition;
+}
+
+void TBaseBuffer::TakeBytes(uint8_t* out, size_t count) {
+    if (count == 0) return;
+    std::memcpy(out, mBytes.data() + static_cast<size_t>(mReadPosition) / 8, count);
+    mReadPosition += static_cast<int32_t>(count * 8);
+}
+
 size_t TBaseBuffer::RemainingBytes() const {
     const size_t index = static_cast<size_t>(mReadPosition + 7) / 8;
     return index >= mBytes.size() ? 0 : mBytes.size() - index;
@@ -103,7 +118,7 @@ void TBaseBuffer::WriteString(const std::string& text) {
     // Longer texts are outside the format: the length field is read as signed 16-bit.
     const size_t length = text.size() > 0x7FFF ? 0x7FFF : text.size();
     WriteU16(static_cast<uint32_t>(length));
-    for (size_t i = 0; i < length; ++i) WriteByte(static_cast<unsigned char>(text[i]));
+    AppendBytes(reinterpret_cast<const uint8_t*>(text.data()), length);
 }
 
 std::string TBaseBuffer::ReadString() {
@@ -115,7 +130,7 @@ std::string TBaseBuffer::ReadString() {
         mReadPastEnd = true;
     }
     std::string text(length, '\0');
-    for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(ReadByte());
+    TakeBytes(reinterpret_cast<uint8_t*>(text.data()), length);
     return text;
 }
 
@@ -127,7 +142,7 @@ void TBaseBuffer::WriteBytes(const std::vector<uint8_t>& bytes) {
         return;
     }
     WriteU32(static_cast<uint32_t>(bytes.size()));
-    for (uint8_t b : bytes) WriteByte(b);
+    AppendBytes(bytes.data(), bytes.size());
 }
 
 void TBaseBuffer::ReadBytes(std::vector<uint8_t>& bytes) {
@@ -138,7 +153,7 @@ void TBaseBuffer::ReadBytes(std::vector<uint8_t>& bytes) {
         mReadPastEnd = true;
     }
     bytes.resize(length);
-    for (size_t i = 0; i < length; ++i) bytes[i] = ReadByte();
+    TakeBytes(bytes.data(), length);
 }
 
 void TBaseBuffer::WriteSubBuffer(const TBaseBuffer& other) {
@@ -173,12 +188,14 @@ bool TBaseBuffer::ReadCheckedSubBuffer(TBaseBuffer& other) {
 }
 
 void TBaseBuffer::WriteU16(uint32_t value) {
-    WriteByte(static_cast<int32_t>(value & 0xFF));
-    WriteByte(static_cast<int32_t>((value >> 8) & 0xFF));
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>((value >> 8) & 0xFF)};
+    AppendBytes(bytes, sizeof bytes);
 }
 
 void TBaseBuffer::WriteU32(uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) WriteByte(static_cast<int32_t>((value >> shift) & 0xFF));
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>((value >> 8) & 0xFF),
+                              static_cast<uint8_t>((value >> 16) & 0xFF), static_cast<uint8_t>((value >> 24) & 0xFF)};
+    AppendBytes(bytes, sizeof bytes);
 }
 
 void TBaseBuffer::WriteFloat(float value) { WriteU32(static_cast<uint32_t>(FloatToThousandths(value))); }
@@ -288,7 +305,7 @@ bool TBufferBin::Load(const std::string& name, bool withCrc, uint32_t seed) {
         mCorrupt = 1;
         return false;
     }
-    for (uint8_t b : data) WriteByte(b);
+    AppendBytes(data.data(), data.size());
 
     if (withCrc && Crc(seed) != stored) {
         Clear();

@@ -88,6 +88,12 @@ public:
     size_t RemainingBytes() const;
 
 protected:
+    // As that many WriteByte and ReadByte calls, in one piece: byte arrays and strings are
+    // most of a saved scene, and a byte at a time they were most of its saving and reading.
+    // The count read must not exceed RemainingBytes().
+    void AppendBytes(const uint8_t* data, size_t count);
+    void TakeBytes(uint8_t* out, size_t count);
+
     std::vector<uint8_t> mBytes;
     int32_t mSizeInBits = 0;
     int32_t mReadPosition = 0;

@@ -181,15 +181,16 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& name) {
     file.Close();
 
     // Line ends of every platform read alike: CR LF and a lone CR both become LF.
+    // The text between line ends goes over in one piece.
     std::string text;
     text.reserve(raw.size() + kParsePadding);
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r') {
-            text.push_back('\n');
-            if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-        } else {
-            text.push_back(raw[i]);
-        }
+    for (size_t from = 0; from < raw.size();) {
+        const size_t cr = std::min(raw.find('\r', from), raw.size());
+        text.append(raw, from, cr - from);
+        if (cr == raw.size()) break;
+        text.push_back('\n');
+        from = cr + 1;
+        if (from < raw.size() && raw[from] == '\n') ++from;
     }
 
     // TinyXML steps over a whole UTF-8 sequence at once, also when the text ends inside it:

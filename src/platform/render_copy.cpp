@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/window_frame.h"
 
@@ -144,6 +145,50 @@ struct TClipPoint {
     double v;
 };
 
+// SDL's software renderer interpolates texture coordinates across a triangle in 32-bit
+// fixed point: once a triangle's area in output pixels times the texture's longer side
+// passes about 2^28, the sum overflows and the renderer reads far outside the texture (a
+// full-screen backdrop turned a little does). Triangles are halved until they stay
+// within half of that.
+constexpr double kMaxTriangleAreaTimesSide = 134217728.0;  // 2^27
+// Halvings enough for a full screen at any scale a display has, of any texture a renderer
+// makes; a triangle still too large after them is left out, for SDL could only read
+// outside the texture to draw it.
+constexpr int kMaxTriangleSplits = 12;
+
+void AddTriangle(const TClipPoint& a, const TClipPoint& b, const TClipPoint& c, double areaScale, int splits,
+                 std::vector<TClipPoint>& out) {
+    const double area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5 * areaScale;
+    if (area <= kMaxTriangleAreaTimesSide) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    if (splits >= kMaxTriangleSplits || !std::isfinite(area)) return;
+    // Halved across its longest side, whose middle takes the middle texture coordinates.
+    const auto length = [](const TClipPoint& p, const TClipPoint& q) {
+        return (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+    };
+    const auto middle = [](const TClipPoint& p, const TClipPoint& q) {
+        return TClipPoint{(p.x + q.x) * 0.5, (p.y + q.y) * 0.5, (p.u + q.u) * 0.5, (p.v + q.v) * 0.5};
+    };
+    const double ab = length(a, b);
+    const double bc = length(b, c);
+    const double ca = length(c, a);
+    if (ab >= bc && ab >= ca) {
+        const TClipPoint m = middle(a, b);
+        AddTriangle(a, m, c, areaScale, splits + 1, out);
+        AddTriangle(m, b, c, areaScale, splits + 1, out);
+    } else if (bc >= ca) {
+        const TClipPoint m = middle(b, c);
+        AddTriangle(a, b, m, areaScale, splits + 1, out);
+        AddTriangle(a, m, c, areaScale, splits + 1, out);
+    } else {
+        const TClipPoint m = middle(c, a);
+        AddTriangle(a, b, m, areaScale, splits + 1, out);
+        AddTriangle(m, b, c, areaScale, splits + 1, out);
+    }
+}
+
 // The convex polygon cut to the box (one edge at a time), the texture coordinates carried
 // along the cut edges; answers the corners left.
 int ClipToBox(TClipPoint* points, int count, const TBox& box) {
@@ -222,22 +267,24 @@ int RenderCopyExFloatGeometry(SDL_Renderer* renderer, SDL_Texture* texture, floa
                                                box.right + kClipMargin, box.bottom + kClipMargin});
         if (count < 3) return 0;
     }
-    SDL_Vertex vertices[kMaxClipPoints];
-    for (int i = 0; i < count; ++i) {
-        vertices[i].position.x = static_cast<float>(polygon[i].x);
-        vertices[i].position.y = static_cast<float>(polygon[i].y);
+    // A fan over the convex polygon: for the whole quad, (0 1 2) and (0 2 3); each
+    // triangle halved as long as it is too large for SDL's software renderer.
+    float renderScaleX = 1.0f;
+    float renderScaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &renderScaleX, &renderScaleY);
+    const double areaScale = std::fabs(static_cast<double>(renderScaleX) * renderScaleY) * std::max(texW, texH);
+    std::vector<TClipPoint> triangles;
+    triangles.reserve(static_cast<size_t>(count - 2) * 3);
+    for (int i = 0; i + 2 < count; ++i) AddTriangle(polygon[0], polygon[i + 1], polygon[i + 2], areaScale, 0, triangles);
+    std::vector<SDL_Vertex> vertices(triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        vertices[i].position.x = static_cast<float>(triangles[i].x);
+        vertices[i].position.y = static_cast<float>(triangles[i].y);
         vertices[i].color = colour;
-        vertices[i].tex_coord.x = static_cast<float>(polygon[i].u);
-        vertices[i].tex_coord.y = static_cast<float>(polygon[i].v);
+        vertices[i].tex_coord.x = static_cast<float>(triangles[i].u);
+        vertices[i].tex_coord.y = static_cast<float>(triangles[i].v);
     }
-    // A fan over the convex polygon: for the whole quad, (0 1 2) and (0 2 3).
-    int indices[(kMaxClipPoints - 2) * 3];
-    for (int i = 0; i + 2 < count; ++i) {
-        indices[i * 3] = 0;
-        indices[i * 3 + 1] = i + 1;
-        indices[i * 3 + 2] = i + 2;
-    }
-    return FrameGeometry(renderer, texture, vertices, count, indices, (count - 2) * 3);
+    return FrameGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
 }
 
 int RenderCopyExFloat(SDL_Renderer* renderer, SDL_Texture* texture, float srcX, float srcY, float srcW,

@@ -191,6 +191,10 @@ TFrame& Frame() {
     return *frame;
 }
 
+// The generation of a destroyed texture's draws still kept for comparison: no live texture
+// has it, so a new texture that SDL makes at the same address never matches them.
+constexpr uint64_t kDestroyedGeneration = UINT64_MAX;
+
 uint64_t Generation(SDL_Texture* texture) {
     const auto found = Frame().generations.find(texture);
     return found != Frame().generations.end() ? found->second : 0;
@@ -784,7 +788,11 @@ int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TPi
 
 void DropLayer() {
     TFrame& frame = Frame();
-    if (frame.layer != nullptr) SDL_DestroyTexture(frame.layer);
+    if (frame.layer != nullptr) {
+        frame.generations.erase(frame.layer);
+        frame.changes.erase(frame.layer);
+        SDL_DestroyTexture(frame.layer);
+    }
     frame.layer = nullptr;
     frame.layerRenderer = nullptr;
     frame.layerList.Clear();
@@ -1292,6 +1300,7 @@ uint64_t GetKeptLayerCopies() { return Frame().layerCopies; }
 uint64_t GetSentWindowDraws() { return Frame().sent; }
 uint64_t GetPartialWindowFrames() { return Frame().partial; }
 uint64_t GetDrawnWindowPixels() { return Frame().drawnPixels; }
+size_t GetWindowFrameTextureRecords() { return Frame().generations.size(); }
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
     return FrameCopyEx(renderer, texture, src, dst, 0.0, nullptr, SDL_FLIP_NONE);
@@ -1373,8 +1382,18 @@ void FrameUnlockTexture(SDL_Texture* texture) {
 void FrameDestroyTexture(SDL_Texture* texture) {
     if (texture == nullptr) return;
     Touch(texture);
-    Frame().changes.erase(texture);
-    if (texture == Frame().layer) Frame().layer = nullptr;
+    TFrame& frame = Frame();
+    if (texture == frame.layer) frame.layer = nullptr;
+    // The record holds live textures only: a game that makes and destroys textures all the
+    // time (texts, pictures, screens) would otherwise grow it for ever.
+    frame.generations.erase(texture);
+    frame.changes.erase(texture);
+    std::erase_if(frame.unfiltered, [&](const auto& kept) { return kept.first == texture; });
+    for (TList* kept : {&frame.last, &frame.shown, &frame.layerList}) {
+        for (TDraw& draw : kept->draws) {
+            if (draw.texture == texture) draw.generation = kDestroyedGeneration;
+        }
+    }
     SDL_DestroyTexture(texture);
 }
 

@@ -41,6 +41,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // Starts a frame: the window's draws are kept from here on. The clear is the draw colour's,
@@ -70,6 +71,8 @@ uint64_t GetPartialWindowFrames();
 uint64_t GetDrawnWindowPixels();
 // Whether the renderer is SDL's software renderer.
 bool IsSoftwareRenderer(SDL_Renderer* renderer);
+// The textures the frame keeps a record of (those changed since they were made), for tests.
+size_t GetWindowFrameTextureRecords();
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
 int FrameCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,

@@ -84,7 +84,8 @@ const TUIAttr<TUISliderValues> kSliderValues[] = {
     {"tumb", &TUISliderValues::thumb},
     {"yoffset", &TUISliderValues::yOffset},
     {"xoffset", &TUISliderValues::xOffset},
-    {"value", &TUISliderValues::value},
+    // A share of the track, which offsets as wide as a coordinate are multiplied by.
+    {"value", &TUISliderValues::value, TUIAxis::kFactor},
     {"ytumboffset", &TUISliderValues::thumbYOffset},
     {"tumbw", &TUISliderValues::thumbW},
     {"tumbh", &TUISliderValues::thumbH},

@@ -333,3 +333,36 @@ TEST_F(RenderCopyTest, TurnedSpritesThroughGeometryLookLikeSdlsTurn) {
     }
     SDL_DestroyTexture(sprite);
 }
+
+// A large texture turned a little, as a room's swaying full-screen backdrop: SDL's software
+// renderer reads each pixel of a triangle that large from far outside the texture (and
+// crashes where that memory is not mapped). Drawn in smaller triangles, every pixel is the
+// texture's one colour or the target's own.
+TEST_F(RenderCopyTest, LargeTurnedTexturesReadOnlyTheirOwnPixels) {
+    constexpr int kSide = 1024;
+    constexpr uint32_t kRed = 0xFFFF0000u;
+    constexpr uint32_t kBackground = 0xFF000000u;
+    SDL_Surface* s = MakeSurface(kSide, kSide, [](int, int) { return kRed; });
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Sdl(), s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    for (double angle : {0.05, 0.3, -1.2}) {
+        SCOPED_TRACE(angle);
+        BeginTarget(720, 720, kBackground);
+        ASSERT_EQ(RenderCopyExFloat(Sdl(), texture, 0, 0, kSide, kSide, -150, -150, 1, 1, angle, kSide / 2.0f,
+                                    kSide / 2.0f, 0),
+                  0);
+        const std::vector<uint32_t> pixels = ReadTarget();
+        size_t red = 0;
+        size_t other = 0;
+        for (uint32_t p : pixels) {
+            red += p == kRed;
+            other += p != kRed && p != kBackground;
+        }
+        EXPECT_EQ(other, 0u);
+        EXPECT_EQ(pixels[360 * 720 + 360], kRed);
+        EXPECT_GT(red, pixels.size() / 2);
+    }
+    SDL_DestroyTexture(texture);
+}

@@ -272,6 +272,27 @@ TEST_F(WindowFrameTest, ATextureChangedAfterItsDrawKeepsTheOldPixelsInThatDraw) 
     EXPECT_EQ(pixels[2 * 64 + 40], 0xFF000000u);
 }
 
+// Textures made, changed, drawn and destroyed one after another, as texts and pictures are
+// all through a game: each frame shows its new texture, and none is remembered once gone.
+TEST_F(WindowFrameTest, DestroyedTexturesLeaveNoRecordAndTheirSuccessorsDraw) {
+    const size_t records = GetWindowFrameTextureRecords();
+    SDL_Renderer* r = Sdl();
+    const SDL_FRect at{0, 0, 8, 8};
+    for (int i = 0; i < 50; ++i) {
+        SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 4, 4);
+        ASSERT_NE(texture, nullptr);
+        const std::vector<uint32_t> pixels(16, 0xFF000000u | static_cast<uint32_t>(i * 4));
+        ASSERT_EQ(FrameUpdateTexture(texture, nullptr, pixels.data(), 16), 0);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        BeginWindowFrame(r);
+        FrameCopy(r, texture, nullptr, &at);
+        EXPECT_TRUE(EndWindowFrame()) << i;
+        EXPECT_EQ(Window()[2 * 64 + 2], pixels[0]) << i;
+        FrameDestroyTexture(texture);
+    }
+    EXPECT_EQ(GetWindowFrameTextureRecords(), records);
+}
+
 // The comparison is sound only while every draw reaches SDL through the frame: no source
 // outside it calls SDL's draws, target switches, texture updates or destruction itself.
 TEST(WindowFrameSources, NoDrawReachesSdlPastTheFrame) {

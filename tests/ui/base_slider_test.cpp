@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "data/xml.h"
 #include "ui/control_fixture.h"
 #include "ui/ui_button_boxes.h"
 #include "ui/window_probe.h"
@@ -99,6 +100,16 @@ TEST_F(SliderTest, ABoxValueBeyondTheEndStandsUntilThePointerMovesIt) {
     EXPECT_EQ(slider->GetThumbCentre(), 280);
     slider->OnMouseDrag(At(400));
     EXPECT_FLOAT_EQ(slider->GetSliderPos(), 1.0f);
+}
+
+// The largest numbers a description may hold: the thumb's place is the offset plus the
+// usable track times the position, within 32 bits.
+TEST_F(SliderTest, HostileOffsetsAndValuesPlaceTheThumbWithinRange) {
+    TBaseSlider* slider = Slider(200, 2147483647, "value=\"2147483648\"");
+    const double offset = BoundXmlInt(2147483647);
+    const double expected = offset + std::trunc((200.0 - 2.0 * offset) * slider->GetSliderPos());
+    ASSERT_LT(std::fabs(expected), 2147483647.0);
+    EXPECT_EQ(slider->GetThumbCentre(), static_cast<int32_t>(expected));
 }
 
 TEST_F(SliderTest, ATrackNoWiderThanItsOffsetsKeepsItsPosition) {
