@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -133,6 +134,33 @@ bool ManagerAnswers(Display* display) {
                        type == XA_WINDOW && count == 1;
     if (data != nullptr) XFree(data);
     return found;
+}
+
+// Whether the window manager maps windows that ask to be mapped. Owning WM_S0 comes early in
+// its start, and a map request made while it is still setting up can be dropped: the window
+// never shows, and SDL waits for it without end. So a probe window asks until one is mapped,
+// each a short while.
+bool ManagerMapsWindows(Display* display, Clock::time_point bound) {
+    constexpr auto kProbeWait = std::chrono::milliseconds(500);
+    bool mapped = false;
+    while (!mapped && Clock::now() < bound) {
+        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+        XSelectInput(display, probe, StructureNotifyMask);
+        XMapWindow(display, probe);
+        XFlush(display);
+        const auto probeEnd = std::min(bound, Clock::now() + kProbeWait);
+        while (!mapped && Clock::now() < probeEnd) {
+            while (!mapped && XPending(display) > 0) {
+                XEvent event;
+                XNextEvent(display, &event);
+                mapped = event.type == MapNotify && event.xmap.window == probe;
+            }
+            if (!mapped) std::this_thread::sleep_for(kPollStep);
+        }
+        XDestroyWindow(display, probe);
+        XSync(display, False);
+    }
+    return mapped;
 }
 
 }  // namespace
@@ -275,9 +303,14 @@ bool Server::StartWindowManager() {
         }
         std::this_thread::sleep_for(kPollStep);
     }
+    const bool maps = managed && ManagerMapsWindows(display, bound);
     XCloseDisplay(display);
     if (!managed) {
         Fail("openbox does not manage " + mDisplayName);
+        return false;
+    }
+    if (!maps) {
+        Fail("openbox on " + mDisplayName + " does not map windows");
         return false;
     }
     return true;
