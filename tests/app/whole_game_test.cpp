@@ -290,14 +290,25 @@ protected:
         return std::find(list.begin(), list.end(), tip) != list.end() && tip->GetAlpha() > 0.0f && !tip->IsDone();
     }
 
-    // The frame just presented, read back from the renderer.
+    // The frame just presented, the whole window read back from the renderer: SDL reads
+    // the viewport's rectangle alone, and the logical screen's viewport leaves out the bars.
     void Shot(const std::string& name) {
         SDL_Renderer* renderer = GetRenderer()->GetRenderer();
         int w = 0;
         int h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch), 0);
+        SDL_Rect viewport{};
+        SDL_RenderGetViewport(renderer, &viewport);
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+        SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+        SDL_RenderSetViewport(renderer, nullptr);
+        const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch);
+        SDL_RenderSetScale(renderer, scaleX, scaleY);
+        SDL_RenderSetViewport(renderer, &viewport);
+        ASSERT_EQ(read, 0);
         char number[8];
         std::snprintf(number, sizeof number, "%02d", ++mShotCount);
         const std::string file = (mShots / ("game-" + std::string(number) + "-" + name + ".png")).string();
