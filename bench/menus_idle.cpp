@@ -2,7 +2,9 @@
 // events the way a player would go (the splash images, Play, the name entry's OK) and then
 // left alone for a number of seconds on each. For each screen it prints the CPU share of
 // one core (every thread, from the process's CPU time), the frames presented a second, the
-// frames a second not presented for being the same as the one shown, and
+// frames a second not presented for being the same as the one shown, the frame loop's
+// passes a second (the two together) and those of them that gave up the schedule for
+// beginning a whole frame late (frame_pacer.h), and
 // what a frame asked of the renderer (draw calls, pixels filled, uploads, target switches:
 // render_counts.h).
 //
@@ -40,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/frame_pacer.h"
 #include "app/startup.h"
 #include "platform/window_frame.h"
 #include "bench_support.h"
@@ -136,6 +139,8 @@ struct TScreenFigures {
     double drawnPerFrame = 0.0;  // output pixels drawn a drawn frame
     double lateShare = 0.0;      // presents later than 1.25 frames of 60 Hz
     double samePerSecond = 0.0;  // frames not presented, being the same as the one shown
+    double passesPerSecond = 0.0;    // passes of the frame loop: presented, the same, or neither
+    double restartsPerSecond = 0.0;  // passes that began a whole frame late, a new schedule
 };
 
 TScreenFigures Measure(double seconds) {
@@ -143,6 +148,8 @@ TScreenFigures Measure(double seconds) {
     const uint64_t partial0 = GetPartialWindowFrames();
     const uint64_t same0 = GetSkippedWindowFrames();
     const uint64_t drawn0 = GetDrawnWindowPixels();
+    const uint64_t passes0 = GetFramePacer().GetPassCount();
+    const uint64_t restarts0 = GetFramePacer().GetRestartCount();
     const double cpu0 = benchsupport::CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -155,6 +162,9 @@ TScreenFigures Measure(double seconds) {
     const double frames = static_cast<double>(counts.presents - counts0.presents);
     f.fps = wall > 0.0 ? frames / wall : 0.0;
     f.samePerSecond = wall > 0.0 ? static_cast<double>(GetSkippedWindowFrames() - same0) / wall : 0.0;
+    f.passesPerSecond = wall > 0.0 ? static_cast<double>(GetFramePacer().GetPassCount() - passes0) / wall : 0.0;
+    f.restartsPerSecond =
+        wall > 0.0 ? static_cast<double>(GetFramePacer().GetRestartCount() - restarts0) / wall : 0.0;
     if (frames > 0.0) {
         f.pixelsPerFrame = static_cast<double>(counts.pixels - counts0.pixels) / frames;
         f.drawsPerFrame = static_cast<double>(counts.draws - counts0.draws) / frames;
@@ -207,10 +217,11 @@ int RunGame(const std::string& label, double seconds) {
     std::filesystem::remove_all(home);
     const std::string renderer = PresentingRendererName();
     for (const auto& [screen, f] : {std::pair<const char*, const TScreenFigures&>{"menu", menu}, {"map", map}}) {
-        std::printf("figures %s %s %d %s %.4f %.2f %.0f %.1f %.2f %.2f %.3f %.0f %.3f %.2f\n", label.c_str(), screen,
+        std::printf("figures %s %s %d %s %.4f %.2f %.0f %.1f %.2f %.2f %.3f %.0f %.3f %.2f %.2f %.2f\n", label.c_str(),
+                    screen,
                     f.reached ? 1 : 0, renderer.empty() ? "-" : renderer.c_str(), f.cpu, f.fps, f.pixelsPerFrame,
                     f.drawsPerFrame, f.uploadsPerFrame, f.switchesPerFrame, f.partialShare, f.drawnPerFrame,
-                    f.lateShare, f.samePerSecond);
+                    f.lateShare, f.samePerSecond, f.passesPerSecond, f.restartsPerSecond);
     }
     std::fflush(stdout);
     return code;
@@ -295,7 +306,8 @@ std::vector<TRun> RunChild(const std::string& label, double seconds, const std::
         if (!(in >> word) || word != "figures") continue;
         in >> run.label >> run.screen >> reached >> run.renderer >> run.f.cpu >> run.f.fps >> run.f.pixelsPerFrame >>
             run.f.drawsPerFrame >> run.f.uploadsPerFrame >> run.f.switchesPerFrame >> run.f.partialShare >>
-            run.f.drawnPerFrame >> run.f.lateShare >> run.f.samePerSecond;
+            run.f.drawnPerFrame >> run.f.lateShare >> run.f.samePerSecond >> run.f.passesPerSecond >>
+            run.f.restartsPerSecond;
         run.reached = reached != 0;
         runs.push_back(run);
     }
@@ -304,17 +316,20 @@ std::vector<TRun> RunChild(const std::string& label, double seconds, const std::
 }
 
 void PrintTable(const std::vector<TRun>& runs) {
-    std::printf("\n%-10s %-6s %-9s %9s %8s %10s %8s %9s %9s %8s %9s %6s %7s\n", "run", "screen", "renderer", "CPU %",
-                "frames/s", "Mpx/frame", "draws", "uploads", "targets", "partial", "Mpx area", "late", "same/s");
+    std::printf("\n%-10s %-6s %-9s %9s %8s %10s %8s %9s %9s %8s %9s %6s %7s %8s %10s\n", "run", "screen", "renderer",
+                "CPU %", "frames/s", "Mpx/frame", "draws", "uploads", "targets", "partial", "Mpx area", "late", "same/s",
+                "passes/s", "restarts/s");
     for (const TRun& run : runs) {
         if (!run.reached) {
             std::printf("%-10s %-6s not reached\n", run.label.c_str(), run.screen.c_str());
             continue;
         }
-        std::printf("%-10s %-6s %-9s %9.1f %8.1f %10.3f %8.1f %9.2f %9.2f %8.2f %9.3f %6.3f %7.1f\n", run.label.c_str(),
+        std::printf("%-10s %-6s %-9s %9.1f %8.1f %10.3f %8.1f %9.2f %9.2f %8.2f %9.3f %6.3f %7.1f %8.1f %10.2f\n",
+                    run.label.c_str(),
                     run.screen.c_str(), run.renderer.c_str(), 100.0 * run.f.cpu, run.f.fps,
                     run.f.pixelsPerFrame / 1e6, run.f.drawsPerFrame, run.f.uploadsPerFrame, run.f.switchesPerFrame,
-                    run.f.partialShare, run.f.drawnPerFrame / 1e6, run.f.lateShare, run.f.samePerSecond);
+                    run.f.partialShare, run.f.drawnPerFrame / 1e6, run.f.lateShare, run.f.samePerSecond,
+                    run.f.passesPerSecond, run.f.restartsPerSecond);
     }
 }
 

@@ -87,7 +87,9 @@ void TFramePacer::BeginPass() {
 
     // Where this pass should have started; more than a frame after that, the schedule is
     // given up and begins again now.
+    ++mPassCount;
     if (!mScheduled || now >= mScheduleStart + PassStart(mPasses + 1)) {
+        if (mScheduled) ++mRestartCount;
         mScheduled = true;
         mScheduleStart = now;
         mPasses = 0;

@@ -55,6 +55,11 @@ public:
     uint64_t GetDeadline() const { return mDeadline; }
     // Whether presents were seen to wait for the display, so that passes do not sleep.
     bool IsDisplayPaced() const { return mDisplayPaced; }
+    // Passes begun so far, and of them those that began a new schedule because they began a
+    // whole frame or more after their place on the old one (each gives up the time it was
+    // late: a frame or more that a count of frames a second does not see).
+    uint64_t GetPassCount() const { return mPassCount; }
+    uint64_t GetRestartCount() const { return mRestartCount; }
 
 private:
     uint64_t Now() const;
@@ -71,6 +76,8 @@ private:
     uint64_t mScheduleStart = 0;
     uint64_t mPasses = 0;  // passes begun on this schedule
     uint64_t mDeadline = 0;
+    uint64_t mPassCount = 0;
+    uint64_t mRestartCount = 0;
 
     // The watch of presents.
     bool mWatching = true;

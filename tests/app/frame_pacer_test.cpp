@@ -86,11 +86,15 @@ TEST_F(FramePacerTest, ASlowPassStartsANewScheduleInsteadOfHurrying) {
     ASSERT_EQ(gSlept.size(), 2u);
     EXPECT_EQ(gSlept[1], kFrame - 2 * kMs);
     EXPECT_EQ(Pass(2 * kMs), restart + kFrame);
+    // The new schedule is counted: the frames it gave up are not lost without a trace.
+    EXPECT_EQ(mPacer.GetRestartCount(), 1u);
 
     // A pass a little over its frame is made up by the next one, which stays on the steps.
     const uint64_t before = Pass(20 * kMs);
     EXPECT_EQ(Pass(2 * kMs), before + 20 * kMs);
     EXPECT_EQ(Pass(2 * kMs), before + 2 * kSecond / 60);
+    EXPECT_EQ(mPacer.GetRestartCount(), 1u);
+    EXPECT_EQ(mPacer.GetPassCount(), 7u);
 }
 
 // The renderer asked for vsync, but its presents return at once (a software rasteriser, a
