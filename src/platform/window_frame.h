@@ -73,6 +73,8 @@ uint64_t GetDrawnWindowPixels();
 bool IsSoftwareRenderer(SDL_Renderer* renderer);
 // The textures the frame keeps a record of (those changed since they were made), for tests.
 size_t GetWindowFrameTextureRecords();
+// The textures whose pixels the software renderer's turned pictures keep in memory, for tests.
+size_t GetTurnedTexelCopies();
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
 int FrameCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
