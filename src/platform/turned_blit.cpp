@@ -40,28 +40,25 @@ int64_t FloorDiv(int64_t n, int64_t d) {
 
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
-// A texel coordinate stepped pixel by pixel along a row: the quotient of a sum that grows by
-// a constant, by the triangle's area, kept with its remainder so that no pixel divides.
-struct TStepper {
-    int64_t quotient = 0;
-    int64_t remainder = 0;
-    int64_t stepQuotient = 0;
-    int64_t stepRemainder = 0;
-    int64_t divisor = 1;
-    TStepper(int64_t sum, int64_t step, int64_t area)
-        : quotient(FloorDiv(sum, area)), stepQuotient(FloorDiv(step, area)), divisor(area) {
-        remainder = sum - quotient * area;
-        stepRemainder = step - stepQuotient * area;
-    }
-    void Next() {
-        quotient += stepQuotient;
-        remainder += stepRemainder;
-        if (remainder >= divisor) {
-            remainder -= divisor;
-            ++quotient;
-        }
-    }
-};
+// Texel coordinates in fixed point: kFraction bits of fraction, whole parts up to
+// kMaxTexel, and a lift above the most that the steps of a row (at most 2 * kMaxPlace + 1)
+// lose to rounding.
+constexpr int kFraction = 48;
+constexpr int kMaxTexel = 1 << 14;
+constexpr int64_t kLift = int64_t{1} << 15;
+static_assert((int64_t{kMaxTexel + 1} << kFraction) + kLift < INT64_MAX);
+static_assert(2 * kMaxPlace + 1 < kLift);
+
+// n / d in fixed point of kFraction bits, rounded down (d > 0), modulo 2^64: the steps of a
+// tiny triangle may be far larger than a texture, and only the coordinates of pixels inside
+// it, which are not, are read, so the sums wrap as unsigned numbers.
+uint64_t FixedQuotient(int64_t n, int64_t d) {
+    __extension__ using TWide = __int128;
+    const TWide wide = static_cast<TWide>(n) * (TWide{1} << kFraction);
+    TWide q = wide / d;
+    if (wide % d != 0 && wide < 0) --q;
+    return static_cast<uint64_t>(q);
+}
 
 constexpr uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }  // exact up to 65535
 
@@ -83,7 +80,10 @@ bool TexelTriangleFits(const TTexelVertex triangle[3]) {
     int64_t texel = 0;
     for (int i = 0; i < 3; ++i) {
         const TTexelVertex& v = triangle[i];
-        if (std::abs(v.x) > kMaxPlace || std::abs(v.y) > kMaxPlace || v.u < 0 || v.v < 0) return false;
+        if (std::abs(v.x) > kMaxPlace || std::abs(v.y) > kMaxPlace || v.u < 0 || v.v < 0 || v.u > kMaxTexel ||
+            v.v > kMaxTexel) {
+            return false;
+        }
         texel = std::max<int64_t>(texel, std::max(v.u, v.v));
     }
     const TFixed a{2 * triangle[0].x, 2 * triangle[0].y};
@@ -93,8 +93,16 @@ bool TexelTriangleFits(const TTexelVertex triangle[3]) {
     return area * texel <= INT_MAX;
 }
 
-void FillTexelTriangle(const TTexels& texels, const TTexelVertex triangle[3], const SDL_Rect& clip,
-                       const SDL_Rect& area, uint32_t* out) {
+namespace {
+
+// Calls run(y, x, count, texels) for the triangle's pixels inside `clip` (output pixels),
+// row by row, in runs of their texels: the pixels SDL's triangle code covers (a pixel's
+// middle inside every edge, or on a top or left one) with the texels it samples (each
+// coordinate the sum of the vertices' weighted by the pixel's edge sums, divided by the
+// triangle's area and truncated).
+template <typename Run>
+void ForEachRun(const TTexels& texels, const TTexelVertex triangle[3], const SDL_Rect& clip, Run&& run) {
+    constexpr int kRun = 256;
     if (texels.pixels == nullptr || texels.w <= 0 || texels.h <= 0) return;
     const TFixed d0{2 * triangle[0].x, 2 * triangle[0].y};
     const TFixed d1{2 * triangle[1].x, 2 * triangle[1].y};
@@ -103,10 +111,10 @@ void FillTexelTriangle(const TTexels& texels, const TTexelVertex triangle[3], co
     if (signedArea == 0) return;
 
     // The pixels from the least vertex up to, not including, the greatest, cut by the clip.
-    const int x0 = std::max({std::min({triangle[0].x, triangle[1].x, triangle[2].x}), clip.x, area.x});
-    const int y0 = std::max({std::min({triangle[0].y, triangle[1].y, triangle[2].y}), clip.y, area.y});
-    const int x1 = std::min({std::max({triangle[0].x, triangle[1].x, triangle[2].x}), clip.x + clip.w, area.x + area.w});
-    const int y1 = std::min({std::max({triangle[0].y, triangle[1].y, triangle[2].y}), clip.y + clip.h, area.y + area.h});
+    const int x0 = std::max(std::min({triangle[0].x, triangle[1].x, triangle[2].x}), clip.x);
+    const int y0 = std::max(std::min({triangle[0].y, triangle[1].y, triangle[2].y}), clip.y);
+    const int x1 = std::min(std::max({triangle[0].x, triangle[1].x, triangle[2].x}), clip.x + clip.w);
+    const int y1 = std::min(std::max({triangle[0].y, triangle[1].y, triangle[2].y}), clip.y + clip.h);
     if (x0 >= x1 || y0 >= y1) return;
 
     // The texels, their greatest column and row each brought in by one where the triangle
@@ -119,7 +127,7 @@ void FillTexelTriangle(const TTexels& texels, const TTexelVertex triangle[3], co
     if (maxV > std::min({v[0], v[1], v[2]})) for (int64_t& c : v) c -= c == maxV ? 1 : 0;
 
     const bool clockwise = signedArea > 0;
-    const int64_t whole = std::abs(signedArea);
+    const int64_t area = std::abs(signedArea);
     const int64_t sign = clockwise ? 1 : -1;
     // Each edge's sum at the first pixel's middle and its steps along a row and down a column.
     const int64_t px = 2 * static_cast<int64_t>(x0) + 1;
@@ -133,8 +141,21 @@ void FillTexelTriangle(const TTexels& texels, const TTexelVertex triangle[3], co
     const int64_t u1 = u[1] - u[2];
     const int64_t v0 = v[0] - v[2];
     const int64_t v1 = v[1] - v[2];
+    // Along a row each coordinate's sum grows by a constant. The coordinates are stepped in
+    // fixed point of kFraction bits, each start and step rounded down and the start raised by
+    // kLift: what the steps of a row lose stays below kLift, and a coordinate's fraction is
+    // a whole number of 1 / area, more than kLift units of the fixed point from the next
+    // whole texel, so the whole part is the division's quotient in every pixel.
     const int64_t stepU = stepX[0] * u0 + stepX[1] * u1;
     const int64_t stepV = stepX[0] * v0 + stepX[1] * v1;
+    const uint64_t fixedStepU = FixedQuotient(stepU, area);
+    const uint64_t fixedStepV = FixedQuotient(stepV, area);
+    const int64_t texW = texels.w;
+    // A triangle whose texels are all of the last column (or row) reaches one past it, as
+    // SDL's does: the next row's first texel, and never past the texture.
+    const int64_t last = texW * texels.h - 1;
+    const uint32_t* const source = texels.pixels;
+    uint32_t texelRun[kRun];
     const int width = x1 - x0;
     for (int y = y0; y < y1; ++y) {
         // The row's pixels inside all three edges: a pixel is inside where every edge's sum
@@ -154,49 +175,79 @@ void FillTexelTriangle(const TTexels& texels, const TTexelVertex triangle[3], co
         if (from < to) {
             const int64_t w0 = row[0] + stepX[0] * from;
             const int64_t w1 = row[1] + stepX[1] * from;
-            TStepper su(w0 * u0 + w1 * u1 + u[2] * whole, stepU, whole);
-            TStepper sv(w0 * v0 + w1 * v1 + v[2] * whole, stepV, whole);
-            uint32_t* o = out + static_cast<ptrdiff_t>(y - area.y) * area.w + (x0 - area.x);
-            // A triangle whose texels are all of the last column (or row) reaches one past
-            // it, as SDL's does: the next row's first texel, and never past the texture.
-            const int64_t last = static_cast<int64_t>(texels.w) * texels.h - 1;
-            for (int64_t x = from; x < to; ++x) {
-                o[x] = texels.pixels[std::min(sv.quotient * texels.w + su.quotient, last)];
-                su.Next();
-                sv.Next();
+            // The sums are not negative inside the triangle: each is the vertices' texels
+            // weighted by edge sums that are not.
+            uint64_t fixedU = FixedQuotient(w0 * u0 + w1 * u1 + u[2] * area, area) + kLift;
+            uint64_t fixedV = FixedQuotient(w0 * v0 + w1 * v1 + v[2] * area, area) + kLift;
+            for (int64_t x = from; x < to;) {
+                const int count = static_cast<int>(std::min<int64_t>(to - x, kRun));
+                for (int k = 0; k < count; ++k) {
+                    const int64_t texel = static_cast<int64_t>(fixedV >> kFraction) * texW +
+                                          static_cast<int64_t>(fixedU >> kFraction);
+                    texelRun[k] = source[std::min(texel, last)];
+                    fixedU += fixedStepU;
+                    fixedV += fixedStepV;
+                }
+                run(y, x0 + static_cast<int>(x), count, static_cast<const uint32_t*>(texelRun));
+                x += count;
             }
         }
         for (int e = 0; e < 3; ++e) row[e] += stepY[e];
     }
 }
 
-void BlendRow(uint32_t* out, const uint32_t* in, int count, SDL_Color modulation, bool alpha) {
-    int i = 0;
+}  // namespace
+
+void FillTexelTriangle(const TTexels& texels, const TTexelVertex triangle[3], const SDL_Rect& clip,
+                       const SDL_Rect& area, uint32_t* out) {
+    const SDL_Rect cut{std::max(clip.x, area.x), std::max(clip.y, area.y),
+                       std::min(clip.x + clip.w, area.x + area.w) - std::max(clip.x, area.x),
+                       std::min(clip.y + clip.h, area.y + area.h) - std::max(clip.y, area.y)};
+    ForEachRun(texels, triangle, cut, [&](int y, int x, int count, const uint32_t* run) {
+        std::copy(run, run + count, out + static_cast<ptrdiff_t>(y - area.y) * area.w + (x - area.x));
+    });
+}
+
+void BlendTexelTriangle(const TTexels& texels, const TTexelVertex triangle[3], const SDL_Rect& clip,
+                        void* pixels, int pitch, SDL_Color modulation, bool alpha) {
+    ForEachRun(texels, triangle, clip, [&](int y, int x, int count, const uint32_t* run) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        BlendRow(row + x, run, count, modulation, alpha);
+    });
+}
+
+namespace {
+
 #if defined(__SSE2__)
-    // Four pixels at a time, each channel in 16 bits: every product and sum stays below 65536.
+// Four pixels at a time, each channel in 16 bits: every product and sum stays below 65536.
+// Unmodulated, a channel times 255 divided by 255 is itself, and that product is skipped.
+template <bool kModulated>
+int BlendFours(uint32_t* out, const uint32_t* in, int count, SDL_Color modulation, bool alpha) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(1);
     const __m128i full = _mm_set1_epi16(255);
+    const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
     const __m128i mod = _mm_set_epi16(modulation.a, modulation.r, modulation.g, modulation.b, modulation.a,
                                       modulation.r, modulation.g, modulation.b);
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i alphaMod = _mm_set1_epi32(modulation.a);
     const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
-    const auto div255 = [&](__m128i x) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-    };
+    // x / 255 for x below 65536: (x * 0x8081) >> 23.
+    const auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, reciprocal), 7); };
     // Two pixels: the source's channels modulated, premultiplied (its alpha by 255, so that
     // it stays), plus what lies under them times the alpha left.
     const auto blend = [&](__m128i s, __m128i d) {
-        const __m128i sc = div255(_mm_mullo_epi16(s, mod));
+        const __m128i sc = kModulated ? div255(_mm_mullo_epi16(s, mod)) : s;
         const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sc, 0xFF), 0xFF);
         const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLanes, sa), _mm_and_si128(alphaLanes, full));
         return _mm_add_epi16(div255(_mm_mullo_epi16(sc, factor)), div255(_mm_mullo_epi16(_mm_sub_epi16(full, sa), d)));
     };
+    int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         // Pixels of no alpha after the modulation are left as they are.
-        const __m128i none = _mm_cmpeq_epi32(div255(_mm_mullo_epi16(_mm_srli_epi32(s, 24), alphaMod)), zero);
+        const __m128i sourceAlpha = _mm_srli_epi32(s, 24);
+        const __m128i none =
+            _mm_cmpeq_epi32(kModulated ? div255(_mm_mullo_epi16(sourceAlpha, alphaMod)) : sourceAlpha, zero);
         if (_mm_movemask_epi8(none) == 0xFFFF) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         __m128i blended = _mm_packus_epi16(blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
@@ -205,6 +256,17 @@ void BlendRow(uint32_t* out, const uint32_t* in, int count, SDL_Color modulation
         blended = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
     }
+    return i;
+}
+#endif
+
+}  // namespace
+
+void BlendRow(uint32_t* out, const uint32_t* in, int count, SDL_Color modulation, bool alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const bool modulated = modulation.r != 255 || modulation.g != 255 || modulation.b != 255 || modulation.a != 255;
+    i = modulated ? BlendFours<true>(out, in, count, modulation, alpha) : BlendFours<false>(out, in, count, modulation, alpha);
 #endif
     for (; i < count; ++i) out[i] = BlendPixel(in[i], out[i], modulation, alpha);
 }

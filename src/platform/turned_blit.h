@@ -1,11 +1,11 @@
 #pragma once
-// Turned pictures drawn in memory, for SDL's software renderer, whose own textured triangles
-// cost several times an upright blended copy: the texture's pixels are kept in memory, the
-// triangles are filled from them into a buffer of the draw's area, and the buffer is
-// blended onto the window's surface. Both steps give the pixels SDL's own triangles give:
-// the fill places, covers and samples as SDL's triangle code (vertices in whole pixels,
-// the top-left rule, the nearest texel by its integer sums), and the blend uses the sums of
-// SDL's modulated, blended copy. They are pure functions of memory; the frame
+// Turned pictures drawn in memory, for SDL's software renderer, whose own blended textured
+// triangles go pixel by pixel through its slowest path: the texture's pixels are kept in
+// memory, and each triangle's rows are sampled from them and blended straight onto the
+// window's surface. The pixels are those SDL's own triangles give: the rows are placed,
+// covered and sampled as SDL's triangle code does (vertices in whole pixels, the top-left
+// rule, the nearest texel by its integer sums), and blended by the sums of its blended
+// triangles, several pixels at a time. They are pure functions of memory; the frame
 // (window_frame.cpp) reads the texture back and finds the window's surface.
 
 #include <SDL.h>
@@ -38,6 +38,13 @@ bool TexelTriangleFits(const TTexelVertex triangle[3]);
 // `area`); pixels the triangle does not cover stay as they are.
 void FillTexelTriangle(const TTexels& texels, const TTexelVertex triangle[3], const SDL_Rect& clip,
                        const SDL_Rect& area, uint32_t* out);
+
+// Blends the triangle's texels onto a surface's pixels (ARGB8888 when `alpha`, else RGB888;
+// `pitch` bytes to a row) inside `clip`, which lies inside the surface, as SDL's software
+// renderer blends a textured triangle of one colour, `modulation`, straight onto its target:
+// the pixels FillTexelTriangle fills, blended by BlendRow.
+void BlendTexelTriangle(const TTexels& texels, const TTexelVertex triangle[3], const SDL_Rect& clip,
+                        void* pixels, int pitch, SDL_Color modulation, bool alpha);
 
 // Blends `count` ARGB pixels onto a row of a surface's pixels (ARGB8888 when `alpha`, else
 // RGB888), as SDL's software renderer blends a modulated copy or textured triangle: each

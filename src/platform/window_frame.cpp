@@ -661,12 +661,12 @@ const TTexelCopy* TexelsOf(SDL_Renderer* renderer, SDL_Texture* texture) {
     return &(kept.copies[texture] = std::move(copy));
 }
 
-// A blended turned picture of one colour drawn in memory onto the window's surface
-// (turned_blit.h): its triangles filled from the texture's kept pixels into a buffer of the
-// region, which is then blended as SDL's triangles blend. False, having drawn nothing, where
-// SDL would not draw it by its triangle code (a triangle pair it takes for an upright copy,
-// texture coordinates out of range, places far enough off to overflow its sums), or the
-// texture's pixels are not at hand.
+// A blended turned picture of one colour drawn in memory straight onto the window's surface
+// (turned_blit.h): each triangle's rows sampled from the texture's kept pixels and blended
+// as SDL's triangles blend, one triangle after the other as SDL draws them. False, having
+// drawn nothing, where SDL would not draw it by its triangle code (a triangle pair it takes
+// for an upright copy, texture coordinates out of range, places far enough off to overflow
+// its sums), or the texture's pixels are not at hand.
 bool TurnedInMemory(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TState& state,
                     SDL_Surface* surface, const TPixels& region, SDL_Color colour) {
     const size_t count = draw.indexCount > 0 ? draw.indexCount : draw.vertexCount;
@@ -698,16 +698,14 @@ bool TurnedInMemory(SDL_Renderer* renderer, const TList& list, const TDraw& draw
         const bool sameY = p[0]->y == p[1]->y || p[1]->y == p[2]->y || p[0]->y == p[2]->y;
         if ((sameX && sameY) || !TexelTriangleFits(&triangles[i])) return false;
     }
-    const int w = region.x1 - region.x0;
-    const int h = region.y1 - region.y0;
-    std::vector<uint32_t>& pixels = Frame().scratchPixels;
-    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-    const SDL_Rect area{region.x0, region.y0, w, h};
-    const TTexels source{texels->pixels.data(), texels->w, texels->h};
-    for (size_t i = 0; i < count; i += 3) FillTexelTriangle(source, &triangles[i], area, area, pixels.data());
     // The window's surface gets what SDL queued for it first.
     SDL_RenderFlush(renderer);
-    BlendOntoWindow(surface, pixels.data(), region, colour);
+    const SDL_Rect clip{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+    const TTexels source{texels->pixels.data(), texels->w, texels->h};
+    const bool alpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (size_t i = 0; i < count; i += 3) {
+        BlendTexelTriangle(source, &triangles[i], clip, surface->pixels, surface->pitch, colour, alpha);
+    }
     return true;
 }
 
@@ -723,8 +721,9 @@ bool TurnedInMemory(SDL_Renderer* renderer, const TList& list, const TDraw& draw
 // blended draw of one colour (a swaying flower, the turning sails, the faded rays) is
 // blended onto the window's surface here by the sums of SDL's triangle code
 // (BlendOntoWindow), and an added one of a colour that modulates (or any, where the
-// window's surface is not at hand) from the scratch by SDL's modulated copy. False: the
-// draw goes to SDL as it is.
+// window's surface is not at hand) from the scratch by SDL's modulated copy. A blended
+// draw whose texture's pixels are kept in memory skips the scratch: it is drawn straight
+// onto the window's surface (TurnedInMemory). False: the draw goes to SDL as it is.
 bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TState& state) {
     constexpr size_t kMaxVertices = 64;
     if (draw.texture == nullptr || draw.vertexCount < 3 || draw.vertexCount > kMaxVertices ||
