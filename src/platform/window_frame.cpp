@@ -1,5 +1,7 @@
 #include "platform/window_frame.h"
 
+#include "platform/turned_blit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -158,6 +160,7 @@ struct TFrame {
     int scratchW = 0;
     int scratchH = 0;
     std::vector<uint32_t> scratchPixels;  // the scratch read back for BlendOntoWindow
+    std::vector<TTexelVertex> turnedTriangles;  // a turned picture's triangles (TurnedInMemory)
     bool software = false;  // the frame's renderer is SDL's software renderer
     // The areas the last frame drew, when it drew only those (else empty).
     std::vector<SDL_Rect> drawnAreas;
@@ -556,33 +559,154 @@ SDL_Surface* WindowSurface(SDL_Renderer* renderer) {
 }
 
 // Blends pixels (ARGB, the region's size) onto the window's surface in the region, as SDL's
-// software renderer blends a textured triangle or a modulated copy: each channel times the
-// modulation's, the colour premultiplied by its alpha, then added to what lies under it
-// times the alpha left, each divided by 255 and truncated. A transparent pixel changes
-// nothing.
+// software renderer blends a textured triangle or a modulated copy (BlendRow: each channel
+// times the modulation's, the colour premultiplied by its alpha, then added to what lies
+// under it times the alpha left, each divided by 255 and truncated). A transparent pixel
+// changes nothing.
 void BlendOntoWindow(SDL_Surface* surface, const uint32_t* pixels, const TPixels& region, SDL_Color modulation) {
     const bool alpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     const int w = region.x1 - region.x0;
     for (int y = region.y0; y < region.y1; ++y) {
         uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                     static_cast<ptrdiff_t>(y) * surface->pitch) + region.x0;
-        const uint32_t* in = pixels + static_cast<ptrdiff_t>(y - region.y0) * w;
-        for (int x = 0; x < w; ++x) {
-            const uint32_t s = in[x];
-            const uint32_t sa = (s >> 24) * modulation.a / 255;
-            if (sa == 0) continue;
-            const uint32_t d = out[x];
-            const uint32_t rest = 255 - sa;
-            const auto channel = [&](int shift, uint32_t mod) {
-                const uint32_t sc = ((s >> shift) & 0xFF) * mod / 255;
-                const uint32_t dc = (d >> shift) & 0xFF;
-                return ((sa < 255 ? sc * sa / 255 : sc) + rest * dc / 255) << shift;
-            };
-            uint32_t blended = channel(16, modulation.r) | channel(8, modulation.g) | channel(0, modulation.b);
-            if (alpha) blended |= (sa + rest * (d >> 24) / 255) << 24;
-            out[x] = blended;
-        }
+        BlendRow(out, pixels + static_cast<ptrdiff_t>(y - region.y0) * w, w, modulation, alpha);
     }
+}
+
+// The pixels of the textures turned pictures are drawn from in memory, read back once and
+// kept while the texture's pixels stay the same (its generation); a destroyed texture's
+// copy goes with it.
+struct TTexelCopy {
+    SDL_Renderer* renderer = nullptr;
+    uint64_t generation = 0;
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels;
+};
+
+struct TTexelCopies {
+    std::unordered_map<SDL_Texture*, TTexelCopy> copies;
+    size_t texels = 0;  // of all the copies
+};
+
+TTexelCopies& TexelCopies() {
+    static TTexelCopies* const copies = new TTexelCopies;  // never destroyed, as the frame
+    return *copies;
+}
+
+void ForgetTexels(SDL_Texture* texture) {
+    TTexelCopies& kept = TexelCopies();
+    const auto found = kept.copies.find(texture);
+    if (found == kept.copies.end()) return;
+    kept.texels -= found->second.pixels.size();
+    kept.copies.erase(found);
+}
+
+void ForgetAllTexels() {
+    TTexelCopies& kept = TexelCopies();
+    kept.copies.clear();
+    kept.texels = 0;
+}
+
+// The texture's pixels as ARGB, read back through the scratch target (an unblended,
+// unmodulated copy of the texture's own format, which SDL copies as it is); none for a
+// texture too large to keep or one that does not read back.
+const TTexelCopy* TexelsOf(SDL_Renderer* renderer, SDL_Texture* texture) {
+    constexpr int64_t kMaxTexels = int64_t{1} << 21;      // one texture's, 8 MB
+    constexpr size_t kMaxKeptTexels = size_t{1} << 23;    // all textures', 32 MB
+    TTexelCopies& kept = TexelCopies();
+    const uint64_t generation = Generation(texture);
+    const auto found = kept.copies.find(texture);
+    if (found != kept.copies.end() && found->second.renderer == renderer && found->second.generation == generation) {
+        return &found->second;
+    }
+    ForgetTexels(texture);
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    int w = 0;
+    int h = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || w <= 0 || h <= 0 ||
+        static_cast<int64_t>(w) * h > kMaxTexels) {
+        return nullptr;
+    }
+    if (kept.texels + static_cast<size_t>(w) * static_cast<size_t>(h) > kMaxKeptTexels) ForgetAllTexels();
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_Texture* scratch = Scratch(renderer, format, w, h);
+    if (scratch == nullptr || SDL_SetRenderTarget(renderer, scratch) != 0) return nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color mod{255, 255, 255, 255};
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &mod.r, &mod.g, &mod.b);
+    SDL_GetTextureAlphaMod(texture, &mod.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    TTexelCopy copy;
+    copy.renderer = renderer;
+    copy.generation = generation;
+    copy.w = w;
+    copy.h = h;
+    copy.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const SDL_Rect all{0, 0, w, h};
+    const bool read = SDL_RenderCopy(renderer, texture, &all, &all) == 0 &&
+                      SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, copy.pixels.data(), w * 4) == 0;
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    SDL_SetRenderTarget(renderer, target);
+    if (!read) return nullptr;
+    kept.texels += copy.pixels.size();
+    return &(kept.copies[texture] = std::move(copy));
+}
+
+// A blended turned picture of one colour drawn in memory straight onto the window's surface
+// (turned_blit.h): each triangle's rows sampled from the texture's kept pixels and blended
+// as SDL's triangles blend, one triangle after the other as SDL draws them. False, having
+// drawn nothing, where SDL would not draw it by its triangle code (a triangle pair it takes
+// for an upright copy, texture coordinates out of range, places far enough off to overflow
+// its sums), or the texture's pixels are not at hand.
+bool TurnedInMemory(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TState& state,
+                    SDL_Surface* surface, const TPixels& region, SDL_Color colour) {
+    const size_t count = draw.indexCount > 0 ? draw.indexCount : draw.vertexCount;
+    if (count % 3 != 0) return false;
+    const SDL_Vertex* vertices = list.vertices.data() + draw.firstVertex;
+    for (size_t i = 0; i < draw.vertexCount; ++i) {
+        const SDL_FPoint& uv = vertices[i].tex_coord;
+        if (!(uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f)) return false;
+    }
+    const TTexelCopy* texels = TexelsOf(renderer, draw.texture);
+    if (texels == nullptr) return false;
+    std::vector<TTexelVertex>& triangles = Frame().turnedTriangles;
+    triangles.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const SDL_Vertex& v = vertices[draw.indexCount > 0 ? list.indices[draw.firstIndex + i] : static_cast<int>(i)];
+        triangles[i] = TTexelVertex{static_cast<int>(v.position.x * state.scaleX) + state.viewport.x,
+                                    static_cast<int>(v.position.y * state.scaleY) + state.viewport.y,
+                                    static_cast<int>(v.tex_coord.x * static_cast<float>(texels->w)),
+                                    static_cast<int>(v.tex_coord.y * static_cast<float>(texels->h))};
+    }
+    for (size_t i = 0; i < count; i += 3) {
+        // SDL copies two triangles that make an upright rectangle as a rectangle; such a
+        // pair has a right angle along the axes.
+        const SDL_FPoint* p[3];
+        for (size_t k = 0; k < 3; ++k) {
+            p[k] = &vertices[draw.indexCount > 0 ? list.indices[draw.firstIndex + i + k] : static_cast<int>(i + k)].position;
+        }
+        const bool sameX = p[0]->x == p[1]->x || p[1]->x == p[2]->x || p[0]->x == p[2]->x;
+        const bool sameY = p[0]->y == p[1]->y || p[1]->y == p[2]->y || p[0]->y == p[2]->y;
+        if ((sameX && sameY) || !TexelTriangleFits(&triangles[i])) return false;
+    }
+    // The window's surface gets what SDL queued for it first.
+    SDL_RenderFlush(renderer);
+    const SDL_Rect clip{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+    const TTexels source{texels->pixels.data(), texels->w, texels->h};
+    const bool alpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (size_t i = 0; i < count; i += 3) {
+        BlendTexelTriangle(source, &triangles[i], clip, surface->pixels, surface->pitch, colour, alpha);
+    }
+    return true;
 }
 
 // SDL's software renderer draws a textured triangle that blends, or whose vertices modulate
@@ -597,8 +721,9 @@ void BlendOntoWindow(SDL_Surface* surface, const uint32_t* pixels, const TPixels
 // blended draw of one colour (a swaying flower, the turning sails, the faded rays) is
 // blended onto the window's surface here by the sums of SDL's triangle code
 // (BlendOntoWindow), and an added one of a colour that modulates (or any, where the
-// window's surface is not at hand) from the scratch by SDL's modulated copy. False: the
-// draw goes to SDL as it is.
+// window's surface is not at hand) from the scratch by SDL's modulated copy. A blended
+// draw whose texture's pixels are kept in memory skips the scratch: it is drawn straight
+// onto the window's surface (TurnedInMemory). False: the draw goes to SDL as it is.
 bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TState& state) {
     constexpr size_t kMaxVertices = 64;
     if (draw.texture == nullptr || draw.vertexCount < 3 || draw.vertexCount > kMaxVertices ||
@@ -637,6 +762,7 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
     if (surface != nullptr && (region.x0 < 0 || region.y0 < 0 || region.x1 > surface->w || region.y1 > surface->h)) {
         return false;
     }
+    if (surface != nullptr && TurnedInMemory(renderer, list, draw, state, surface, region, colour)) return true;
     // The scratch's corner in output pixels. SDL rounds a vertex's place toward zero; moved
     // by whole pixels to the scratch, every vertex keeps its sign, so it rounds to the same
     // place less the move: the corner is the view's where a vertex lies left of (above) it.
@@ -1123,6 +1249,7 @@ bool ChangedAreas(const TList& now, std::vector<TPixels>& areas) {
 
 void DropScratch() {
     TFrame& frame = Frame();
+    ForgetAllTexels();
     if (frame.scratch != nullptr) SDL_DestroyTexture(frame.scratch);
     frame.scratch = nullptr;
     frame.scratchRenderer = nullptr;
@@ -1301,6 +1428,7 @@ uint64_t GetSentWindowDraws() { return Frame().sent; }
 uint64_t GetPartialWindowFrames() { return Frame().partial; }
 uint64_t GetDrawnWindowPixels() { return Frame().drawnPixels; }
 size_t GetWindowFrameTextureRecords() { return Frame().generations.size(); }
+size_t GetTurnedTexelCopies() { return TexelCopies().copies.size(); }
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
     return FrameCopyEx(renderer, texture, src, dst, 0.0, nullptr, SDL_FLIP_NONE);
@@ -1388,6 +1516,7 @@ void FrameDestroyTexture(SDL_Texture* texture) {
     // time (texts, pictures, screens) would otherwise grow it for ever.
     frame.generations.erase(texture);
     frame.changes.erase(texture);
+    ForgetTexels(texture);
     std::erase_if(frame.unfiltered, [&](const auto& kept) { return kept.first == texture; });
     for (TList* kept : {&frame.last, &frame.shown, &frame.layerList}) {
         for (TDraw& draw : kept->draws) {

@@ -24,9 +24,11 @@
 //   copy it would cut (that renderer stretches a cut copy differently). Most of the window
 //   changing, the frame is drawn whole. GPU renderers draw every frame whole.
 // - On SDL's software renderer a blended turned picture of one colour (plain, faded or
-//   tinted) is drawn unblended into a scratch target and blended from there, as an upright
-//   copy or, plain, onto the window's surface by the sums SDL's triangles use, to the same
-//   pixels: that renderer's own blended triangles go pixel by pixel through its slowest path.
+//   tinted) is drawn in memory straight onto the window's surface, from a copy of its
+//   texture's pixels kept while they stay the same, by the places, texels and sums SDL's
+//   triangles use (turned_blit.h); an added one, or one whose pixels are not at hand, is
+//   drawn unblended into a scratch target and blended from there. The pixels are the same:
+//   that renderer's own blended triangles go pixel by pixel through its slowest path.
 // - The longest run of draws at the bottom of the frame that stayed the same for a few
 //   frames is drawn once into a kept texture of the window's size and from then on copied
 //   whole in their place (the sky, the hills, a map's cards: the layers under what moves).
@@ -73,6 +75,8 @@ uint64_t GetDrawnWindowPixels();
 bool IsSoftwareRenderer(SDL_Renderer* renderer);
 // The textures the frame keeps a record of (those changed since they were made), for tests.
 size_t GetWindowFrameTextureRecords();
+// The textures whose pixels the software renderer's turned pictures keep in memory, for tests.
+size_t GetTurnedTexelCopies();
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
 int FrameCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,

@@ -508,3 +508,42 @@ TEST_F(WindowFrameTest, TurnedPicturesAsGeometryShowThePixelsOfThePlainPath) {
         EXPECT_EQ(differ, 0) << "frame " << i;
     }
 }
+
+// A turned picture's pixels are kept in memory while its texture's stay the same: a frame
+// after the texture was updated shows the new pixels as the plain path does, and the copy
+// goes when the texture is destroyed, and when the keeping is turned off.
+TEST_F(WindowFrameTest, TurnedPicturesShowTheirTexturesNewPixelsAndLeaveNoCopyBehind) {
+    SDL_Texture* const picture = MakeTexture(8, 8, [](int x, int y) { return 0xC0000000u | static_cast<uint32_t>(x * 30 << 16 | y * 30); });
+    ASSERT_NE(picture, nullptr);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    std::vector<uint32_t> repainted(64);
+    for (size_t i = 0; i < repainted.size(); ++i) repainted[i] = 0x90000000u | static_cast<uint32_t>(i * 0x030507);
+    auto frames = [&](bool keeping) {
+        const SDL_Rect all{0, 0, 8, 8};
+        std::vector<uint32_t> first(64);
+        for (size_t i = 0; i < first.size(); ++i) first[i] = 0xC0000000u | static_cast<uint32_t>((i % 8) * 30 << 16 | (i / 8) * 30);
+        FrameUpdateTexture(picture, &all, first.data(), 8 * 4);
+        return Frames(keeping, 4, SDL_Color{0, 0, 0, 255}, [&](SDL_Renderer* r, int i) {
+            const SDL_FRect whole{0, 0, 64, 64};
+            FrameCopy(r, mBackdrop, nullptr, &whole);
+            if (i == 2) FrameUpdateTexture(picture, &all, repainted.data(), 8 * 4);
+            const SDL_Color c{255, 255, 255, 255};
+            const float dx = 1.37f * static_cast<float>(i);
+            const SDL_Vertex v[4] = {{{20.3f + dx, 6.1f}, c, {0, 0}}, {{45.7f + dx, 19.2f}, c, {1, 0}},
+                                     {{32.6f + dx, 44.9f}, c, {1, 1}}, {{7.2f + dx, 31.8f}, c, {0, 1}}};
+            const int quad[6] = {0, 1, 2, 0, 2, 3};
+            FrameGeometry(r, picture, v, 4, quad, 6);
+        });
+    };
+    const auto kept = frames(true);
+    EXPECT_EQ(GetTurnedTexelCopies(), 1u);
+    const auto plain = frames(false);
+    EXPECT_EQ(GetTurnedTexelCopies(), 0u);  // the plain path keeps none
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], plain[i]) << "frame " << i;
+
+    frames(true);
+    EXPECT_EQ(GetTurnedTexelCopies(), 1u);
+    FrameDestroyTexture(picture);
+    EXPECT_EQ(GetTurnedTexelCopies(), 0u);
+}
