@@ -1,8 +1,10 @@
 #include "platform/window_frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -128,6 +130,34 @@ struct TChanges {
     uint64_t forgottenUpTo = 0;  // changes up to this generation are no longer known
 };
 
+// The bottom runs of the latest frames that each were the same as the frame before's: the
+// draws that stayed the same through all of them are the shortest run. A run too short to
+// keep starts the count again (another screen).
+class TRecentRuns {
+public:
+    void Add(size_t run) {
+        if (run < kMinKeptRun) {
+            mCount = 0;
+            return;
+        }
+        mRuns[mNext] = run;
+        mNext = (mNext + 1) % mRuns.size();
+        mCount = std::min(mCount + 1, mRuns.size());
+    }
+    // Frames counted, at most kLongerRunFrames.
+    size_t Frames() const { return mCount; }
+    size_t Shortest() const {
+        size_t shortest = SIZE_MAX;
+        for (size_t i = 0; i < mCount; ++i) shortest = std::min(shortest, mRuns[(mNext + mRuns.size() - 1 - i) % mRuns.size()]);
+        return mCount > 0 ? shortest : 0;
+    }
+
+private:
+    std::array<size_t, kLongerRunFrames> mRuns{};
+    size_t mNext = 0;
+    size_t mCount = 0;
+};
+
 struct TFrame {
     SDL_Renderer* renderer = nullptr;
     bool open = false;
@@ -170,8 +200,7 @@ struct TFrame {
     int layerW = 0;
     int layerH = 0;
     TList layerList;
-    size_t runLength = 0;  // the bottom run the same as the frame before's
-    int runFrames = 0;     // frames that run kept its length
+    TRecentRuns runs;
 
     std::unordered_map<SDL_Texture*, uint64_t> generations;
     // The latest changes of each texture's pixels, for the areas a frame draws anew.
@@ -1183,22 +1212,22 @@ bool EndWindowFrame() {
         frame.list.Clear();
         return false;
     }
-    if (run == frame.runLength) {
-        ++frame.runFrames;
-    } else {
-        frame.runLength = run;
-        frame.runFrames = 1;
-    }
+    frame.runs.Add(run);
 
     const TSavedState saved = Save(renderer);
     // Only a run that starts with a draw covering the output can be kept whole: what it
     // draws over is then the same in the kept texture and on the window.
     const bool covered = CoversOutput(list.draws[start], frame.outputW, frame.outputH);
-    if (covered && frame.runLength >= kMinKeptRun) {
+    // The kept run is the one that stayed the same through the latest frames, not the
+    // frame before's alone: over a still backdrop, things that move now and then (a cloud
+    // by a whole pixel, a glow by a step of its fade) make the run from frame to frame
+    // longer and shorter, and the still draws under them would never be kept.
+    if (covered && frame.runs.Frames() >= static_cast<size_t>(kStableFrames)) {
+        const size_t stable = frame.runs.Shortest();
         const bool layerFits = StartsWithLayer(list, start);
-        const bool longer = layerFits && frame.runLength > frame.layerList.draws.size() &&
-                            frame.runFrames >= kLongerRunFrames;
-        if ((!layerFits && frame.runFrames >= kStableFrames) || longer) MakeLayer(list, start, frame.runLength);
+        const bool longer = layerFits && stable > frame.layerList.draws.size() &&
+                            frame.runs.Frames() >= static_cast<size_t>(kLongerRunFrames);
+        if (!layerFits || longer) MakeLayer(list, start, stable);
     }
     const bool layered = covered && StartsWithLayer(list, start);
     const size_t next = layered ? start + frame.layerList.draws.size() : start;

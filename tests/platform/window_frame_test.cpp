@@ -508,3 +508,33 @@ TEST_F(WindowFrameTest, TurnedPicturesAsGeometryShowThePixelsOfThePlainPath) {
         EXPECT_EQ(differ, 0) << "frame " << i;
     }
 }
+
+// A still backdrop and picture under a picture that moves every third frame and one that
+// moves every frame, as the menu's sky lies under clouds that step a whole pixel now and then: the run
+// of draws the same as the frame before's grows and shrinks from frame to frame, and the
+// still backdrop is kept all the same (and comes from the kept texture), with the plain
+// path's pixels in every frame.
+TEST_F(WindowFrameTest, AStillBackdropUnderThingsMovingNowAndThenIsKept) {
+    auto frames = [this](bool keeping) {
+        return Frames(keeping, 40, SDL_Color{0, 0, 0, 255}, [this](SDL_Renderer* r, int i) {
+            SDL_RenderSetScale(r, 0.75f, 0.75f);
+            const SDL_FRect whole{0, 0, 85.4f, 85.4f};
+            FrameCopy(r, mBackdrop, nullptr, &whole);
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(mSprite, 255);
+            const SDL_FRect still{40.0f, 30.0f, 16.0f, 16.0f};
+            FrameCopy(r, mSprite, nullptr, &still);
+            const SDL_FRect now{4.0f + static_cast<float>(i / 3 * 2), 10.0f, 12.0f, 12.0f};
+            FrameCopy(r, mSprite, nullptr, &now);
+            const SDL_FRect always{6.0f + 1.5f * static_cast<float>(i), 50.0f, 10.0f, 10.0f};
+            FrameCopy(r, mSprite, nullptr, &always);
+            SDL_RenderSetScale(r, 1.0f, 1.0f);
+        });
+    };
+    const uint64_t copies = GetKeptLayerCopies();
+    const auto kept = frames(true);
+    EXPECT_GE(GetKeptLayerCopies() - copies, 30u);
+    const auto plain = frames(false);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
+}
