@@ -123,6 +123,7 @@ void TComposedView::Place(TPlacedLayer& placed) const {
     const TComposedLayer& layer = placed.layer;
     placed.columns.clear();
     placed.rows.clear();
+    placed.shownColumns.clear();
     placed.covered = SDL_Rect{0, 0, 0, 0};
     // SDL draws the part of the source rectangle that lies on the texture over the whole
     // destination.
@@ -162,6 +163,56 @@ SDL_Rect TComposedView::CoveredBy(const TPlacedLayer& placed, const SDL_Rect& so
     return Intersect(reach, placed.covered);
 }
 
+void TComposedView::AddShown(TPlacedLayer& placed, std::vector<SDL_Rect>& rects) const {
+    // View rows a band holds: few enough that a region's outline is followed, enough that
+    // a band's row of layers is not walked for a handful of pixels.
+    constexpr int32_t kBandRows = 16;
+    const TComposedLayer& layer = placed.layer;
+    const SDL_Rect& cov = placed.covered;
+    if (Empty(cov)) return;
+    const SDL_Rect& source = placed.source;
+    if (placed.shownColumns.empty()) {
+        placed.shownColumns.assign(static_cast<size_t>(source.h), {source.w, -1});
+        const size_t pitch = static_cast<size_t>(layer.pitch);
+        for (int32_t r = 0; r < source.h; ++r) {
+            const size_t row = static_cast<size_t>(source.y + r) * pitch + static_cast<size_t>(source.x);
+            auto& [first, last] = placed.shownColumns[static_cast<size_t>(r)];
+            for (int32_t c = 0; c < source.w; ++c) {
+                const bool shown = layer.pixels != nullptr ? (layer.pixels[row + static_cast<size_t>(c)] >> 24) != 0
+                                                           : layer.alpha[row + static_cast<size_t>(c)] != 0;
+                if (!shown) continue;
+                first = std::min(first, c);
+                last = c;
+            }
+        }
+    }
+    const auto shownIn = [&](int32_t sourceRow, int32_t& first, int32_t& last) {
+        const auto& span = placed.shownColumns[static_cast<size_t>(sourceRow - source.y)];
+        first = std::min(first, span.first + source.x);
+        last = std::max(last, span.second + source.x);
+    };
+    for (int32_t band = 0; band < cov.h; band += kBandRows) {
+        const int32_t rows = std::min(kBandRows, cov.h - band);
+        int32_t first = INT32_MAX;
+        int32_t last = INT32_MIN;
+        for (int32_t k = band; k < band + rows; ++k) {
+            const TAxisSample& row = placed.rows[static_cast<size_t>(k)];
+            shownIn(row.first, first, last);
+            shownIn(row.second, first, last);
+        }
+        if (first > last) continue;
+        // A view column samples source columns `first` to `second`, both rising with it: the
+        // columns that sample a shown one are one run.
+        const auto begin = std::partition_point(placed.columns.begin(), placed.columns.end(),
+                                                [&](const TAxisSample& c) { return c.second < first; });
+        const auto end = std::partition_point(begin, placed.columns.end(),
+                                              [&](const TAxisSample& c) { return c.first <= last; });
+        if (begin == end) continue;
+        rects.push_back(SDL_Rect{cov.x + static_cast<int32_t>(begin - placed.columns.begin()), cov.y + band,
+                                 static_cast<int32_t>(end - begin), rows});
+    }
+}
+
 bool TComposedView::EnsureTexture() {
     if (mTexture) {
         const bool sameSize = static_cast<int32_t>(mTexture->GetWidth()) == mPlace.w &&
@@ -194,7 +245,10 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
         return;
     }
 
+    // Where the texture changes (each changed layer's rectangle, one upload each, so that
+    // the frame redraws what it did before) and the bands in them composed again.
     std::vector<SDL_Rect> dirty;
+    std::vector<SDL_Rect> compose;
     std::vector<TPlacedLayer> placed(layers.size());
     if (!whole) {
         // A stack holds a handful of layers: the first of the last update's with the id.
@@ -212,6 +266,7 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
                 placed[i].layer = layers[i];
                 Place(placed[i]);
                 dirty.push_back(placed[i].covered);
+                AddShown(placed[i], compose);
                 continue;
             }
             TPlacedLayer& old = mLayers[found];
@@ -223,12 +278,17 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
             first = false;
             lastKept = found;
             kept[found] = true;
-            if (old.layer.modulate != layers[i].modulate) dirty.push_back(old.covered);
+            if (old.layer.modulate != layers[i].modulate) {
+                dirty.push_back(old.covered);
+                AddShown(old, compose);
+            }
             placed[i] = std::move(old);
             placed[i].layer.modulate = layers[i].modulate;
         }
         for (size_t i = 0; i < mLayers.size() && !whole; ++i) {
-            if (!kept[i]) dirty.push_back(mLayers[i].covered);
+            if (kept[i]) continue;
+            dirty.push_back(mLayers[i].covered);
+            AddShown(mLayers[i], compose);
         }
     }
     if (whole) {
@@ -242,8 +302,9 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
 
     if (!whole) {
         dirty.insert(dirty.end(), mPending.begin(), mPending.end());
+        compose.insert(compose.end(), mPending.begin(), mPending.end());
         double area = 0.0;
-        for (const SDL_Rect& r : dirty) area += static_cast<double>(std::max(0, r.w)) * std::max(0, r.h);
+        for (const SDL_Rect& r : compose) area += static_cast<double>(std::max(0, r.w)) * std::max(0, r.h);
         if (area > kWholeShare * static_cast<double>(mPlace.w) * mPlace.h) whole = true;
     }
     mPending.clear();
@@ -254,13 +315,18 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
         mContent = SDL_Rect{0, 0, 0, 0};
         for (const TPlacedLayer& layer : mLayers) mContent = Union(mContent, layer.covered);
         ComposeRect(all);
+        Upload(all);
         ++mWholeCompositions;
     } else {
+        for (const SDL_Rect& r : compose) {
+            const SDL_Rect inside = Intersect(r, all);
+            if (!Empty(inside)) ComposeRect(inside);
+        }
         for (const SDL_Rect& r : dirty) {
             const SDL_Rect inside = Intersect(r, all);
             if (Empty(inside)) continue;
             mContent = Union(mContent, inside);
-            ComposeRect(inside);
+            Upload(inside);
         }
     }
     SDL_SetTextureBlendMode(mTexture->GetSdlTexture(), mBackdrop ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -268,7 +334,8 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
 
 void TComposedView::ComposeRect(const SDL_Rect& rect) {
     const size_t width = static_cast<size_t>(rect.w);
-    mOut.resize(width * static_cast<size_t>(rect.h));
+    const size_t viewWidth = static_cast<size_t>(mPlace.w);
+    mOut.resize(viewWidth * static_cast<size_t>(mPlace.h));
     mRowColour.resize(width * 3);
     mRowLeft.resize(width);
     float backdrop[3] = {0.0f, 0.0f, 0.0f};
@@ -277,7 +344,7 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
     }
 
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
-        uint32_t* out = &mOut[static_cast<size_t>(y - rect.y) * width];
+        uint32_t* out = &mOut[static_cast<size_t>(y) * viewWidth + static_cast<size_t>(rect.x)];
         std::fill(mRowColour.begin(), mRowColour.end(), 0.0f);
         std::fill(mRowLeft.begin(), mRowLeft.end(), 1.0f);
         // Top layer first: what an opaque pixel hides is never sampled. Each layer adds its
@@ -358,8 +425,12 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
             out[i] = (alpha << 24) | (ToByte(c[0]) << 16) | (ToByte(c[1]) << 8) | ToByte(c[2]);
         }
     }
-    mTexture->UpdateRegion(&rect, mOut.data(), rect.w * 4);
     mComposedPixels += static_cast<int64_t>(rect.w) * rect.h;
+}
+
+void TComposedView::Upload(const SDL_Rect& rect) {
+    const size_t at = static_cast<size_t>(rect.y) * static_cast<size_t>(mPlace.w) + static_cast<size_t>(rect.x);
+    mTexture->UpdateRegion(&rect, mOut.data() + at, mPlace.w * 4);
 }
 
 void TComposedView::Draw() {
