@@ -106,8 +106,10 @@ void TComposedView::Reset() {
 
 void TComposedView::MarkChanged(int32_t id, const SDL_Rect& sourceRect) {
     if (mWhole || Empty(sourceRect)) return;
-    for (const TPlacedLayer& placed : mLayers) {
+    for (TPlacedLayer& placed : mLayers) {
         if (placed.layer.id != id) continue;
+        // Where it has pixels is read again.
+        placed.shownColumns.clear();
         const SDL_Rect reach = CoveredBy(placed, sourceRect);
         if (!Empty(reach)) mPending.push_back(reach);
     }
@@ -163,43 +165,32 @@ SDL_Rect TComposedView::CoveredBy(const TPlacedLayer& placed, const SDL_Rect& so
     return Intersect(reach, placed.covered);
 }
 
-void TComposedView::AddShown(TPlacedLayer& placed, std::vector<SDL_Rect>& rects) const {
-    // View rows a band holds: few enough that a region's outline is followed, enough that
-    // a band's row of layers is not walked for a handful of pixels.
-    constexpr int32_t kBandRows = 16;
-    const TComposedLayer& layer = placed.layer;
+void TComposedView::FindShown(TPlacedLayer& placed) {
     const SDL_Rect& cov = placed.covered;
-    if (Empty(cov)) return;
+    if (!placed.shownColumns.empty() || Empty(cov)) return;
+    const TComposedLayer& layer = placed.layer;
     const SDL_Rect& source = placed.source;
-    if (placed.shownColumns.empty()) {
-        placed.shownColumns.assign(static_cast<size_t>(source.h), {source.w, -1});
-        const size_t pitch = static_cast<size_t>(layer.pitch);
-        for (int32_t r = 0; r < source.h; ++r) {
-            const size_t row = static_cast<size_t>(source.y + r) * pitch + static_cast<size_t>(source.x);
-            auto& [first, last] = placed.shownColumns[static_cast<size_t>(r)];
-            for (int32_t c = 0; c < source.w; ++c) {
-                const bool shown = layer.pixels != nullptr ? (layer.pixels[row + static_cast<size_t>(c)] >> 24) != 0
-                                                           : layer.alpha[row + static_cast<size_t>(c)] != 0;
-                if (!shown) continue;
-                first = std::min(first, c);
-                last = c;
-            }
+    // The first and last source column of each source row whose alpha is not none.
+    std::vector<std::pair<int32_t, int32_t>> sourceRows(static_cast<size_t>(source.h), {INT32_MAX, INT32_MIN});
+    const size_t pitch = static_cast<size_t>(layer.pitch);
+    for (int32_t r = 0; r < source.h; ++r) {
+        const size_t row = static_cast<size_t>(source.y + r) * pitch + static_cast<size_t>(source.x);
+        auto& [first, last] = sourceRows[static_cast<size_t>(r)];
+        for (int32_t c = 0; c < source.w; ++c) {
+            const bool shown = layer.pixels != nullptr ? (layer.pixels[row + static_cast<size_t>(c)] >> 24) != 0
+                                                       : layer.alpha[row + static_cast<size_t>(c)] != 0;
+            if (!shown) continue;
+            first = std::min(first, source.x + c);
+            last = source.x + c;
         }
     }
-    const auto shownIn = [&](int32_t sourceRow, int32_t& first, int32_t& last) {
-        const auto& span = placed.shownColumns[static_cast<size_t>(sourceRow - source.y)];
-        first = std::min(first, span.first + source.x);
-        last = std::max(last, span.second + source.x);
-    };
-    for (int32_t band = 0; band < cov.h; band += kBandRows) {
-        const int32_t rows = std::min(kBandRows, cov.h - band);
-        int32_t first = INT32_MAX;
-        int32_t last = INT32_MIN;
-        for (int32_t k = band; k < band + rows; ++k) {
-            const TAxisSample& row = placed.rows[static_cast<size_t>(k)];
-            shownIn(row.first, first, last);
-            shownIn(row.second, first, last);
-        }
+    placed.shownColumns.assign(static_cast<size_t>(cov.h), {0, 0});
+    for (int32_t k = 0; k < cov.h; ++k) {
+        const TAxisSample& row = placed.rows[static_cast<size_t>(k)];
+        const auto& a = sourceRows[static_cast<size_t>(row.first - source.y)];
+        const auto& b = sourceRows[static_cast<size_t>(row.second - source.y)];
+        const int32_t first = std::min(a.first, b.first);
+        const int32_t last = std::max(a.second, b.second);
         if (first > last) continue;
         // A view column samples source columns `first` to `second`, both rising with it: the
         // columns that sample a shown one are one run.
@@ -207,9 +198,28 @@ void TComposedView::AddShown(TPlacedLayer& placed, std::vector<SDL_Rect>& rects)
                                                 [&](const TAxisSample& c) { return c.second < first; });
         const auto end = std::partition_point(begin, placed.columns.end(),
                                               [&](const TAxisSample& c) { return c.first <= last; });
-        if (begin == end) continue;
-        rects.push_back(SDL_Rect{cov.x + static_cast<int32_t>(begin - placed.columns.begin()), cov.y + band,
-                                 static_cast<int32_t>(end - begin), rows});
+        placed.shownColumns[static_cast<size_t>(k)] = {cov.x + static_cast<int32_t>(begin - placed.columns.begin()),
+                                                       cov.x + static_cast<int32_t>(end - placed.columns.begin())};
+    }
+}
+
+void TComposedView::AddShown(TPlacedLayer& placed, std::vector<SDL_Rect>& rects) const {
+    // View rows a band holds: few enough that a region's outline is followed, enough that
+    // a band's row of layers is not walked for a handful of pixels.
+    constexpr int32_t kBandRows = 16;
+    FindShown(placed);
+    const SDL_Rect& cov = placed.covered;
+    for (int32_t band = 0; band < cov.h; band += kBandRows) {
+        const int32_t rows = std::min(kBandRows, cov.h - band);
+        int32_t x0 = INT32_MAX;
+        int32_t x1 = INT32_MIN;
+        for (int32_t k = band; k < band + rows; ++k) {
+            const auto& [first, end] = placed.shownColumns[static_cast<size_t>(k)];
+            if (first >= end) continue;
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, end);
+        }
+        if (x0 < x1) rects.push_back(SDL_Rect{x0, cov.y + band, x1 - x0, rows});
     }
 }
 
@@ -343,6 +353,8 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
         for (int c = 0; c < 3; ++c) backdrop[c] = static_cast<float>((*mBackdrop >> (8 * c)) & 0xFF);
     }
 
+    for (TPlacedLayer& placed : mLayers) FindShown(placed);
+
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         uint32_t* out = &mOut[static_cast<size_t>(y) * viewWidth + static_cast<size_t>(rect.x)];
         std::fill(mRowColour.begin(), mRowColour.end(), 0.0f);
@@ -353,8 +365,10 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
             const TPlacedLayer& placed = *it;
             const SDL_Rect& cov = placed.covered;
             if (y < cov.y || y >= cov.y + cov.h) continue;
-            const int32_t x0 = std::max(rect.x, cov.x);
-            const int32_t x1 = std::min(rect.x + rect.w, cov.x + cov.w);
+            // Only the columns where the layer has pixels: elsewhere it adds nothing.
+            const auto& [shownFrom, shownTo] = placed.shownColumns[static_cast<size_t>(y - cov.y)];
+            const int32_t x0 = std::max(rect.x, shownFrom);
+            const int32_t x1 = std::min(rect.x + rect.w, shownTo);
             if (x0 >= x1) continue;
             const TComposedLayer& layer = placed.layer;
             const TAxisSample& row = placed.rows[static_cast<size_t>(y - cov.y)];

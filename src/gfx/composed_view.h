@@ -120,8 +120,9 @@ private:
         SDL_Rect covered{0, 0, 0, 0};  // view pixels the layer draws into
         std::vector<TAxisSample> columns;
         std::vector<TAxisSample> rows;
-        // For each source row of `source`, the first and last column whose alpha is not
-        // none (first > last: none), read when first needed.
+        // For each view row of `covered`, the view columns from the first to past the last
+        // that sample a pixel of the layer whose alpha is not none (empty: none), found
+        // when first needed.
         std::vector<std::pair<int32_t, int32_t>> shownColumns;
     };
 
@@ -134,6 +135,7 @@ private:
     // rectangle is mostly see-through (a region of the picture, a glyph): only bands of
     // view rows where it has pixels, each as wide as they reach, are composed again.
     void AddShown(TPlacedLayer& placed, std::vector<SDL_Rect>& rects) const;
+    static void FindShown(TPlacedLayer& placed);
     // The view pixels a source rectangle of a layer reaches, its filter's reach included.
     SDL_Rect CoveredBy(const TPlacedLayer& placed, const SDL_Rect& sourceRect) const;
     bool EnsureTexture();
