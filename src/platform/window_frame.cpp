@@ -1088,18 +1088,18 @@ void JoinAreas(std::vector<TPixels>& areas) {
     constexpr size_t kMostAreas = 48;
     areas.erase(std::remove_if(areas.begin(), areas.end(), [](const TPixels& a) { return a.Empty(); }), areas.end());
     for (int64_t slack = kNearBy;; slack *= 2) {
-        bool joined = true;
-        while (joined) {
-            joined = false;
-            for (size_t i = 0; i < areas.size() && !joined; ++i) {
-                for (size_t k = i + 1; k < areas.size(); ++k) {
-                    const TPixels both = Join(areas[i], areas[k]);
-                    if (both.Area() <= areas[i].Area() + areas[k].Area() + slack) {
-                        areas[i] = both;
-                        areas.erase(areas.begin() + static_cast<long>(k));
-                        joined = true;
-                        break;
-                    }
+        // An area that grew is held against all the others again; an area joined into it
+        // takes the last one's place, so nothing is moved down the list.
+        for (size_t i = 0; i < areas.size(); ++i) {
+            for (size_t k = i + 1; k < areas.size();) {
+                const TPixels both = Join(areas[i], areas[k]);
+                if (both.Area() <= areas[i].Area() + areas[k].Area() + slack) {
+                    areas[i] = both;
+                    areas[k] = areas.back();
+                    areas.pop_back();
+                    k = i + 1;
+                } else {
+                    ++k;
                 }
             }
         }
@@ -1107,9 +1107,16 @@ void JoinAreas(std::vector<TPixels>& areas) {
     }
 }
 
+// The whole pixels of the output each draw of the list may touch.
+void Reaches(const TList& list, int outputW, int outputH, std::vector<TPixels>& reaches) {
+    const TPixels output{0, 0, outputW, outputH};
+    reaches.clear();
+    for (const TDraw& draw : list.draws) reaches.push_back(Cut(output, Outward(Bounds(list, draw, outputW, outputH))));
+}
+
 // The areas of the output in which this frame's draws differ from the last frame's; false
-// when the whole frame is to be drawn.
-bool ChangedAreas(const TList& now, std::vector<TPixels>& areas) {
+// when the whole frame is to be drawn. `reaches` holds what each draw of `now` may touch.
+bool ChangedAreas(const TList& now, const std::vector<TPixels>& reaches, std::vector<TPixels>& areas) {
     TFrame& frame = Frame();
     std::vector<size_t> gone;
     std::vector<size_t> added;
@@ -1123,16 +1130,16 @@ bool ChangedAreas(const TList& now, std::vector<TPixels>& areas) {
         }
     }
     for (size_t i : gone) areas.push_back(Cut(output, Outward(Bounds(frame.last, frame.last.draws[i], frame.outputW, frame.outputH))));
-    for (size_t j : added) areas.push_back(Cut(output, Outward(Bounds(now, now.draws[j], frame.outputW, frame.outputH))));
+    for (size_t j : added) areas.push_back(reaches[j]);
     JoinAreas(areas);
     // An area never cuts a draw that a cut would draw otherwise: it grows over the whole draw.
     if (frame.software) {
         for (int pass = 0;; ++pass) {
             bool grown = false;
             for (TPixels& area : areas) {
-                for (const TDraw& draw : now.draws) {
-                    if (!CutChangesPixels(draw)) continue;
-                    const TPixels reach = Cut(output, Outward(Bounds(now, draw, frame.outputW, frame.outputH)));
+                for (size_t j = 0; j < now.draws.size(); ++j) {
+                    if (!CutChangesPixels(now.draws[j])) continue;
+                    const TPixels& reach = reaches[j];
                     if (area.Meets(reach) && !area.Contains(reach)) {
                         area = Join(area, reach);
                         grown = true;
@@ -1239,8 +1246,10 @@ bool EndWindowFrame() {
     // the areas save (most of the menu's sky moves by fractions of a pixel every frame,
     // which a GPU shows): there every frame is drawn whole.
     std::vector<TPixels> areas;
-    const bool patch =
-        frame.software && sameWindow && !frame.invalid && frame.lastDrawn && ChangedAreas(list, areas);
+    std::vector<TPixels> reaches;  // what each draw may touch
+    const bool mayPatch = frame.software && sameWindow && !frame.invalid && frame.lastDrawn;
+    if (mayPatch) Reaches(list, frame.outputW, frame.outputH, reaches);
+    const bool patch = mayPatch && ChangedAreas(list, reaches, areas);
     frame.drawnAreas.clear();
     if (patch) {
         for (const TPixels& area : areas) {
@@ -1252,7 +1261,7 @@ bool EndWindowFrame() {
             if (layered) SendLayer(&area);
             for (size_t i = layered ? next : start; i < list.draws.size(); ++i) {
                 const TDraw& draw = list.draws[i];
-                if (area.Meets(Outward(Bounds(list, draw, frame.outputW, frame.outputH)))) Send(renderer, list, draw, &area);
+                if (area.Meets(reaches[i])) Send(renderer, list, draw, &area);
             }
             frame.drawnPixels += static_cast<uint64_t>(area.Area());
         }
