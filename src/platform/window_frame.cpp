@@ -131,25 +131,22 @@ struct TChanges {
 };
 
 // The bottom runs of the latest frames that each were the same as the frame before's: the
-// draws that stayed the same through all of them are the shortest run. A run too short to
-// keep starts the count again (another screen).
+// draws that stayed the same through a number of them are the shortest run of those.
 class TRecentRuns {
 public:
     void Add(size_t run) {
-        if (run < kMinKeptRun) {
-            mCount = 0;
-            return;
-        }
         mRuns[mNext] = run;
         mNext = (mNext + 1) % mRuns.size();
         mCount = std::min(mCount + 1, mRuns.size());
     }
     // Frames counted, at most kLongerRunFrames.
     size_t Frames() const { return mCount; }
-    size_t Shortest() const {
+    // The shortest run of the latest `frames` (at most those counted).
+    size_t Shortest(size_t frames) const {
+        const size_t n = std::min(frames, mCount);
         size_t shortest = SIZE_MAX;
-        for (size_t i = 0; i < mCount; ++i) shortest = std::min(shortest, mRuns[(mNext + mRuns.size() - 1 - i) % mRuns.size()]);
-        return mCount > 0 ? shortest : 0;
+        for (size_t i = 0; i < n; ++i) shortest = std::min(shortest, mRuns[(mNext + mRuns.size() - 1 - i) % mRuns.size()]);
+        return n > 0 ? shortest : 0;
     }
 
 private:
@@ -201,6 +198,7 @@ struct TFrame {
     int layerH = 0;
     TList layerList;
     TRecentRuns runs;
+    int framesSinceLayer = kLongerRunFrames;  // frames drawn since the kept texture was made
 
     std::unordered_map<SDL_Texture*, uint64_t> generations;
     // The latest changes of each texture's pixels, for the areas a frame draws anew.
@@ -208,6 +206,7 @@ struct TFrame {
     uint64_t nextGeneration = 1;
     uint64_t skipped = 0;
     uint64_t layerCopies = 0;
+    uint64_t layersMade = 0;
     uint64_t sent = 0;
     uint64_t partial = 0;
     uint64_t drawnPixels = 0;
@@ -871,6 +870,7 @@ bool MakeLayer(const TList& list, size_t start, size_t count) {
         kept.draws.push_back(draw);
     }
     SDL_SetRenderTarget(renderer, nullptr);
+    ++frame.layersMade;
     frame.layer = layer;
     frame.layerRenderer = renderer;
     frame.layerW = frame.outputW;
@@ -1228,13 +1228,20 @@ bool EndWindowFrame() {
     // The kept run is the one that stayed the same through the latest frames, not the
     // frame before's alone: over a still backdrop, things that move now and then (a cloud
     // by a whole pixel, a glow by a step of its fade) make the run from frame to frame
-    // longer and shorter, and the still draws under them would never be kept.
-    if (covered && frame.runs.Frames() >= static_cast<size_t>(kStableFrames)) {
-        const size_t stable = frame.runs.Shortest();
+    // longer and shorter, and the still draws under them would never be kept. A kept
+    // texture made again soon after the last one (whose run changed after all) is made of
+    // the draws that stayed the same through the longer count, so that draws which change
+    // every few frames are not drawn into a new one every few frames.
+    frame.framesSinceLayer = std::min(frame.framesSinceLayer + 1, kLongerRunFrames);
+    const size_t seen = frame.framesSinceLayer < kLongerRunFrames ? kLongerRunFrames : kStableFrames;
+    if (covered && frame.runs.Frames() >= seen) {
+        const size_t stable = frame.runs.Shortest(seen);
         const bool layerFits = StartsWithLayer(list, start);
-        const bool longer = layerFits && stable > frame.layerList.draws.size() &&
-                            frame.runs.Frames() >= static_cast<size_t>(kLongerRunFrames);
-        if (!layerFits || longer) MakeLayer(list, start, stable);
+        const bool longer = layerFits && frame.runs.Frames() >= static_cast<size_t>(kLongerRunFrames) &&
+                            frame.runs.Shortest(kLongerRunFrames) > frame.layerList.draws.size();
+        if (stable >= kMinKeptRun && (!layerFits || longer) && MakeLayer(list, start, stable)) {
+            frame.framesSinceLayer = 0;
+        }
     }
     const bool layered = covered && StartsWithLayer(list, start);
     const size_t next = layered ? start + frame.layerList.draws.size() : start;
@@ -1307,6 +1314,7 @@ void InvalidateWindowFrame() {
 void ReleaseWindowFrame() {
     TFrame& frame = Frame();
     DropLayer();
+    frame.framesSinceLayer = kLongerRunFrames;
     DropScratch();
     frame.open = false;
     frame.passing = false;
@@ -1335,6 +1343,7 @@ bool IsSoftwareRenderer(SDL_Renderer* renderer) {
 
 uint64_t GetSkippedWindowFrames() { return Frame().skipped; }
 uint64_t GetKeptLayerCopies() { return Frame().layerCopies; }
+uint64_t GetKeptLayersMade() { return Frame().layersMade; }
 uint64_t GetSentWindowDraws() { return Frame().sent; }
 uint64_t GetPartialWindowFrames() { return Frame().partial; }
 uint64_t GetDrawnWindowPixels() { return Frame().drawnPixels; }
