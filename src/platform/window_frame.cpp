@@ -1239,7 +1239,9 @@ bool EndWindowFrame() {
         const bool layerFits = StartsWithLayer(list, start);
         const bool longer = layerFits && frame.runs.Frames() >= static_cast<size_t>(kLongerRunFrames) &&
                             frame.runs.Shortest(kLongerRunFrames) > frame.layerList.draws.size();
-        if (stable >= kMinKeptRun && (!layerFits || longer) && MakeLayer(list, start, stable)) {
+        // A lone stretched backdrop costs more drawn than copied.
+        const bool worth = stable >= kMinKeptRun || (stable == 1 && CutChangesPixels(list.draws[start]));
+        if (worth && (!layerFits || longer) && MakeLayer(list, start, stable)) {
             frame.framesSinceLayer = 0;
         }
     }

@@ -567,3 +567,26 @@ TEST_F(WindowFrameTest, ADrawThatChangesEveryFewFramesIsNotKeptAgainAndAgain) {
     ASSERT_EQ(kept.size(), plain.size());
     for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
 }
+
+// A stretched backdrop alone under a picture that moves every frame (the sky of the menu in
+// a window of the logical size): drawn stretched in every area it costs more than a copy of
+// the kept texture, so it is kept, with the plain path's pixels.
+TEST_F(WindowFrameTest, AStretchedBackdropAloneIsKept) {
+    auto frames = [this](bool keeping) {
+        return Frames(keeping, 40, SDL_Color{0, 0, 0, 255}, [this](SDL_Renderer* r, int i) {
+            const SDL_Rect half{0, 0, 32, 32};
+            const SDL_FRect whole{0, 0, 64, 64};
+            FrameCopy(r, mBackdrop, &half, &whole);
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(mSprite, 255);
+            const SDL_FRect moving{2.0f + static_cast<float>(i), 20.0f, 10.0f, 10.0f};
+            FrameCopy(r, mSprite, nullptr, &moving);
+        });
+    };
+    const uint64_t copies = GetKeptLayerCopies();
+    const auto kept = frames(true);
+    EXPECT_GE(GetKeptLayerCopies() - copies, 30u);
+    const auto plain = frames(false);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
+}
