@@ -106,8 +106,10 @@ void TComposedView::Reset() {
 
 void TComposedView::MarkChanged(int32_t id, const SDL_Rect& sourceRect) {
     if (mWhole || Empty(sourceRect)) return;
-    for (const TPlacedLayer& placed : mLayers) {
+    for (TPlacedLayer& placed : mLayers) {
         if (placed.layer.id != id) continue;
+        // Where it has pixels is read again.
+        placed.shownColumns.clear();
         const SDL_Rect reach = CoveredBy(placed, sourceRect);
         if (!Empty(reach)) mPending.push_back(reach);
     }
@@ -123,6 +125,7 @@ void TComposedView::Place(TPlacedLayer& placed) const {
     const TComposedLayer& layer = placed.layer;
     placed.columns.clear();
     placed.rows.clear();
+    placed.shownColumns.clear();
     placed.covered = SDL_Rect{0, 0, 0, 0};
     // SDL draws the part of the source rectangle that lies on the texture over the whole
     // destination.
@@ -162,6 +165,64 @@ SDL_Rect TComposedView::CoveredBy(const TPlacedLayer& placed, const SDL_Rect& so
     return Intersect(reach, placed.covered);
 }
 
+void TComposedView::FindShown(TPlacedLayer& placed) {
+    const SDL_Rect& cov = placed.covered;
+    if (!placed.shownColumns.empty() || Empty(cov)) return;
+    const TComposedLayer& layer = placed.layer;
+    const SDL_Rect& source = placed.source;
+    // The first and last source column of each source row whose alpha is not none.
+    std::vector<std::pair<int32_t, int32_t>> sourceRows(static_cast<size_t>(source.h), {INT32_MAX, INT32_MIN});
+    const size_t pitch = static_cast<size_t>(layer.pitch);
+    for (int32_t r = 0; r < source.h; ++r) {
+        const size_t row = static_cast<size_t>(source.y + r) * pitch + static_cast<size_t>(source.x);
+        auto& [first, last] = sourceRows[static_cast<size_t>(r)];
+        for (int32_t c = 0; c < source.w; ++c) {
+            const bool shown = layer.pixels != nullptr ? (layer.pixels[row + static_cast<size_t>(c)] >> 24) != 0
+                                                       : layer.alpha[row + static_cast<size_t>(c)] != 0;
+            if (!shown) continue;
+            first = std::min(first, source.x + c);
+            last = source.x + c;
+        }
+    }
+    placed.shownColumns.assign(static_cast<size_t>(cov.h), {0, 0});
+    for (int32_t k = 0; k < cov.h; ++k) {
+        const TAxisSample& row = placed.rows[static_cast<size_t>(k)];
+        const auto& a = sourceRows[static_cast<size_t>(row.first - source.y)];
+        const auto& b = sourceRows[static_cast<size_t>(row.second - source.y)];
+        const int32_t first = std::min(a.first, b.first);
+        const int32_t last = std::max(a.second, b.second);
+        if (first > last) continue;
+        // A view column samples source columns `first` to `second`, both rising with it: the
+        // columns that sample a shown one are one run.
+        const auto begin = std::partition_point(placed.columns.begin(), placed.columns.end(),
+                                                [&](const TAxisSample& c) { return c.second < first; });
+        const auto end = std::partition_point(begin, placed.columns.end(),
+                                              [&](const TAxisSample& c) { return c.first <= last; });
+        placed.shownColumns[static_cast<size_t>(k)] = {cov.x + static_cast<int32_t>(begin - placed.columns.begin()),
+                                                       cov.x + static_cast<int32_t>(end - placed.columns.begin())};
+    }
+}
+
+void TComposedView::AddShown(TPlacedLayer& placed, std::vector<SDL_Rect>& rects) const {
+    // View rows a band holds: few enough that a region's outline is followed, enough that
+    // a band's row of layers is not walked for a handful of pixels.
+    constexpr int32_t kBandRows = 16;
+    FindShown(placed);
+    const SDL_Rect& cov = placed.covered;
+    for (int32_t band = 0; band < cov.h; band += kBandRows) {
+        const int32_t rows = std::min(kBandRows, cov.h - band);
+        int32_t x0 = INT32_MAX;
+        int32_t x1 = INT32_MIN;
+        for (int32_t k = band; k < band + rows; ++k) {
+            const auto& [first, end] = placed.shownColumns[static_cast<size_t>(k)];
+            if (first >= end) continue;
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, end);
+        }
+        if (x0 < x1) rects.push_back(SDL_Rect{x0, cov.y + band, x1 - x0, rows});
+    }
+}
+
 bool TComposedView::EnsureTexture() {
     if (mTexture) {
         const bool sameSize = static_cast<int32_t>(mTexture->GetWidth()) == mPlace.w &&
@@ -194,7 +255,10 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
         return;
     }
 
+    // Where the texture changes (each changed layer's rectangle, one upload each, so that
+    // the frame redraws what it did before) and the bands in them composed again.
     std::vector<SDL_Rect> dirty;
+    std::vector<SDL_Rect> compose;
     std::vector<TPlacedLayer> placed(layers.size());
     if (!whole) {
         // A stack holds a handful of layers: the first of the last update's with the id.
@@ -212,6 +276,7 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
                 placed[i].layer = layers[i];
                 Place(placed[i]);
                 dirty.push_back(placed[i].covered);
+                AddShown(placed[i], compose);
                 continue;
             }
             TPlacedLayer& old = mLayers[found];
@@ -223,12 +288,17 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
             first = false;
             lastKept = found;
             kept[found] = true;
-            if (old.layer.modulate != layers[i].modulate) dirty.push_back(old.covered);
+            if (old.layer.modulate != layers[i].modulate) {
+                dirty.push_back(old.covered);
+                AddShown(old, compose);
+            }
             placed[i] = std::move(old);
             placed[i].layer.modulate = layers[i].modulate;
         }
         for (size_t i = 0; i < mLayers.size() && !whole; ++i) {
-            if (!kept[i]) dirty.push_back(mLayers[i].covered);
+            if (kept[i]) continue;
+            dirty.push_back(mLayers[i].covered);
+            AddShown(mLayers[i], compose);
         }
     }
     if (whole) {
@@ -242,8 +312,9 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
 
     if (!whole) {
         dirty.insert(dirty.end(), mPending.begin(), mPending.end());
+        compose.insert(compose.end(), mPending.begin(), mPending.end());
         double area = 0.0;
-        for (const SDL_Rect& r : dirty) area += static_cast<double>(std::max(0, r.w)) * std::max(0, r.h);
+        for (const SDL_Rect& r : compose) area += static_cast<double>(std::max(0, r.w)) * std::max(0, r.h);
         if (area > kWholeShare * static_cast<double>(mPlace.w) * mPlace.h) whole = true;
     }
     mPending.clear();
@@ -254,13 +325,18 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
         mContent = SDL_Rect{0, 0, 0, 0};
         for (const TPlacedLayer& layer : mLayers) mContent = Union(mContent, layer.covered);
         ComposeRect(all);
+        Upload(all);
         ++mWholeCompositions;
     } else {
+        for (const SDL_Rect& r : compose) {
+            const SDL_Rect inside = Intersect(r, all);
+            if (!Empty(inside)) ComposeRect(inside);
+        }
         for (const SDL_Rect& r : dirty) {
             const SDL_Rect inside = Intersect(r, all);
             if (Empty(inside)) continue;
             mContent = Union(mContent, inside);
-            ComposeRect(inside);
+            Upload(inside);
         }
     }
     SDL_SetTextureBlendMode(mTexture->GetSdlTexture(), mBackdrop ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -268,7 +344,8 @@ void TComposedView::Update(const SDL_Rect& place, std::optional<uint32_t> backdr
 
 void TComposedView::ComposeRect(const SDL_Rect& rect) {
     const size_t width = static_cast<size_t>(rect.w);
-    mOut.resize(width * static_cast<size_t>(rect.h));
+    const size_t viewWidth = static_cast<size_t>(mPlace.w);
+    mOut.resize(viewWidth * static_cast<size_t>(mPlace.h));
     mRowColour.resize(width * 3);
     mRowLeft.resize(width);
     float backdrop[3] = {0.0f, 0.0f, 0.0f};
@@ -276,8 +353,10 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
         for (int c = 0; c < 3; ++c) backdrop[c] = static_cast<float>((*mBackdrop >> (8 * c)) & 0xFF);
     }
 
+    for (TPlacedLayer& placed : mLayers) FindShown(placed);
+
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
-        uint32_t* out = &mOut[static_cast<size_t>(y - rect.y) * width];
+        uint32_t* out = &mOut[static_cast<size_t>(y) * viewWidth + static_cast<size_t>(rect.x)];
         std::fill(mRowColour.begin(), mRowColour.end(), 0.0f);
         std::fill(mRowLeft.begin(), mRowLeft.end(), 1.0f);
         // Top layer first: what an opaque pixel hides is never sampled. Each layer adds its
@@ -286,8 +365,10 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
             const TPlacedLayer& placed = *it;
             const SDL_Rect& cov = placed.covered;
             if (y < cov.y || y >= cov.y + cov.h) continue;
-            const int32_t x0 = std::max(rect.x, cov.x);
-            const int32_t x1 = std::min(rect.x + rect.w, cov.x + cov.w);
+            // Only the columns where the layer has pixels: elsewhere it adds nothing.
+            const auto& [shownFrom, shownTo] = placed.shownColumns[static_cast<size_t>(y - cov.y)];
+            const int32_t x0 = std::max(rect.x, shownFrom);
+            const int32_t x1 = std::min(rect.x + rect.w, shownTo);
             if (x0 >= x1) continue;
             const TComposedLayer& layer = placed.layer;
             const TAxisSample& row = placed.rows[static_cast<size_t>(y - cov.y)];
@@ -358,8 +439,12 @@ void TComposedView::ComposeRect(const SDL_Rect& rect) {
             out[i] = (alpha << 24) | (ToByte(c[0]) << 16) | (ToByte(c[1]) << 8) | ToByte(c[2]);
         }
     }
-    mTexture->UpdateRegion(&rect, mOut.data(), rect.w * 4);
     mComposedPixels += static_cast<int64_t>(rect.w) * rect.h;
+}
+
+void TComposedView::Upload(const SDL_Rect& rect) {
+    const size_t at = static_cast<size_t>(rect.y) * static_cast<size_t>(mPlace.w) + static_cast<size_t>(rect.x);
+    mTexture->UpdateRegion(&rect, mOut.data() + at, mPlace.w * 4);
 }
 
 void TComposedView::Draw() {

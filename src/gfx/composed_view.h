@@ -3,8 +3,9 @@
 // in. Drawing each layer scaled and blended every frame costs a software renderer most of a
 // frame; a view whose layers change only when the player zooms, pans or paints is composed
 // once, on the CPU, and each frame copies it unscaled. When only some layers' colours change,
-// or a layer's pixels were rewritten in one rectangle, only the rectangles they cover are
-// composed again, so a change costs what it touches, not what the view shows.
+// or a layer's pixels were rewritten in one rectangle, only where they have pixels in the
+// rectangles they cover is composed again, so a change costs what it touches, not what the
+// view shows.
 //
 // The composition samples a layer as SDL copies a scaled texture (nearest or linear by the
 // texture's scale mode, pixel centres onto pixel centres, a destination rectangle cut to
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "gfx/texture.h"
@@ -118,11 +120,22 @@ private:
         SDL_Rect covered{0, 0, 0, 0};  // view pixels the layer draws into
         std::vector<TAxisSample> columns;
         std::vector<TAxisSample> rows;
+        // For each view row of `covered`, the view columns from the first to past the last
+        // that sample a pixel of the layer whose alpha is not none (empty: none), found
+        // when first needed.
+        std::vector<std::pair<int32_t, int32_t>> shownColumns;
     };
 
     bool SamePlacement(const TComposedLayer& a, const TComposedLayer& b) const;
     void Place(TPlacedLayer& placed) const;
     void ComposeRect(const SDL_Rect& rect);
+    // The composed pixels of a rectangle of the view to the texture.
+    void Upload(const SDL_Rect& rect);
+    // A layer changed its colour, came or went: where its change shows. A layer's
+    // rectangle is mostly see-through (a region of the picture, a glyph): only bands of
+    // view rows where it has pixels, each as wide as they reach, are composed again.
+    void AddShown(TPlacedLayer& placed, std::vector<SDL_Rect>& rects) const;
+    static void FindShown(TPlacedLayer& placed);
     // The view pixels a source rectangle of a layer reaches, its filter's reach included.
     SDL_Rect CoveredBy(const TPlacedLayer& placed, const SDL_Rect& sourceRect) const;
     bool EnsureTexture();
@@ -136,8 +149,8 @@ private:
     TTextureHandle mTexture;
     // Each copy stays where it is while kept: layers point into it.
     std::vector<std::unique_ptr<TTexturePixels>> mReadBack;
-    // One row being composed: straight colour sums and what is left uncovered, then the
-    // finished pixels of the rectangle.
+    // One row being composed: straight colour sums and what is left uncovered; and the
+    // view's finished pixels, from which changed rectangles go to the texture.
     std::vector<float> mRowColour;
     std::vector<float> mRowLeft;
     std::vector<uint32_t> mOut;

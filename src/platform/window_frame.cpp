@@ -3,8 +3,10 @@
 #include "platform/turned_blit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -130,6 +132,31 @@ struct TChanges {
     uint64_t forgottenUpTo = 0;  // changes up to this generation are no longer known
 };
 
+// The bottom runs of the latest frames that each were the same as the frame before's: the
+// draws that stayed the same through a number of them are the shortest run of those.
+class TRecentRuns {
+public:
+    void Add(size_t run) {
+        mRuns[mNext] = run;
+        mNext = (mNext + 1) % mRuns.size();
+        mCount = std::min(mCount + 1, mRuns.size());
+    }
+    // Frames counted, at most kLongerRunFrames.
+    size_t Frames() const { return mCount; }
+    // The shortest run of the latest `frames` (at most those counted).
+    size_t Shortest(size_t frames) const {
+        const size_t n = std::min(frames, mCount);
+        size_t shortest = SIZE_MAX;
+        for (size_t i = 0; i < n; ++i) shortest = std::min(shortest, mRuns[(mNext + mRuns.size() - 1 - i) % mRuns.size()]);
+        return n > 0 ? shortest : 0;
+    }
+
+private:
+    std::array<size_t, kLongerRunFrames> mRuns{};
+    size_t mNext = 0;
+    size_t mCount = 0;
+};
+
 struct TFrame {
     SDL_Renderer* renderer = nullptr;
     bool open = false;
@@ -173,8 +200,8 @@ struct TFrame {
     int layerW = 0;
     int layerH = 0;
     TList layerList;
-    size_t runLength = 0;  // the bottom run the same as the frame before's
-    int runFrames = 0;     // frames that run kept its length
+    TRecentRuns runs;
+    int framesSinceLayer = kLongerRunFrames;  // frames drawn since the kept texture was made
 
     std::unordered_map<SDL_Texture*, uint64_t> generations;
     // The latest changes of each texture's pixels, for the areas a frame draws anew.
@@ -182,6 +209,7 @@ struct TFrame {
     uint64_t nextGeneration = 1;
     uint64_t skipped = 0;
     uint64_t layerCopies = 0;
+    uint64_t layersMade = 0;
     uint64_t sent = 0;
     uint64_t partial = 0;
     uint64_t drawnPixels = 0;
@@ -968,6 +996,7 @@ bool MakeLayer(const TList& list, size_t start, size_t count) {
         kept.draws.push_back(draw);
     }
     SDL_SetRenderTarget(renderer, nullptr);
+    ++frame.layersMade;
     frame.layer = layer;
     frame.layerRenderer = renderer;
     frame.layerW = frame.outputW;
@@ -1185,18 +1214,18 @@ void JoinAreas(std::vector<TPixels>& areas) {
     constexpr size_t kMostAreas = 48;
     areas.erase(std::remove_if(areas.begin(), areas.end(), [](const TPixels& a) { return a.Empty(); }), areas.end());
     for (int64_t slack = kNearBy;; slack *= 2) {
-        bool joined = true;
-        while (joined) {
-            joined = false;
-            for (size_t i = 0; i < areas.size() && !joined; ++i) {
-                for (size_t k = i + 1; k < areas.size(); ++k) {
-                    const TPixels both = Join(areas[i], areas[k]);
-                    if (both.Area() <= areas[i].Area() + areas[k].Area() + slack) {
-                        areas[i] = both;
-                        areas.erase(areas.begin() + static_cast<long>(k));
-                        joined = true;
-                        break;
-                    }
+        // An area that grew is held against all the others again; an area joined into it
+        // takes the last one's place, so nothing is moved down the list.
+        for (size_t i = 0; i < areas.size(); ++i) {
+            for (size_t k = i + 1; k < areas.size();) {
+                const TPixels both = Join(areas[i], areas[k]);
+                if (both.Area() <= areas[i].Area() + areas[k].Area() + slack) {
+                    areas[i] = both;
+                    areas[k] = areas.back();
+                    areas.pop_back();
+                    k = i + 1;
+                } else {
+                    ++k;
                 }
             }
         }
@@ -1204,9 +1233,16 @@ void JoinAreas(std::vector<TPixels>& areas) {
     }
 }
 
+// The whole pixels of the output each draw of the list may touch.
+void Reaches(const TList& list, int outputW, int outputH, std::vector<TPixels>& reaches) {
+    const TPixels output{0, 0, outputW, outputH};
+    reaches.clear();
+    for (const TDraw& draw : list.draws) reaches.push_back(Cut(output, Outward(Bounds(list, draw, outputW, outputH))));
+}
+
 // The areas of the output in which this frame's draws differ from the last frame's; false
-// when the whole frame is to be drawn.
-bool ChangedAreas(const TList& now, std::vector<TPixels>& areas) {
+// when the whole frame is to be drawn. `reaches` holds what each draw of `now` may touch.
+bool ChangedAreas(const TList& now, const std::vector<TPixels>& reaches, std::vector<TPixels>& areas) {
     TFrame& frame = Frame();
     std::vector<size_t> gone;
     std::vector<size_t> added;
@@ -1220,16 +1256,16 @@ bool ChangedAreas(const TList& now, std::vector<TPixels>& areas) {
         }
     }
     for (size_t i : gone) areas.push_back(Cut(output, Outward(Bounds(frame.last, frame.last.draws[i], frame.outputW, frame.outputH))));
-    for (size_t j : added) areas.push_back(Cut(output, Outward(Bounds(now, now.draws[j], frame.outputW, frame.outputH))));
+    for (size_t j : added) areas.push_back(reaches[j]);
     JoinAreas(areas);
     // An area never cuts a draw that a cut would draw otherwise: it grows over the whole draw.
     if (frame.software) {
         for (int pass = 0;; ++pass) {
             bool grown = false;
             for (TPixels& area : areas) {
-                for (const TDraw& draw : now.draws) {
-                    if (!CutChangesPixels(draw)) continue;
-                    const TPixels reach = Cut(output, Outward(Bounds(now, draw, frame.outputW, frame.outputH)));
+                for (size_t j = 0; j < now.draws.size(); ++j) {
+                    if (!CutChangesPixels(now.draws[j])) continue;
+                    const TPixels& reach = reaches[j];
                     if (area.Meets(reach) && !area.Contains(reach)) {
                         area = Join(area, reach);
                         grown = true;
@@ -1310,22 +1346,31 @@ bool EndWindowFrame() {
         frame.list.Clear();
         return false;
     }
-    if (run == frame.runLength) {
-        ++frame.runFrames;
-    } else {
-        frame.runLength = run;
-        frame.runFrames = 1;
-    }
+    frame.runs.Add(run);
 
     const TSavedState saved = Save(renderer);
     // Only a run that starts with a draw covering the output can be kept whole: what it
     // draws over is then the same in the kept texture and on the window.
     const bool covered = CoversOutput(list.draws[start], frame.outputW, frame.outputH);
-    if (covered && frame.runLength >= kMinKeptRun) {
+    // The kept run is the one that stayed the same through the latest frames, not the
+    // frame before's alone: over a still backdrop, things that move now and then (a cloud
+    // by a whole pixel, a glow by a step of its fade) make the run from frame to frame
+    // longer and shorter, and the still draws under them would never be kept. A kept
+    // texture made again soon after the last one (whose run changed after all) is made of
+    // the draws that stayed the same through the longer count, so that draws which change
+    // every few frames are not drawn into a new one every few frames.
+    frame.framesSinceLayer = std::min(frame.framesSinceLayer + 1, kLongerRunFrames);
+    const size_t seen = frame.framesSinceLayer < kLongerRunFrames ? kLongerRunFrames : kStableFrames;
+    if (covered && frame.runs.Frames() >= seen) {
+        const size_t stable = frame.runs.Shortest(seen);
         const bool layerFits = StartsWithLayer(list, start);
-        const bool longer = layerFits && frame.runLength > frame.layerList.draws.size() &&
-                            frame.runFrames >= kLongerRunFrames;
-        if ((!layerFits && frame.runFrames >= kStableFrames) || longer) MakeLayer(list, start, frame.runLength);
+        const bool longer = layerFits && frame.runs.Frames() >= static_cast<size_t>(kLongerRunFrames) &&
+                            frame.runs.Shortest(kLongerRunFrames) > frame.layerList.draws.size();
+        // A lone stretched backdrop costs more drawn than copied.
+        const bool worth = stable >= kMinKeptRun || (stable == 1 && CutChangesPixels(list.draws[start]));
+        if (worth && (!layerFits || longer) && MakeLayer(list, start, stable)) {
+            frame.framesSinceLayer = 0;
+        }
     }
     const bool layered = covered && StartsWithLayer(list, start);
     const size_t next = layered ? start + frame.layerList.draws.size() : start;
@@ -1337,8 +1382,10 @@ bool EndWindowFrame() {
     // the areas save (most of the menu's sky moves by fractions of a pixel every frame,
     // which a GPU shows): there every frame is drawn whole.
     std::vector<TPixels> areas;
-    const bool patch =
-        frame.software && sameWindow && !frame.invalid && frame.lastDrawn && ChangedAreas(list, areas);
+    std::vector<TPixels> reaches;  // what each draw may touch
+    const bool mayPatch = frame.software && sameWindow && !frame.invalid && frame.lastDrawn;
+    if (mayPatch) Reaches(list, frame.outputW, frame.outputH, reaches);
+    const bool patch = mayPatch && ChangedAreas(list, reaches, areas);
     frame.drawnAreas.clear();
     if (patch) {
         for (const TPixels& area : areas) {
@@ -1350,7 +1397,7 @@ bool EndWindowFrame() {
             if (layered) SendLayer(&area);
             for (size_t i = layered ? next : start; i < list.draws.size(); ++i) {
                 const TDraw& draw = list.draws[i];
-                if (area.Meets(Outward(Bounds(list, draw, frame.outputW, frame.outputH)))) Send(renderer, list, draw, &area);
+                if (area.Meets(reaches[i])) Send(renderer, list, draw, &area);
             }
             frame.drawnPixels += static_cast<uint64_t>(area.Area());
         }
@@ -1396,6 +1443,7 @@ void InvalidateWindowFrame() {
 void ReleaseWindowFrame() {
     TFrame& frame = Frame();
     DropLayer();
+    frame.framesSinceLayer = kLongerRunFrames;
     DropScratch();
     frame.open = false;
     frame.passing = false;
@@ -1424,6 +1472,7 @@ bool IsSoftwareRenderer(SDL_Renderer* renderer) {
 
 uint64_t GetSkippedWindowFrames() { return Frame().skipped; }
 uint64_t GetKeptLayerCopies() { return Frame().layerCopies; }
+uint64_t GetKeptLayersMade() { return Frame().layersMade; }
 uint64_t GetSentWindowDraws() { return Frame().sent; }
 uint64_t GetPartialWindowFrames() { return Frame().partial; }
 uint64_t GetDrawnWindowPixels() { return Frame().drawnPixels; }

@@ -67,6 +67,8 @@ void SetWindowFrameKeeping(bool on);
 // tests and benchmarks.
 uint64_t GetSkippedWindowFrames();
 uint64_t GetKeptLayerCopies();
+// Kept textures made (each draws its run of draws once).
+uint64_t GetKeptLayersMade();
 uint64_t GetSentWindowDraws();
 // Frames drawn only where they changed, and the output pixels drawn in all frames.
 uint64_t GetPartialWindowFrames();

@@ -91,3 +91,62 @@ TEST_F(ComposedViewTest, OnlyWhatALayerChangesIsComposedAgain) {
     view.Draw();
     EXPECT_EQ(ReadTarget()[20 * 32 + 20], 0xFFFF0000u);  // ARGB red
 }
+
+// A layer whose rectangle is mostly see-through (a region of a picture: two small patches
+// in opposite corners of the view) fades one step: only the bands of rows where it has
+// pixels are composed again, not its whole rectangle (which would be the whole view), and
+// the view then holds exactly what a whole composition of the same layers holds, nearest
+// and filtered, at the source's size, enlarged and shrunk.
+TEST_F(ComposedViewTest, ALayerMostlySeeThroughComposesOnlyWhereItHasPixels) {
+    constexpr int kView = 64;
+    struct Case {
+        int sourceSize;
+        bool linear;
+    };
+    for (const Case c : {Case{64, false}, Case{64, true}, Case{32, false}, Case{32, true}, Case{85, true}}) {
+        SCOPED_TRACE(std::to_string(c.sourceSize) + (c.linear ? " linear" : " nearest"));
+        const int n = c.sourceSize;
+        std::vector<uint32_t> patches(static_cast<size_t>(n * n), 0u);
+        const int patch = n / 8;
+        for (int y = 0; y < patch; ++y) {
+            for (int x = 0; x < patch; ++x) {
+                patches[static_cast<size_t>(y * n + x)] = 0xC02080F0u;
+                patches[static_cast<size_t>((n - 1 - y) * n + (n - 1 - x))] = 0xFF40A010u;
+            }
+        }
+        const std::vector<uint32_t> under(16, 0x80FF00FFu);
+        const auto layers = [&](uint32_t fade) {
+            TComposedLayer back;
+            back.id = 1;
+            back.pixels = under.data();
+            back.width = back.height = back.pitch = 4;
+            back.source = SDL_Rect{0, 0, 4, 4};
+            back.dest = SDL_Rect{0, 0, kView, kView};
+            back.linear = c.linear;
+            TComposedLayer region;
+            region.id = 2;
+            region.pixels = patches.data();
+            region.width = region.height = region.pitch = n;
+            region.source = SDL_Rect{0, 0, n, n};
+            region.dest = SDL_Rect{0, 0, kView, kView};
+            region.linear = c.linear;
+            region.modulate = fade << 24 | 0x00FFFFFFu;
+            return std::vector<TComposedLayer>{back, region};
+        };
+        BeginTarget(kView, kView, 0xFF000000u);
+        TComposedView view;
+        view.Update(SDL_Rect{0, 0, kView, kView}, 0xFF102030u, layers(100));
+        const int64_t before = view.ComposedPixels();
+        view.Update(SDL_Rect{0, 0, kView, kView}, 0xFF102030u, layers(140));
+        EXPECT_EQ(view.WholeCompositions(), 1);
+        EXPECT_LE(view.ComposedPixels() - before, 2 * 16 * kView);  // a band of rows at each patch
+        view.Draw();
+        const std::vector<uint32_t> patched = ReadTarget();
+
+        BeginTarget(kView, kView, 0xFF000000u);
+        TComposedView whole;
+        whole.Update(SDL_Rect{0, 0, kView, kView}, 0xFF102030u, layers(140));
+        whole.Draw();
+        EXPECT_TRUE(ReadTarget() == patched);
+    }
+}

@@ -547,3 +547,85 @@ TEST_F(WindowFrameTest, TurnedPicturesShowTheirTexturesNewPixelsAndLeaveNoCopyBe
     FrameDestroyTexture(picture);
     EXPECT_EQ(GetTurnedTexelCopies(), 0u);
 }
+
+// A still backdrop and picture under a picture that moves every third frame and one that
+// moves every frame, as the menu's sky lies under clouds that step a whole pixel now and then: the run
+// of draws the same as the frame before's grows and shrinks from frame to frame, and the
+// still backdrop is kept all the same (and comes from the kept texture), with the plain
+// path's pixels in every frame.
+TEST_F(WindowFrameTest, AStillBackdropUnderThingsMovingNowAndThenIsKept) {
+    auto frames = [this](bool keeping) {
+        return Frames(keeping, 40, SDL_Color{0, 0, 0, 255}, [this](SDL_Renderer* r, int i) {
+            SDL_RenderSetScale(r, 0.75f, 0.75f);
+            const SDL_FRect whole{0, 0, 85.4f, 85.4f};
+            FrameCopy(r, mBackdrop, nullptr, &whole);
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(mSprite, 255);
+            const SDL_FRect still{40.0f, 30.0f, 16.0f, 16.0f};
+            FrameCopy(r, mSprite, nullptr, &still);
+            const SDL_FRect now{4.0f + static_cast<float>(i / 3 * 2), 10.0f, 12.0f, 12.0f};
+            FrameCopy(r, mSprite, nullptr, &now);
+            const SDL_FRect always{6.0f + 1.5f * static_cast<float>(i), 50.0f, 10.0f, 10.0f};
+            FrameCopy(r, mSprite, nullptr, &always);
+            SDL_RenderSetScale(r, 1.0f, 1.0f);
+        });
+    };
+    const uint64_t copies = GetKeptLayerCopies();
+    const auto kept = frames(true);
+    EXPECT_GE(GetKeptLayerCopies() - copies, 30u);
+    const auto plain = frames(false);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
+}
+
+// Over a still backdrop and picture, a picture that changes every fifth frame: a kept
+// texture that holds it is found out at its next change, and the next one is made of what
+// stayed the same through the longer count, the backdrop and the still picture, and then
+// kept; not one made again after every change. The pixels are the plain path's throughout.
+TEST_F(WindowFrameTest, ADrawThatChangesEveryFewFramesIsNotKeptAgainAndAgain) {
+    auto frames = [this](bool keeping) {
+        return Frames(keeping, 120, SDL_Color{0, 0, 0, 255}, [this](SDL_Renderer* r, int i) {
+            const SDL_FRect whole{0, 0, 64, 64};
+            FrameCopy(r, mBackdrop, nullptr, &whole);
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(mSprite, 255);
+            const SDL_FRect still{40.0f, 30.0f, 16.0f, 16.0f};
+            FrameCopy(r, mSprite, nullptr, &still);
+            const SDL_FRect blinking{4.0f + static_cast<float>(i / 5 % 2 * 6), 10.0f, 12.0f, 12.0f};
+            FrameCopy(r, mSprite, nullptr, &blinking);
+            const SDL_FRect moving{2.0f + static_cast<float>(i % 50), 50.0f, 10.0f, 10.0f};
+            FrameCopy(r, mSprite, nullptr, &moving);
+        });
+    };
+    const uint64_t made = GetKeptLayersMade();
+    const uint64_t copies = GetKeptLayerCopies();
+    const auto kept = frames(true);
+    EXPECT_LE(GetKeptLayersMade() - made, 3u);
+    EXPECT_GE(GetKeptLayerCopies() - copies, 80u);
+    const auto plain = frames(false);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
+}
+
+// A stretched backdrop alone under a picture that moves every frame (the sky of the menu in
+// a window of the logical size): drawn stretched in every area it costs more than a copy of
+// the kept texture, so it is kept, with the plain path's pixels.
+TEST_F(WindowFrameTest, AStretchedBackdropAloneIsKept) {
+    auto frames = [this](bool keeping) {
+        return Frames(keeping, 40, SDL_Color{0, 0, 0, 255}, [this](SDL_Renderer* r, int i) {
+            const SDL_Rect half{0, 0, 32, 32};
+            const SDL_FRect whole{0, 0, 64, 64};
+            FrameCopy(r, mBackdrop, &half, &whole);
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(mSprite, 255);
+            const SDL_FRect moving{2.0f + static_cast<float>(i), 20.0f, 10.0f, 10.0f};
+            FrameCopy(r, mSprite, nullptr, &moving);
+        });
+    };
+    const uint64_t copies = GetKeptLayerCopies();
+    const auto kept = frames(true);
+    EXPECT_GE(GetKeptLayerCopies() - copies, 30u);
+    const auto plain = frames(false);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
+}
