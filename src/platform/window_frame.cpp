@@ -738,6 +738,162 @@ void UnfilteredBack(SDL_Renderer* renderer) {
     frame.unfiltered.clear();
 }
 
+// A texture's pixels read back as ARGB, for blending its modulated copies onto the window's
+// surface, kept while its pixels stay the same. `asked` is the generation last asked for
+// before it was read: a texture is read back once it was asked for twice at the same
+// generation, so that one whose pixels change every frame (a movie) is never read.
+struct TReadBack {
+    SDL_Renderer* renderer = nullptr;
+    bool read = false;
+    uint64_t generation = 0;
+    uint64_t asked = 0;
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels;
+};
+
+struct TReadBacks {
+    std::unordered_map<SDL_Texture*, TReadBack> textures;
+    uint64_t pixels = 0;  // read back, all textures together
+    uint64_t copies = 0;  // modulated copies blended onto the window's surface
+};
+
+TReadBacks& ReadBacks() {
+    // Never destroyed, as the frame (textures are destroyed at exit after this file's statics).
+    static TReadBacks* const kept = new TReadBacks;
+    return *kept;
+}
+
+void ForgetReadBack(SDL_Texture* texture) {
+    TReadBacks& kept = ReadBacks();
+    const auto found = kept.textures.find(texture);
+    if (found == kept.textures.end()) return;
+    kept.pixels -= found->second.pixels.size();
+    kept.textures.erase(found);
+}
+
+void ForgetReadBacks() {
+    TReadBacks& kept = ReadBacks();
+    kept.textures.clear();
+    kept.pixels = 0;
+}
+
+// The pixels of the draw's texture as they are now (the draw's generation), read back
+// through the scratch target; none yet, or none to be had. Leaves the window the target,
+// the texture's modulation and blend mode the draw's.
+const TReadBack* ReadBack(SDL_Renderer* renderer, const TDraw& draw, Uint32 format) {
+    // Read back pixels kept at the most, all textures together: past this all are dropped.
+    constexpr uint64_t kMostPixels = uint64_t{16} << 20;
+    TReadBacks& kept = ReadBacks();
+    TReadBack& entry = kept.textures[draw.texture];
+    if (entry.read && entry.renderer == renderer && entry.generation == draw.generation && entry.w == draw.textureW &&
+        entry.h == draw.textureH) {
+        return &entry;
+    }
+    if (entry.renderer != renderer || entry.asked != draw.generation || entry.read) {
+        kept.pixels -= entry.pixels.size();
+        entry = TReadBack{};
+        entry.renderer = renderer;
+        entry.asked = draw.generation;
+        return nullptr;
+    }
+    const int w = draw.textureW;
+    const int h = draw.textureH;
+    const uint64_t size = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    if (size > kMostPixels) return nullptr;
+    if (kept.pixels + size > kMostPixels) ForgetReadBacks();
+    SDL_Texture* scratch = Scratch(renderer, format, w, h);
+    if (scratch == nullptr || SDL_SetRenderTarget(renderer, scratch) != 0) return nullptr;
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetTextureBlendMode(draw.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(draw.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(draw.texture, 255);
+    std::vector<uint32_t> pixels(size);
+    const bool read = SDL_RenderCopy(renderer, draw.texture, &whole, &whole) == 0 &&
+                      SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetTextureBlendMode(draw.texture, draw.blend);
+    SDL_SetTextureColorMod(draw.texture, draw.colour.r, draw.colour.g, draw.colour.b);
+    SDL_SetTextureAlphaMod(draw.texture, draw.colour.a);
+    if (!read) return nullptr;
+    TReadBack& made = kept.textures[draw.texture];
+    kept.pixels -= made.pixels.size();
+    made.renderer = renderer;
+    made.read = true;
+    made.generation = draw.generation;
+    made.asked = draw.generation;
+    made.w = w;
+    made.h = h;
+    made.pixels = std::move(pixels);
+    kept.pixels += size;
+    return &made;
+}
+
+// SDL's software renderer blends an upright copy whose colour or alpha is modulated pixel by
+// pixel through its generic blitter (for a picture with an alpha channel, any modulation:
+// its fast blitters blend unmodulated copies alone), which costs several times a plain
+// blended copy: a faded haze, a tinted text, a fading picture. Such a copy at its texture's
+// own size in output pixels is blended here onto the window's surface by the same sums
+// (BlendOntoWindow), from the texture's pixels read back once, under the draw's view and
+// clip, after what SDL still holds for the window is drawn. False: the draw goes to SDL.
+bool FadedCopy(SDL_Renderer* renderer, const TDraw& draw, const TState& state) {
+    // Smaller copies cost SDL less than their read back pixels would save.
+    constexpr int kLeastPixels = 1024;
+    constexpr int kLargestSide = 4096;
+    if (draw.kind != TKind::Copy || draw.blend != SDL_BLENDMODE_BLEND || draw.degrees != 0.0 ||
+        draw.flip != SDL_FLIP_NONE || !draw.hasDst || draw.texture == nullptr) {
+        return false;
+    }
+    const SDL_Color mod = draw.colour;
+    if (mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255) return false;
+    const int texW = draw.textureW;
+    const int texH = draw.textureH;
+    if (texW <= 0 || texH <= 0 || texW > kLargestSide || texH > kLargestSide) return false;
+    const SDL_Rect src = draw.hasSrc ? draw.src : SDL_Rect{0, 0, texW, texH};
+    // A source reaching off the texture is cut by SDL, which then stretches the copy.
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > texW || src.y + src.h > texH ||
+        src.w * src.h < kLeastPixels) {
+        return false;
+    }
+    if (!(state.scaleX > 0.0f) || !(state.scaleY > 0.0f)) return false;
+    // SDL places the copy in output pixels by truncating its scaled place and size (as
+    // Snapped does); a size other than the source's is a stretch, SDL's own path.
+    TDraw placed = draw;
+    placed.state = state;
+    const SDL_Rect at = Snapped(placed);
+    if (at.w != src.w || at.h != src.h) return false;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_QueryTexture(draw.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
+        return false;
+    }
+    SDL_Surface* surface = WindowSurface(renderer);
+    if (surface == nullptr) return false;
+    // SDL draws nothing of a copy that misses the view, taken in the draw's own units.
+    const SDL_FRect view{0.0f, 0.0f, static_cast<float>(state.viewport.w) / state.scaleX,
+                         static_cast<float>(state.viewport.h) / state.scaleY};
+    if (SDL_HasIntersectionF(&draw.dst, &view) == SDL_FALSE) return true;
+    const TPixels place{at.x + state.viewport.x, at.y + state.viewport.y, at.x + state.viewport.x + at.w,
+                        at.y + state.viewport.y + at.h};
+    const TPixels region = Cut(Cut(place, Visible(state)), TPixels{0, 0, surface->w, surface->h});
+    if (region.Empty()) return true;
+    const TReadBack* pixels = ReadBack(renderer, draw, format);
+    if (pixels == nullptr) return false;
+    ApplyState(renderer, state);
+    if (SDL_RenderFlush(renderer) != 0) return false;
+    // The read back pixels keep the texture's rows: the region goes row by row.
+    for (int y = region.y0; y < region.y1; ++y) {
+        const uint32_t* row = pixels->pixels.data() + static_cast<ptrdiff_t>(src.y + y - place.y0) * texW +
+                              (src.x + region.x0 - place.x0);
+        BlendOntoWindow(surface, row, TPixels{region.x0, y, region.x1, y + 1}, mod);
+    }
+    ++ReadBacks().copies;
+    return true;
+}
+
 // Sends a kept draw to SDL; with an area, cut to it (a clear then fills the area alone).
 int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TPixels* area = nullptr) {
     TFrame& frame = Frame();
@@ -773,6 +929,7 @@ int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TPi
             return SDL_RenderFillRect(renderer, draw.hasIntDst ? &draw.intDst : nullptr);
         }
         case TKind::Copy:
+            if (frame.software && target == nullptr && FadedCopy(renderer, draw, state)) return 0;
             return SDL_RenderCopyExF(renderer, draw.texture, draw.hasSrc ? &draw.src : nullptr,
                                      draw.hasDst ? &draw.dst : nullptr, draw.degrees,
                                      draw.hasCentre ? &draw.centre : nullptr, draw.flip);
@@ -1270,6 +1427,7 @@ void ReleaseWindowFrame() {
     TFrame& frame = Frame();
     DropLayer();
     DropScratch();
+    ForgetReadBacks();
     frame.open = false;
     frame.passing = false;
     frame.list.Clear();
@@ -1300,6 +1458,7 @@ uint64_t GetKeptLayerCopies() { return Frame().layerCopies; }
 uint64_t GetSentWindowDraws() { return Frame().sent; }
 uint64_t GetPartialWindowFrames() { return Frame().partial; }
 uint64_t GetDrawnWindowPixels() { return Frame().drawnPixels; }
+uint64_t GetFadedWindowCopies() { return ReadBacks().copies; }
 size_t GetWindowFrameTextureRecords() { return Frame().generations.size(); }
 
 int FrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
@@ -1388,6 +1547,7 @@ void FrameDestroyTexture(SDL_Texture* texture) {
     // time (texts, pictures, screens) would otherwise grow it for ever.
     frame.generations.erase(texture);
     frame.changes.erase(texture);
+    ForgetReadBack(texture);
     std::erase_if(frame.unfiltered, [&](const auto& kept) { return kept.first == texture; });
     for (TList* kept : {&frame.last, &frame.shown, &frame.layerList}) {
         for (TDraw& draw : kept->draws) {
