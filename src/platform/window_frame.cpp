@@ -756,6 +756,7 @@ struct TReadBacks {
     std::unordered_map<SDL_Texture*, TReadBack> textures;
     uint64_t pixels = 0;  // read back, all textures together
     uint64_t copies = 0;  // modulated copies blended onto the window's surface
+    std::vector<uint32_t> gathered;  // a copy's pixels in the region's rows
 };
 
 TReadBacks& ReadBacks() {
@@ -884,11 +885,21 @@ bool FadedCopy(SDL_Renderer* renderer, const TDraw& draw, const TState& state) {
     if (pixels == nullptr) return false;
     ApplyState(renderer, state);
     if (SDL_RenderFlush(renderer) != 0) return false;
-    // The read back pixels keep the texture's rows: the region goes row by row.
-    for (int y = region.y0; y < region.y1; ++y) {
-        const uint32_t* row = pixels->pixels.data() + static_cast<ptrdiff_t>(src.y + y - place.y0) * texW +
-                              (src.x + region.x0 - place.x0);
-        BlendOntoWindow(surface, row, TPixels{region.x0, y, region.x1, y + 1}, mod);
+    // BlendOntoWindow takes the region's rows one after the other: the texture's own rows
+    // where the region spans them whole, else the region's part of them gathered.
+    const int w = region.x1 - region.x0;
+    const uint32_t* first = pixels->pixels.data() + static_cast<ptrdiff_t>(src.y + region.y0 - place.y0) * texW +
+                            (src.x + region.x0 - place.x0);
+    if (w == texW) {
+        BlendOntoWindow(surface, first, region, mod);
+    } else {
+        std::vector<uint32_t>& gathered = ReadBacks().gathered;
+        gathered.resize(static_cast<size_t>(w) * static_cast<size_t>(region.y1 - region.y0));
+        for (int y = 0; y < region.y1 - region.y0; ++y) {
+            std::memcpy(gathered.data() + static_cast<ptrdiff_t>(y) * w, first + static_cast<ptrdiff_t>(y) * texW,
+                        static_cast<size_t>(w) * sizeof(uint32_t));
+        }
+        BlendOntoWindow(surface, gathered.data(), region, mod);
     }
     ++ReadBacks().copies;
     return true;
