@@ -601,9 +601,9 @@ void BlendOntoWindow(SDL_Surface* surface, const uint32_t* pixels, const TPixels
     }
 }
 
-// The pixels of the textures turned pictures are drawn from in memory, read back once and
-// kept while the texture's pixels stay the same (its generation); a destroyed texture's
-// copy goes with it.
+// The pixels of the textures that turned pictures and faded copies are drawn from in memory,
+// read back once and kept while the texture's pixels stay the same (its generation); a
+// destroyed texture's copy goes with it.
 struct TTexelCopy {
     SDL_Renderer* renderer = nullptr;
     uint64_t generation = 0;
@@ -892,6 +892,116 @@ void UnfilteredBack(SDL_Renderer* renderer) {
     frame.unfiltered.clear();
 }
 
+// The modulated copies blended onto the window's surface, and the generation each texture's
+// pixels were last asked for at: a texture's pixels are read back (TexelsOf) once they were
+// asked for twice at the same generation, so that one whose pixels change every frame (a
+// movie) is never read.
+struct TFadedCopies {
+    std::unordered_map<SDL_Texture*, std::pair<SDL_Renderer*, uint64_t>> asked;
+    uint64_t copies = 0;
+    std::vector<uint32_t> gathered;  // a copy's pixels in the region's rows
+};
+
+TFadedCopies& FadedCopies() {
+    // Never destroyed, as the frame (textures are destroyed at exit after this file's statics).
+    static TFadedCopies* const kept = new TFadedCopies;
+    return *kept;
+}
+
+void ForgetReadBack(SDL_Texture* texture) { FadedCopies().asked.erase(texture); }
+
+void ForgetReadBacks() { FadedCopies().asked.clear(); }
+
+// The pixels of the draw's texture as they are now (the draw's generation); none yet, or
+// none to be had. Leaves the target, the texture's modulation and blend mode as they were.
+const TTexelCopy* ReadBack(SDL_Renderer* renderer, const TDraw& draw) {
+    const TTexelCopies& kept = TexelCopies();
+    const auto found = kept.copies.find(draw.texture);
+    if (found == kept.copies.end() || found->second.renderer != renderer ||
+        found->second.generation != draw.generation) {
+        std::pair<SDL_Renderer*, uint64_t>& asked = FadedCopies().asked[draw.texture];
+        if (asked.first != renderer || asked.second != draw.generation) {
+            asked = {renderer, draw.generation};
+            return nullptr;
+        }
+    }
+    const TTexelCopy* texels = TexelsOf(renderer, draw.texture);
+    if (texels == nullptr || texels->w != draw.textureW || texels->h != draw.textureH) return nullptr;
+    return texels;
+}
+
+// SDL's software renderer blends an upright copy whose colour or alpha is modulated pixel by
+// pixel through its generic blitter (for a picture with an alpha channel, any modulation:
+// its fast blitters blend unmodulated copies alone), which costs several times a plain
+// blended copy: a faded haze, a tinted text, a fading picture. Such a copy at its texture's
+// own size in output pixels is blended here onto the window's surface by the same sums
+// (BlendOntoWindow), from the texture's pixels read back once, under the draw's view and
+// clip, after what SDL still holds for the window is drawn. False: the draw goes to SDL.
+bool FadedCopy(SDL_Renderer* renderer, const TDraw& draw, const TState& state) {
+    // Smaller copies cost SDL less than their read back pixels would save.
+    constexpr int kLeastPixels = 1024;
+    constexpr int kLargestSide = 4096;
+    if (draw.kind != TKind::Copy || draw.blend != SDL_BLENDMODE_BLEND || draw.degrees != 0.0 ||
+        draw.flip != SDL_FLIP_NONE || !draw.hasDst || draw.texture == nullptr) {
+        return false;
+    }
+    const SDL_Color mod = draw.colour;
+    if (mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255) return false;
+    const int texW = draw.textureW;
+    const int texH = draw.textureH;
+    if (texW <= 0 || texH <= 0 || texW > kLargestSide || texH > kLargestSide) return false;
+    const SDL_Rect src = draw.hasSrc ? draw.src : SDL_Rect{0, 0, texW, texH};
+    // A source reaching off the texture is cut by SDL, which then stretches the copy.
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > texW || src.y + src.h > texH ||
+        src.w * src.h < kLeastPixels) {
+        return false;
+    }
+    if (!(state.scaleX > 0.0f) || !(state.scaleY > 0.0f)) return false;
+    // SDL places the copy in output pixels by truncating its scaled place and size (as
+    // Snapped does); a size other than the source's is a stretch, SDL's own path.
+    TDraw placed = draw;
+    placed.state = state;
+    const SDL_Rect at = Snapped(placed);
+    if (at.w != src.w || at.h != src.h) return false;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_QueryTexture(draw.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
+        return false;
+    }
+    SDL_Surface* surface = WindowSurface(renderer);
+    if (surface == nullptr) return false;
+    // SDL draws nothing of a copy that misses the view, taken in the draw's own units.
+    const SDL_FRect view{0.0f, 0.0f, static_cast<float>(state.viewport.w) / state.scaleX,
+                         static_cast<float>(state.viewport.h) / state.scaleY};
+    if (SDL_HasIntersectionF(&draw.dst, &view) == SDL_FALSE) return true;
+    const TPixels place{at.x + state.viewport.x, at.y + state.viewport.y, at.x + state.viewport.x + at.w,
+                        at.y + state.viewport.y + at.h};
+    const TPixels region = Cut(Cut(place, Visible(state)), TPixels{0, 0, surface->w, surface->h});
+    if (region.Empty()) return true;
+    const TTexelCopy* pixels = ReadBack(renderer, draw);
+    if (pixels == nullptr) return false;
+    ApplyState(renderer, state);
+    if (SDL_RenderFlush(renderer) != 0) return false;
+    // BlendOntoWindow takes the region's rows one after the other: the texture's own rows
+    // where the region spans them whole, else the region's part of them gathered.
+    const int w = region.x1 - region.x0;
+    const uint32_t* first = pixels->pixels.data() + static_cast<ptrdiff_t>(src.y + region.y0 - place.y0) * texW +
+                            (src.x + region.x0 - place.x0);
+    if (w == texW) {
+        BlendOntoWindow(surface, first, region, mod);
+    } else {
+        std::vector<uint32_t>& gathered = FadedCopies().gathered;
+        gathered.resize(static_cast<size_t>(w) * static_cast<size_t>(region.y1 - region.y0));
+        for (int y = 0; y < region.y1 - region.y0; ++y) {
+            std::memcpy(gathered.data() + static_cast<ptrdiff_t>(y) * w, first + static_cast<ptrdiff_t>(y) * texW,
+                        static_cast<size_t>(w) * sizeof(uint32_t));
+        }
+        BlendOntoWindow(surface, gathered.data(), region, mod);
+    }
+    ++FadedCopies().copies;
+    return true;
+}
+
 // Sends a kept draw to SDL; with an area, cut to it (a clear then fills the area alone).
 int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TPixels* area = nullptr) {
     TFrame& frame = Frame();
@@ -927,6 +1037,7 @@ int Send(SDL_Renderer* renderer, const TList& list, const TDraw& draw, const TPi
             return SDL_RenderFillRect(renderer, draw.hasIntDst ? &draw.intDst : nullptr);
         }
         case TKind::Copy:
+            if (frame.software && target == nullptr && FadedCopy(renderer, draw, state)) return 0;
             return SDL_RenderCopyExF(renderer, draw.texture, draw.hasSrc ? &draw.src : nullptr,
                                      draw.hasDst ? &draw.dst : nullptr, draw.degrees,
                                      draw.hasCentre ? &draw.centre : nullptr, draw.flip);
@@ -1445,6 +1556,7 @@ void ReleaseWindowFrame() {
     DropLayer();
     frame.framesSinceLayer = kLongerRunFrames;
     DropScratch();
+    ForgetReadBacks();
     frame.open = false;
     frame.passing = false;
     frame.list.Clear();
@@ -1476,6 +1588,7 @@ uint64_t GetKeptLayersMade() { return Frame().layersMade; }
 uint64_t GetSentWindowDraws() { return Frame().sent; }
 uint64_t GetPartialWindowFrames() { return Frame().partial; }
 uint64_t GetDrawnWindowPixels() { return Frame().drawnPixels; }
+uint64_t GetFadedWindowCopies() { return FadedCopies().copies; }
 size_t GetWindowFrameTextureRecords() { return Frame().generations.size(); }
 size_t GetTurnedTexelCopies() { return TexelCopies().copies.size(); }
 
@@ -1566,6 +1679,7 @@ void FrameDestroyTexture(SDL_Texture* texture) {
     frame.generations.erase(texture);
     frame.changes.erase(texture);
     ForgetTexels(texture);
+    ForgetReadBack(texture);
     std::erase_if(frame.unfiltered, [&](const auto& kept) { return kept.first == texture; });
     for (TList* kept : {&frame.last, &frame.shown, &frame.layerList}) {
         for (TDraw& draw : kept->draws) {

@@ -29,6 +29,11 @@
 //   triangles use (turned_blit.h); an added one, or one whose pixels are not at hand, is
 //   drawn unblended into a scratch target and blended from there. The pixels are the same:
 //   that renderer's own blended triangles go pixel by pixel through its slowest path.
+// - On SDL's software renderer a blended upright copy whose colour or alpha is modulated (a
+//   faded haze, a tinted text), at its texture's own size, is blended onto the window's
+//   surface by the sums of that renderer's modulated copy, from the texture's pixels read
+//   back once while they stay the same: the renderer's own modulated copy goes pixel by
+//   pixel through its generic blitter.
 // - The longest run of draws at the bottom of the frame that stayed the same for a few
 //   frames is drawn once into a kept texture of the window's size and from then on copied
 //   whole in their place (the sky, the hills, a map's cards: the layers under what moves).
@@ -73,6 +78,8 @@ uint64_t GetSentWindowDraws();
 // Frames drawn only where they changed, and the output pixels drawn in all frames.
 uint64_t GetPartialWindowFrames();
 uint64_t GetDrawnWindowPixels();
+// Modulated copies blended onto the window's surface by the frame itself.
+uint64_t GetFadedWindowCopies();
 // Whether the renderer is SDL's software renderer.
 bool IsSoftwareRenderer(SDL_Renderer* renderer);
 // The textures the frame keeps a record of (those changed since they were made), for tests.

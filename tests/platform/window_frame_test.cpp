@@ -629,3 +629,102 @@ TEST_F(WindowFrameTest, AStretchedBackdropAloneIsKept) {
     ASSERT_EQ(kept.size(), plain.size());
     for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
 }
+
+// Faded and tinted blended copies at their pictures' own size in output pixels, which the
+// frame blends onto the window's surface itself: of pictures with alpha in either byte
+// order, modulated in alpha, in colour or both, whole and from a part, partly off the
+// window, under a clip, in a view off the corner at a scale that keeps their size. One
+// picture is painted anew halfway, so the pixels read back from it must follow. A small
+// picture moves on top, so that later frames are drawn in areas that cut the copies. The
+// kept frame shows the pixels of the plain path exactly in every frame.
+TEST_F(WindowFrameTest, FadedCopiesBlendedByTheFrameShowThePixelsOfThePlainPath) {
+    constexpr int kSide = 40;
+    const auto texel = [](int x, int y, int seed) {
+        const uint32_t alpha = x == 0 ? 0u : x == 1 ? 255u : static_cast<uint32_t>((x * 37 + y * 23 + seed) % 256);
+        return alpha << 24 | static_cast<uint32_t>((x * 6 + seed) % 256) << 16 |
+               static_cast<uint32_t>((255 - y * 6) % 256) << 8 | static_cast<uint32_t>((x * y + seed) % 256);
+    };
+    // The ARGB pixels in the byte order of `format`.
+    const auto paint = [&](SDL_Texture* texture, Uint32 format, int seed) {
+        std::vector<uint32_t> argb(kSide * kSide);
+        for (int y = 0; y < kSide; ++y) for (int x = 0; x < kSide; ++x) argb[y * kSide + x] = texel(x, y, seed);
+        std::vector<uint32_t> pixels(argb.size());
+        ASSERT_EQ(SDL_ConvertPixels(kSide, kSide, SDL_PIXELFORMAT_ARGB8888, argb.data(), kSide * 4, format,
+                                    pixels.data(), kSide * 4), 0);
+        ASSERT_EQ(FrameUpdateTexture(texture, nullptr, pixels.data(), kSide * 4), 0);
+    };
+    SDL_Texture* pictures[2] = {};
+    const Uint32 formats[2] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888};
+    for (int i = 0; i < 2; ++i) {
+        pictures[i] = SDL_CreateTexture(Sdl(), formats[i], SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        ASSERT_NE(pictures[i], nullptr);
+        SDL_SetTextureBlendMode(pictures[i], SDL_BLENDMODE_BLEND);
+    }
+    struct TCopy {
+        SDL_Color mod;
+        SDL_Rect src;
+        float x, y;
+        float scale;
+        bool clipped;
+    };
+    const TCopy copies[] = {
+        {{255, 255, 255, 191}, {0, 0, kSide, kSide}, 3.0f, 2.0f, 1.0f, false},
+        {{200, 120, 255, 255}, {0, 0, kSide, kSide}, -7.3f, 30.6f, 1.0f, false},
+        {{90, 200, 30, 77}, {3, 5, 34, 32}, 30.0f, 40.0f, 1.0f, false},
+        {{255, 255, 255, 1}, {0, 0, kSide, kSide}, 40.0f, 3.0f, 1.0f, false},
+        {{255, 128, 64, 230}, {0, 0, kSide, kSide}, 10.0f, 12.0f, 1.0f, true},
+        {{255, 255, 255, 128}, {0, 0, kSide, kSide}, 21.0f, 9.0f, 0.5f, false},
+    };
+    auto frames = [&](bool keeping) {
+        paint(pictures[0], formats[0], 0);
+        paint(pictures[1], formats[1], 0);
+        return Frames(keeping, 8, SDL_Color{0, 0, 0, 255}, [&](SDL_Renderer* r, int i) {
+            if (i == 4) paint(pictures[1], formats[1], 99);
+            const SDL_FRect whole{0, 0, 64, 64};
+            FrameCopy(r, mBackdrop, nullptr, &whole);
+            const SDL_Rect view{5, 3, 56, 58};
+            const SDL_Rect clip{14, 16, 20, 25};
+            for (SDL_Texture* picture : pictures) {
+                for (const TCopy& c : copies) {
+                    SDL_RenderSetViewport(r, c.scale != 1.0f ? &view : nullptr);
+                    SDL_RenderSetScale(r, c.scale, c.scale);
+                    SDL_RenderSetClipRect(r, c.clipped ? &clip : nullptr);
+                    SDL_SetTextureColorMod(picture, c.mod.r, c.mod.g, c.mod.b);
+                    SDL_SetTextureAlphaMod(picture, c.mod.a);
+                    const SDL_FRect at{c.x, c.y, c.src.w / c.scale, c.src.h / c.scale};
+                    FrameCopy(r, picture, &c.src, &at);
+                }
+            }
+            SDL_RenderSetScale(r, 1.0f, 1.0f);
+            SDL_RenderSetViewport(r, nullptr);
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_SetTextureAlphaMod(mSprite, 255);
+            SDL_SetTextureColorMod(mSprite, 255, 255, 255);
+            SDL_SetTextureBlendMode(mSprite, SDL_BLENDMODE_BLEND);
+            const SDL_FRect moving{2.0f + 7.0f * static_cast<float>(i), 20.0f, 8.0f, 8.0f};
+            FrameCopy(r, mSprite, nullptr, &moving);
+        });
+    };
+    const uint64_t faded = GetFadedWindowCopies();
+    const auto kept = frames(true);
+    // The copies of most frames were blended by the frame (those of a frame drawn in areas
+    // only where they meet one).
+    EXPECT_GE(GetFadedWindowCopies() - faded, 2u * std::size(copies) * 3u);
+    const auto plain = frames(false);
+    for (SDL_Texture* picture : pictures) FrameDestroyTexture(picture);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        int differ = 0;
+        std::string first;
+        for (size_t p = 0; p < kept[i].size(); ++p) {
+            if (kept[i][p] == plain[i][p]) continue;
+            if (differ++ == 0) {
+                std::ostringstream text;
+                text << "first at " << p % 64 << "," << p / 64 << ": " << std::hex << kept[i][p] << " against "
+                     << plain[i][p];
+                first = text.str();
+            }
+        }
+        EXPECT_EQ(differ, 0) << "frame " << i << ", " << first;
+    }
+}
