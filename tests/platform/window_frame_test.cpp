@@ -104,6 +104,13 @@ protected:
         return pixels;
     }
 
+    // The kept path's frames against the plain path's, pixel for pixel, frame by frame.
+    static void ExpectSameFrames(const std::vector<std::vector<uint32_t>>& kept,
+                                 const std::vector<std::vector<uint32_t>>& plain) {
+        ASSERT_EQ(kept.size(), plain.size());
+        for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
+    }
+
     // `count` frames on the kept path or the plain one, each begun with the clear's colour,
     // drawn by `draw` (given the frame's number) and read back.
     std::vector<std::vector<uint32_t>> Frames(bool keeping, int count, SDL_Color clear,
@@ -539,8 +546,7 @@ TEST_F(WindowFrameTest, TurnedPicturesShowTheirTexturesNewPixelsAndLeaveNoCopyBe
     EXPECT_EQ(GetTurnedTexelCopies(), 1u);
     const auto plain = frames(false);
     EXPECT_EQ(GetTurnedTexelCopies(), 0u);  // the plain path keeps none
-    ASSERT_EQ(kept.size(), plain.size());
-    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], plain[i]) << "frame " << i;
+    ExpectSameFrames(kept, plain);
 
     frames(true);
     EXPECT_EQ(GetTurnedTexelCopies(), 1u);
@@ -574,8 +580,7 @@ TEST_F(WindowFrameTest, AStillBackdropUnderThingsMovingNowAndThenIsKept) {
     const auto kept = frames(true);
     EXPECT_GE(GetKeptLayerCopies() - copies, 30u);
     const auto plain = frames(false);
-    ASSERT_EQ(kept.size(), plain.size());
-    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
+    ExpectSameFrames(kept, plain);
 }
 
 // Over a still backdrop and picture, a picture that changes every fifth frame: a kept
@@ -603,8 +608,7 @@ TEST_F(WindowFrameTest, ADrawThatChangesEveryFewFramesIsNotKeptAgainAndAgain) {
     EXPECT_LE(GetKeptLayersMade() - made, 3u);
     EXPECT_GE(GetKeptLayerCopies() - copies, 80u);
     const auto plain = frames(false);
-    ASSERT_EQ(kept.size(), plain.size());
-    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
+    ExpectSameFrames(kept, plain);
 }
 
 // A stretched backdrop alone under a picture that moves every frame (the sky of the menu in
@@ -626,8 +630,7 @@ TEST_F(WindowFrameTest, AStretchedBackdropAloneIsKept) {
     const auto kept = frames(true);
     EXPECT_GE(GetKeptLayerCopies() - copies, 30u);
     const auto plain = frames(false);
-    ASSERT_EQ(kept.size(), plain.size());
-    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == plain[i]) << "frame " << i;
+    ExpectSameFrames(kept, plain);
 }
 
 // Faded and tinted blended copies at their pictures' own size in output pixels, which the
