@@ -312,7 +312,8 @@ TEST(WindowFrameSources, NoDrawReachesSdlPastTheFrame) {
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         const fs::path& path = entry.path();
         if (path.extension() != ".cpp" && path.extension() != ".h") continue;
-        if (path.filename() == "window_frame.cpp") continue;
+        // The frame's own sources.
+        if (path.filename() == "window_frame.cpp" || path.filename() == "window_surface_draws.cpp") continue;
         std::ifstream in(path);
         std::string line;
         int number = 0;
