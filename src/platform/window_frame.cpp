@@ -708,6 +708,9 @@ bool ChangedDraws(const TList& last, size_t lastStart, const TList& now, std::ve
 // forgotten, or a draw that turns or mirrors).
 bool RepaintedAreas(const TDraw& draw, uint64_t since, int outputW, int outputH, std::vector<TPixels>& areas) {
     const TFrame& frame = Frame();
+    // Matched with a draw of a texture since destroyed (a new texture SDL made at its
+    // address): none of the new one's changes are newer than that, so it is drawn whole.
+    if (since == kDestroyedGeneration) return false;
     if (draw.kind != TKind::Copy || draw.degrees != 0.0 || draw.flip != SDL_FLIP_NONE || !draw.hasDst) return false;
     const auto found = frame.changes.find(draw.texture);
     if (found == frame.changes.end() || found->second.forgottenUpTo > since) return false;

@@ -145,6 +145,45 @@ const TTexelCopy* TexelsOf(SDL_Renderer* renderer, SDL_Texture* texture) {
     return &(kept.copies[texture] = std::move(copy));
 }
 
+// The modulated copies blended onto the window's surface, and the generation each texture's
+// pixels were last asked for at, by a faded copy or a turned picture: a texture's pixels are
+// read back (TexelsOf) once they were asked for twice at the same generation, so that one
+// whose pixels change every frame (a movie) is never read.
+struct TFadedCopies {
+    std::unordered_map<SDL_Texture*, std::pair<SDL_Renderer*, uint64_t>> asked;
+    uint64_t copies = 0;
+    std::vector<uint32_t> gathered;  // a copy's pixels in the region's rows
+};
+
+TFadedCopies& FadedCopies() {
+    // Never destroyed, as the frame (textures are destroyed at exit after this file's statics).
+    static TFadedCopies* const kept = new TFadedCopies;
+    return *kept;
+}
+
+void ForgetReadBack(SDL_Texture* texture) { FadedCopies().asked.erase(texture); }
+
+void ForgetReadBacks() { FadedCopies().asked.clear(); }
+
+// The pixels of the draw's texture as they are now (the draw's generation); none yet, or
+// none to be had. Leaves the target, the texture's modulation and blend mode as they were.
+const TTexelCopy* ReadBack(SDL_Renderer* renderer, const TDraw& draw) {
+    const TTexelCopies& kept = TexelCopies();
+    const auto found = kept.copies.find(draw.texture);
+    if (found != kept.copies.end() && found->second.renderer == renderer &&
+        found->second.generation == draw.generation) {
+        return found->second.w == draw.textureW && found->second.h == draw.textureH ? &found->second : nullptr;
+    }
+    std::pair<SDL_Renderer*, uint64_t>& asked = FadedCopies().asked[draw.texture];
+    if (asked.first != renderer || asked.second != draw.generation) {
+        asked = {renderer, draw.generation};
+        return nullptr;
+    }
+    const TTexelCopy* texels = TexelsOf(renderer, draw.texture);
+    if (texels == nullptr || texels->w != draw.textureW || texels->h != draw.textureH) return nullptr;
+    return texels;
+}
+
 // A blended turned picture of one colour drawn in memory straight onto the window's surface
 // (turned_blit.h): each triangle's rows sampled from the texture's kept pixels and blended
 // as SDL's triangles blend, one triangle after the other as SDL draws them. False, having
@@ -160,7 +199,7 @@ bool TurnedInMemory(SDL_Renderer* renderer, const TList& list, const TDraw& draw
         const SDL_FPoint& uv = vertices[i].tex_coord;
         if (!(uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f)) return false;
     }
-    const TTexelCopy* texels = TexelsOf(renderer, draw.texture);
+    const TTexelCopy* texels = ReadBack(renderer, draw);
     if (texels == nullptr) return false;
     std::vector<TTexelVertex>& triangles = Frame().turnedTriangles;
     triangles.resize(count);
@@ -298,44 +337,6 @@ bool TwoPassGeometry(SDL_Renderer* renderer, const TList& list, const TDraw& dra
     const SDL_Rect at{region.x0, region.y0, w, h};
     SDL_RenderCopy(renderer, scratch, &inScratch, &at);
     return true;
-}
-
-// The modulated copies blended onto the window's surface, and the generation each texture's
-// pixels were last asked for at: a texture's pixels are read back (TexelsOf) once they were
-// asked for twice at the same generation, so that one whose pixels change every frame (a
-// movie) is never read.
-struct TFadedCopies {
-    std::unordered_map<SDL_Texture*, std::pair<SDL_Renderer*, uint64_t>> asked;
-    uint64_t copies = 0;
-    std::vector<uint32_t> gathered;  // a copy's pixels in the region's rows
-};
-
-TFadedCopies& FadedCopies() {
-    // Never destroyed, as the frame (textures are destroyed at exit after this file's statics).
-    static TFadedCopies* const kept = new TFadedCopies;
-    return *kept;
-}
-
-void ForgetReadBack(SDL_Texture* texture) { FadedCopies().asked.erase(texture); }
-
-void ForgetReadBacks() { FadedCopies().asked.clear(); }
-
-// The pixels of the draw's texture as they are now (the draw's generation); none yet, or
-// none to be had. Leaves the target, the texture's modulation and blend mode as they were.
-const TTexelCopy* ReadBack(SDL_Renderer* renderer, const TDraw& draw) {
-    const TTexelCopies& kept = TexelCopies();
-    const auto found = kept.copies.find(draw.texture);
-    if (found == kept.copies.end() || found->second.renderer != renderer ||
-        found->second.generation != draw.generation) {
-        std::pair<SDL_Renderer*, uint64_t>& asked = FadedCopies().asked[draw.texture];
-        if (asked.first != renderer || asked.second != draw.generation) {
-            asked = {renderer, draw.generation};
-            return nullptr;
-        }
-    }
-    const TTexelCopy* texels = TexelsOf(renderer, draw.texture);
-    if (texels == nullptr || texels->w != draw.textureW || texels->h != draw.textureH) return nullptr;
-    return texels;
 }
 
 // SDL's software renderer blends an upright copy whose colour or alpha is modulated pixel by
