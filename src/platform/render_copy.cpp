@@ -273,10 +273,12 @@ int RenderCopyExFloatGeometry(SDL_Renderer* renderer, SDL_Texture* texture, floa
     float renderScaleY = 1.0f;
     SDL_RenderGetScale(renderer, &renderScaleX, &renderScaleY);
     const double areaScale = std::fabs(static_cast<double>(renderScaleX) * renderScaleY) * std::max(texW, texH);
-    std::vector<TClipPoint> triangles;
-    triangles.reserve(static_cast<size_t>(count - 2) * 3);
+    // Kept from draw to draw: every turned sprite of every frame comes this way.
+    static thread_local std::vector<TClipPoint> triangles;
+    static thread_local std::vector<SDL_Vertex> vertices;
+    triangles.clear();
     for (int i = 0; i + 2 < count; ++i) AddTriangle(polygon[0], polygon[i + 1], polygon[i + 2], areaScale, 0, triangles);
-    std::vector<SDL_Vertex> vertices(triangles.size());
+    vertices.resize(triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) {
         vertices[i].position.x = static_cast<float>(triangles[i].x);
         vertices[i].position.y = static_cast<float>(triangles[i].y);
